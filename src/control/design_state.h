@@ -1,0 +1,88 @@
+// The one record of the design in progress, and the copy of its device and
+// load fields taken when the user accepts a device.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace zv {
+
+struct DesignState {
+  // Working conditions (SI).
+  double frequency = 0;   // Hz
+  double omega = 0;       // rad/s
+  double wavelength = 0;  // m, free space
+
+  // Device (source side), ohm.
+  std::string devName;
+  double devRs = 0, devXs = 0;
+  double devRp = 0, devXp = 0;
+  double Qd = 0;
+
+  // Load, ohm.
+  std::string loadName;
+  double loadRs = 0, loadXs = 0;
+  double loadRp = 0, loadXp = 0;
+  double Rl = 0;
+  double Qrl = 0;
+  double C4 = 0;  // F
+
+  // Markers on the impedance line.
+  std::string loadMark, compMark, devMark;
+
+  // Network results.
+  double workingQ = 0;
+  double Qm = 0;
+  double netX1 = 0, netX2 = 0, netX3 = 0, netX4 = 0;  // ohm
+  double L = 0, L1 = 0, L2 = 0;                      // H
+  double Ccomp1 = 0, Ccomp2 = 0;                     // F
+  double C3com = 0;                                  // F
+  double Lstray = 0;                                 // nH, as typed
+  double netCE1 = 0, netCE2 = 0;
+  double netDLine = 0;
+
+  // Line data.
+  double Zc = 0, Er = 0;
+  double stripWH = 0, stripWH0 = 0;
+  double Eeff = 0, velocityFactor = 0;
+  double coaxDd = 0, coaxFactor = 0;
+
+  // S-parameters: working copy and as entered (magnitude linear, angle rad).
+  double s11Mag = 0, s11Ang = 0, s12Mag = 0, s12Ang = 0;
+  double s21Mag = 0, s21Ang = 0, s22Mag = 0, s22Ang = 0;
+  double s11MagIn = 0, s11AngIn = 0, s12MagIn = 0, s12AngIn = 0;
+  double s21MagIn = 0, s21AngIn = 0, s22MagIn = 0, s22AngIn = 0;
+
+  // Amplifier figures.
+  double deltaMag = 0, deltaAng = 0;
+  double K = 0;
+  double B1 = 0, B2 = 0;
+  double rootSignIn = 0, rootSignOut = 0;
+  char b1SignChar = 0;
+  double gammaLMag = 0, gammaLAng = 0, gammaSMag = 0, gammaSAng = 0;
+
+  // Other.
+  double screenVoltage = 0;  // V
+  std::array<double, 15> tableQ{};
+  std::array<double, 29> tableH{};
+
+  // Answer keys.
+  char formatKey = 0, sCountKey = 0, formKey = 0, tubeKey = 0;
+  char ampMenuKeyStable = 0, ampMenuKeyUnstable = 0, newValueKey = 0;
+  char networkKey = 0, changeQKey = 0, realisationKey = 0, lineKindKey = 0;
+  char extendKey = 0, auxKey = 0;
+};
+
+struct SavedDesign {
+  double devRs = 0, devXs = 0, devRp = 0, devXp = 0;
+  double Rl = 0, loadXs = 0, loadXp = 0;
+  std::string compMark, loadMark, devMark;
+};
+
+void saveDesign(const DesignState& st, SavedDesign& saved);
+void restoreDesign(DesignState& st, const SavedDesign& saved);
+
+// Rl+jloadXs, the markers, devRs+jdevXs, as the impedance line shows them.
+std::string impedanceLineText(const DesignState& st);
+
+}  // namespace zv

@@ -1,0 +1,386 @@
+#include "control/main_loop.h"
+
+#include <cmath>
+
+#include "amplifier/amplifier.h"
+#include "calculators/calculators.h"
+#include "control/data_tables.h"
+#include "entry/frequency_load.h"
+#include "entry/impedance.h"
+#include "entry/s_parameters.h"
+#include "networks/networks.h"
+#include "resonators/resonators.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+#include "screen/schematics.h"
+#include "tube/tube.h"
+
+namespace zv {
+
+namespace {
+
+// The values a pass of network A or B starts from, put back when the user
+// asks to change the working Q.
+struct PassCopy {
+  double devRs, devXs, devXp, Rl, loadRs, loadXs, loadXp;
+  std::string loadMark, compMark, devMark;
+};
+
+PassCopy keepPass(const DesignState& st) {
+  return {st.devRs,  st.devXs,    st.devXp,    st.Rl,      st.loadRs,
+          st.loadXs, st.loadXp,   st.loadMark, st.compMark, st.devMark};
+}
+
+void putPassBack(DesignState& st, const PassCopy& p) {
+  st.devRs = p.devRs;
+  st.devXs = p.devXs;
+  st.devXp = p.devXp;
+  st.Rl = p.Rl;
+  st.loadRs = p.loadRs;
+  st.loadXs = p.loadXs;
+  st.loadXp = p.loadXp;
+  st.loadMark = p.loadMark;
+  st.compMark = p.compMark;
+  st.devMark = p.devMark;
+}
+
+void startUp(Session& s, const std::vector<std::string>& dataDirs) {
+  s.screen.window(1, 1, Screen::kCols, Screen::kRows);
+  s.screen.textBackground(0);
+  s.screen.clrScr();
+  showTitleScreen(s);
+  readDataTables(dataDirs, s.st.tableQ, s.st.tableH);
+  s.readKey();
+  s.screen.window(1, 1, Screen::kCols, Screen::kRows);
+  s.screen.textBackground(0);
+  s.screen.clrScr();
+  selectPanel(s, Panel::SchematicPanel);
+  s.st.devName.clear();
+  s.st.loadName.clear();
+  s.screen.textBackground(4);
+  s.clrScr();
+  s.textColor(10);
+  s.writeLn("        MATCHING NETWORK TYPES:");
+  s.textColor(15);
+  schematicA(s, "", "");
+  s.textColor(14);
+  schematicB(s, "", "");
+  s.textColor(15);
+  schematicC(s, "", "");
+  s.textColor(14);
+  schematicD(s, "", "");
+  s.textColor(15);
+  schematicE(s, "", "");
+  showClock(s);
+  showSignature(s);
+  selectPanel(s, Panel::PromptLine);
+}
+
+// Returns normally when the branch is left; a quit key ends the program.
+void amplifierBranch(Session& s) {
+  DesignState& st = s.st;
+  auto stableMenu = [&](std::string_view prompt) {
+    int k = askKey(s, prompt);
+    st.ampMenuKeyStable = (k == 'g' || k == 'm' || k == 'c') ? static_cast<char>(k) : 'q';
+    switch (st.ampMenuKeyStable) {
+      case 'g':
+        designForGain(s);
+        designLMatch(s);
+        break;
+      case 'm':
+        designLMatch(s);
+        break;
+      case 'c':
+        break;
+      default:
+        throw ProgramEnd{0};
+    }
+  };
+  enterSParameters(s);
+  computeStability(s);
+  if (st.K >= 1) {
+    designConjugateMatch(s);
+    stableMenu("Gain,L-Match,Compl.netw.,Quit(g/m/c/Q)=");
+    return;
+  }
+  showStabilityCircles(s);
+  for (;;) {
+    int k = askKey(s, "Gain Circ.,Shunt Res.or Quit (g/r/Q) = ");
+    st.ampMenuKeyUnstable = (k == 'g' || k == 'r') ? static_cast<char>(k) : 'q';
+    if (st.ampMenuKeyUnstable == 'g') {
+      designForGain(s);
+      designLMatch(s);
+    } else if (st.ampMenuKeyUnstable == 'r') {
+      applyShuntResistor(s);
+      computeStability(s);
+      if (st.K >= 1) {
+        designConjugateMatch(s);
+        stableMenu("Gain,L-Match,Compl.,Quit(g/m/c/Q)=");
+      } else {
+        showStabilityCircles(s);
+      }
+    } else {
+      throw ProgramEnd{0};
+    }
+    st.newValueKey = static_cast<char>(askKey(s, "New Res.or Gain Value ? (y/N) = "));
+    if (st.K < 1) st.newValueKey = 'y';
+    if (st.newValueKey != 'y') return;
+  }
+}
+
+void deviceEntry(Session& s) {
+  DesignState& st = s.st;
+  for (;;) {
+    selectPanel(s, Panel::PromptLine);
+    s.write("  Device Name or Type: ");
+    st.devName = readName(s, 8);
+    int k = askKey(s, "  Input Data in Z or S Format (Z/s) = ");
+    st.formatKey = k == 's' ? 's' : 'z';
+    if (st.formatKey == 'z') {
+      st.sCountKey = ' ';
+      k = askKey(s, "  Series or Parallel Form (S/p) = ");
+      st.formKey = k == 'p' ? 'p' : 's';
+      if (st.formKey == 's') {
+        enterSeriesForm(s, st.devRs, st.devXs);
+      } else {
+        enterParallelForm(s, st.devRp, st.devXp);
+        parallelToSeries(st.devRp, st.devXp, st.devRs, st.devXs);
+      }
+    } else {
+      k = askKey(s, "  All Four or One S Parameter (F/o) = ");
+      st.sCountKey = k == 'o' ? 'o' : 'f';
+      if (st.sCountKey == 'f') amplifierBranch(s);
+    }
+    if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
+    seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
+    if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
+  }
+  st.Qd = std::fabs(st.devXs / st.devRs);
+  saveDesign(st, s.saved);
+  st.extendKey = 'n';
+}
+
+void loadNote(Session& s) {
+  if (!(std::fabs(s.st.loadXp) < 1000000)) return;
+  selectPanel(s, Panel::LeftBlock);
+  s.clrScr();
+  s.writeLn(" Load Impedance");
+  s.writeLn(" Compensated By");
+  s.write(" Circuit Capac.");
+}
+
+void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
+  DesignState& st = s.st;
+  int k = askKey(s, "  Coil, Helix, Line or Quit (c/h/l/Q) = ");
+  st.realisationKey = (k == 'c' || k == 'h' || k == 'l') ? static_cast<char>(k) : 'q';
+  switch (st.realisationKey) {
+    case 'l':
+      enterLine(s);
+      lineRoutine(s);
+      lineKindMenu(s);
+      break;
+    case 'c':
+      airCoil(s, st.L, st.devRp, st.Rl);
+      break;
+    case 'h':
+      helicalResonator(s, st.L, st.devRp, st.Rl);
+      break;
+    default:
+      break;
+  }
+}
+
+void overviewAndChoice(Session& s) {
+  DesignState& st = s.st;
+  selectPanel(s, Panel::SchematicPanel);
+  if (st.Rl > st.devRp) {
+    schematicA(s, st.loadName, st.devName);
+    s.writeLn();
+    schematicB(s, st.loadName, st.devName);
+    s.writeLn();
+    schematicW2(s, st.loadName, st.devName);
+  } else {
+    schematicC(s, st.loadName, st.devName);
+    s.writeLn();
+    schematicD(s, st.loadName, st.devName);
+    s.writeLn();
+    schematicE(s, st.loadName, st.devName);
+    s.writeLn();
+    schematicW1(s, st.loadName, st.devName);
+  }
+  selectPanel(s, Panel::PromptLine);
+  for (;;) {
+    if (st.Rl > st.devRs) s.write("Choose Circuit (a..b, or (w)ideband)= ");
+    if (st.Rl < st.devRs) s.write("Choose Circuit (c..e, or (w)ideband)= ");
+    int k = s.readKey();
+    if (k == 'a' || k == 'b' || k == 'c' || k == 'd' || k == 'e' || k == 'w') {
+      st.networkKey = static_cast<char>(k);
+      return;
+    }
+  }
+}
+
+void designScreenSetUp(Session& s) {
+  selectPanel(s, Panel::SchematicPanel);
+  s.screen.textBackground(0);
+  s.clrScr();
+  for (Panel p : {Panel::MessageLine, Panel::Panel14, Panel::MidBlock, Panel::LeftBlock,
+                  Panel::Panel12, Panel::RightBottom, Panel::RightMiddle, Panel::RightTop,
+                  Panel::Panel22, Panel::Panel19}) {
+    selectPanel(s, p);
+    s.clrScr();
+  }
+  selectPanel(s, Panel::ImpedanceLine);
+  s.write(impedanceLineText(s.st));
+  selectPanel(s, Panel::TitleLine);
+  s.write("    Working Frequency = " + fixed(s.st.frequency * 1e-06, 6, 3) + " MHz");
+  selectPanel(s, Panel::HeadPanel);
+}
+
+void networkPath(Session& s) {
+  DesignState& st = s.st;
+  const std::string& ln = st.loadName;
+  const std::string& dn = st.devName;
+  switch (st.networkKey) {
+    case 'w':
+      if (st.devRs > st.Rl) {
+        schematicW1(s, ln, dn);
+        prepareLoad(s);
+        designNetworkW(s);
+        showWidebandBlock(s);
+        showC4(s);
+      }
+      if (st.devRs < st.Rl) {
+        schematicW2(s, ln, dn);
+        compensateDevice(s);
+        designNetworkW(s);
+        showWidebandBlock(s);
+        loadNote(s);
+      }
+      realisationMenuW(s);
+      break;
+    case 'a': {
+      schematicA(s, ln, dn);
+      const PassCopy pass = keepPass(st);
+      for (;;) {
+        selectPanel(s, Panel::PromptLine);
+        prepareLoad(s);
+        chooseWorkingQ(s);
+        designNetworkA(s);
+        showCtCcBlock(s);
+        showC4(s);
+        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
+        if (st.changeQKey != 'y') break;
+        putPassBack(st, pass);
+      }
+      realisationMenu(s);
+      if (st.realisationKey == 'l')
+        st.extendKey = static_cast<char>(askKey(s, "  Extend it to 3/4 Wave Line (y/N) = "));
+      break;
+    }
+    case 'b': {
+      schematicB(s, ln, dn);
+      const PassCopy pass = keepPass(st);
+      for (;;) {
+        selectPanel(s, Panel::PromptLine);
+        chooseWorkingQ(s);
+        designNetworkB(s);
+        showCtCcBlock(s);
+        loadNote(s);
+        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
+        if (st.changeQKey != 'y') break;
+        putPassBack(st, pass);
+      }
+      realisationMenu(s);
+      break;
+    }
+    case 'c':
+      schematicC(s, ln, dn);
+      selectPanel(s, Panel::PromptLine);
+      prepareLoad(s);
+      designNetworkC(s);
+      showC4(s);
+      oneShotRealisation(s, lineResonatorCE);
+      if (st.extendKey == 'y') throw ProgramEnd{0};
+      break;
+    case 'd':
+      schematicD(s, ln, dn);
+      designNetworkD(s);
+      loadNote(s);
+      oneShotRealisation(s, lineResonatorD);
+      break;
+    case 'e':
+      schematicE(s, ln, dn);
+      designNetworkE(s);
+      loadNote(s);
+      oneShotRealisation(s, lineResonatorCE);
+      break;
+    default:
+      break;
+  }
+}
+
+void sideCalculators(Session& s) {
+  DesignState& st = s.st;
+  st.auxKey = static_cast<char>(askKey(s, " Resonant Choke Calc.or Quit (c/Q)= "));
+  if (st.auxKey == 'c') resonantChokeCalc(s);
+  st.auxKey = static_cast<char>(askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= "));
+  if (st.auxKey == 'w') wilkinsonHybridCalc(s, st.omega, st.wavelength);
+  st.auxKey = static_cast<char>(askKey(s, " Heatsink Calc. or Quit (h/Q)= "));
+  if (st.auxKey == 'h') heatsinkCalc(s);
+}
+
+}  // namespace
+
+void applyThreeQuarterWave(DesignState& st) {
+  st.devXs = st.netX4 == 0 ? 0.0 : -st.netX4;
+  st.devRs = st.Rl;
+  seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
+}
+
+int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
+  DesignState& st = s.st;
+  try {
+    startUp(s, dataDirs);
+    st.compMark = "    ";
+    st.devMark = "  ";
+    st.loadMark = "  ";
+    selectPanel(s, Panel::PromptLine);
+    enterFrequencyAndLoad(s);
+    st.Rl = st.loadRs;
+    st.Qrl = std::fabs(st.loadXs / st.loadRs);
+    st.loadMark = "  ";
+    st.tubeKey = static_cast<char>(askKey(s, "  Tube Performance Computing (y/N) = "));
+    if (st.tubeKey == 'y') computeTubeStage(s);
+    deviceEntry(s);
+    for (;;) {
+      if (st.extendKey == 'y') {
+        applyThreeQuarterWave(st);
+        selectPanel(s, Panel::PromptLine);
+        s.write("Choose Netw.C to Proceed 3/4 Wave Line Calc.!");
+        pause(s);
+      }
+      overviewAndChoice(s);
+      designScreenSetUp(s);
+      networkPath(s);
+      sideCalculators(s);
+      showClock(s);
+      selectPanel(s, Panel::PromptLine);
+      s.write("Printer: Press[Return],Write Comments,Press[Prt-Scr]");
+      pause(s);
+      s.write("*****************************************************");
+      selectPanel(s, Panel::MessageLine);
+      s.textColor(14);
+      s.clrScr();
+      pause(s);
+      st.auxKey = static_cast<char>(askKey(s, "Change Parameters of/or Network or Quit (C/q) = "));
+      if (st.extendKey != 'y') restoreDesign(st, s.saved);
+      if (st.auxKey == 'q') return 0;
+    }
+  } catch (const ProgramEnd& end) {
+    return end.exitCode;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+// The program's single thread of control: start-up, entry, design cycle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "control/session.h"
+
+namespace zv {
+
+// Runs the program from the black screen to its end and returns the exit
+// code (0 at every regular end). The data tables are looked for in
+// `dataDirs`, in order. Throws DataFileError when a table cannot be read and
+// InputExhausted when the keys run out.
+int runProgram(Session& s, const std::vector<std::string>& dataDirs);
+
+// The three-quarter-wave set-up of the device fields: devXs := -netX4 (a
+// netX4 of 0 stays +0), devRs := Rl, and the parallel form from them.
+void applyThreeQuarterWave(DesignState& st);
+
+}  // namespace zv

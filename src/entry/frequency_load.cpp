@@ -1,0 +1,43 @@
+#include "entry/frequency_load.h"
+
+#include "entry/impedance.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+void enterFrequencyAndLoad(Session& s) {
+  DesignState& st = s.st;
+  for (;;) {
+    double f = 0;
+    // A frequency of 0 has no wavelength and every reactance divides by
+    // omega: it is refused like an out-of-range entry.
+    do {
+      readValue(s, f, 0, 100000, "Working Frequency (MHz) = ");
+    } while (f <= 0);
+    st.frequency = f * 1000000;
+    st.omega = 6.283185307 * st.frequency;
+    st.wavelength = 299776000 / st.frequency;
+
+    s.write("  Load Name Or Type: ");
+    st.loadName = (readName(s, 8) + "        ").substr(0, 8);
+
+    const int formatKey = askKeyHere(s, "Input Data in Z or S Format (Z/s) = ");
+    if (formatKey == 's') {
+      enterReflection(s, st.loadRs, st.loadXs);
+      seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+    } else {
+      const int formKey = askKey(s, "Series or Parallel Form (S/p) = ");
+      if (formKey == 'p') {
+        enterParallelForm(s, st.loadRp, st.loadXp);
+        parallelToSeries(st.loadRp, st.loadXp, st.loadRs, st.loadXs);
+      } else {
+        enterSeriesForm(s, st.loadRs, st.loadXs);
+        seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+      }
+    }
+    if (askKey(s, "  Do You Want Change Load Impedance (y/N) = ") != 'y') return;
+  }
+}
+
+}  // namespace zv

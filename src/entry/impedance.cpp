@@ -1,0 +1,79 @@
+#include "entry/impedance.h"
+
+#include <cmath>
+
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+void seriesToParallel(double Rs, double Xs, double& Rp, double& Xp) {
+  Rp = (Rs * Rs + Xs * Xs) / Rs;
+  Xp = (Xs * Xs + Rs * Rs) / Xs;
+}
+
+void parallelToSeries(double Rp, double Xp, double& Rs, double& Xs) {
+  Rs = Rp / (Rp * Rp / (Xp * Xp) + 1);
+  Xs = Xp / (Xp * Xp / (Rp * Rp) + 1);
+}
+
+void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
+  const double D = (m * m + 1) - 2 * m * std::cos(phi);
+  Rs = ((1 - m * m) * 50) / D;
+  Xs = ((2 * m * std::sin(phi)) * 50) / D;
+}
+
+void enterSeriesForm(Session& s, double& Rs, double& Xs) {
+  readValue(s, Rs, 0, 1e+12, "  Series Resistance (Ohm) = ");
+  Rs = Rs + 1e-06;
+  do {
+    readValue(s, Xs, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
+    Xs = Xs - 1e-06;
+  } while (Xs == 0);
+}
+
+void enterParallelCapacitance(Session& s, double& Xp) {
+  double C = 0;
+  do {
+    readValue(s, C, -1e+12, 1e+12, "  Parallel Capacitance (pF) = ");
+  } while (C + 0.1 == 0);
+  Xp = -1 / ((C + 0.1) * s.st.omega * 1e-12);
+}
+
+void enterParallelForm(Session& s, double& Rp, double& Xp) {
+  readValue(s, Rp, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
+  Rp = Rp + 1e-06;
+  const int k = askKeyHere(s, "  Parallel Reactance or Capacitance (r/C) = ");
+  if (k == 'r') {
+    do {
+      readValue(s, Xp, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
+      Xp = Xp - 1e-06;
+    } while (Xp == 0);
+  } else {
+    enterParallelCapacitance(s, Xp);
+  }
+}
+
+void enterReflection(Session& s, double& Rs, double& Xs) {
+  const int dbKey = askKey(s, "  Magnitude in dB ? (y/N) = ");
+  s.writeLn();
+  double m = 0, phi = 0;
+  for (;;) {
+    readValue(s, m, -100, 100, "  Magnitude = ");
+    if (m == 0) m = 1e-06;
+    if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
+    // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
+    // no finite impedance at all.
+    if (std::fabs(m) != 1) break;
+  }
+  readValue(s, phi, -180, 180, std::string("  Phase angle (") + std::string(kDeg) + ") = ");
+  if (phi == 0) phi = -1e-06;
+  phi = phi * 3.141592654 / 180;
+  reflectionToSeries(m, phi, Rs, Xs);
+  selectPanel(s, Panel::ImpedanceLine);
+  s.write(" Z = " + fixed(Rs, 8, 1) + " " + (Xs < 0 ? "-" : "+") + " j " + fixed(std::fabs(Xs), 8, 1) +
+          " ohm");
+}
+
+}  // namespace zv

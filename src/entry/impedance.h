@@ -1,0 +1,27 @@
+// Impedance forms: series Rs + jXs and parallel Rp || jXp (positive reactance
+// inductive), their entry dialogues and the conversions between them.
+#pragma once
+
+#include "control/session.h"
+
+namespace zv {
+
+// Rp = (Rs^2 + Xs^2) / Rs, Xp = (Xs^2 + Rs^2) / Xs. Rs and Xs must be non-zero.
+void seriesToParallel(double Rs, double Xs, double& Rp, double& Xp);
+// Rs = Rp / (Rp^2/Xp^2 + 1), Xs = Xp / (Xp^2/Rp^2 + 1). Rp and Xp must be non-zero.
+void parallelToSeries(double Rp, double Xp, double& Rs, double& Xs);
+
+// Series impedance of a reflection coefficient m at angle phi (radians) on a
+// 50 ohm reference: Z = 50 (1 + G) / (1 - G).
+void reflectionToSeries(double m, double phiRad, double& Rs, double& Xs);
+
+// The entry dialogues. Each refuses at its own prompt an entry that the
+// offsets would turn into an exact zero (a reactance of exactly 1e-06 ohm, a
+// capacitance of exactly -0.1 pF) or a reflection of magnitude exactly 1,
+// which has no finite impedance with a non-zero resistance.
+void enterSeriesForm(Session& s, double& Rs, double& Xs);
+void enterParallelForm(Session& s, double& Rp, double& Xp);
+void enterParallelCapacitance(Session& s, double& Xp);
+void enterReflection(Session& s, double& Rs, double& Xs);
+
+}  // namespace zv

@@ -1,0 +1,10 @@
+// Entry of the four S-parameters of a transistor.
+#pragma once
+
+#include "control/session.h"
+
+namespace zv {
+
+void enterSParameters(Session& s);
+
+}  // namespace zv

@@ -1,0 +1,24 @@
+// The one number formatter and the one number parser of the program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zv {
+
+// Fixed-point text of `value` with `decimals` decimals, rounded half away from
+// zero, right-aligned in a field of `width` characters; a longer number takes
+// the room it needs. A minus sign is written whenever the value is negative,
+// even when its digits round to zero ("-0.0"). A non-finite value is a bug in
+// the caller and is written as "?" so that it can never show as nan or inf.
+std::string fixed(double value, int width, int decimals);
+
+// The program's number syntax: leading blanks, an optional sign, decimal
+// digits with an optional point followed by fraction digits, an optional
+// exponent (E or e, optional sign, digits), and nothing after it. Returns no
+// value when the text does not follow it or when the number lies outside the
+// range of normal doubles (overflow or underflow).
+std::optional<double> parseNumber(std::string_view text);
+
+}  // namespace zv

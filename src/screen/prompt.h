@@ -1,0 +1,38 @@
+// Prompted entry on the prompt line: numbers within bounds, single-key
+// answers, names and pauses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace zv {
+
+// Longest line the editor keeps; further characters are ignored.
+inline constexpr std::size_t kMaxLine = 126;
+
+// Reads a typed line at the cursor with echo: printable characters are
+// stored and echoed (up to 126), Backspace removes the last one, Escape the
+// whole line, other control keys and extended keys are ignored, Return ends
+// the line with a line end (which blanks a single-row window).
+std::string readLine(Console& con);
+
+// Selects PromptLine, writes the prompt, reads a line and converts it; asks
+// again, silently, until the number lies within [lo, hi].
+void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);
+
+// Selects PromptLine, writes the prompt and reads one key (not echoed).
+int askKey(Console& con, std::string_view prompt);
+
+// Writes the prompt where the cursor stands (no panel selection) and reads
+// one key: for the questions written on the blank prompt line an entry left.
+int askKeyHere(Console& con, std::string_view prompt);
+
+// Reads a typed line and keeps its first `maxChars` characters.
+std::string readName(Console& con, std::size_t maxChars = 8);
+
+// Reads a typed line and discards it: the user ends the pause with Return.
+void pause(Console& con);
+
+}  // namespace zv

@@ -1,0 +1,36 @@
+// Batch use: keys come from a file descriptor that is not a terminal, one
+// byte a key, and the screen is printed as text at every Ctrl-P byte.
+#pragma once
+
+#include <string>
+
+#include "screen/console.h"
+
+namespace zv {
+
+inline constexpr int kCtrlP = 16;
+// Exit code when the keys run out before the program ends.
+inline constexpr int kExitInputEnded = 3;
+
+// The screen as batch use prints it: 25 lines, trailing blanks trimmed, then
+// a line holding only a form feed.
+std::string batchPage(const Screen& screen);
+
+class BatchKeyboard : public Keyboard {
+ public:
+  BatchKeyboard(int inFd, int outFd, const Screen& screen) : in_(inFd), out_(outFd), screen_(screen) {}
+  int readKey() override;
+
+ private:
+  int nextByte();
+  int in_, out_;
+  const Screen& screen_;
+  char buf_[4096];
+  std::size_t len_ = 0, pos_ = 0;
+  bool eof_ = false;
+};
+
+// Writes all of `data` to fd, retrying on EINTR and short writes.
+bool writeAll(int fd, const std::string& data);
+
+}  // namespace zv

@@ -1,0 +1,113 @@
+#include "terminal/capture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace zv {
+
+std::string screenAsText(const Screen& screen) { return screen.text(); }
+
+unsigned pcPaletteRgb(int c) {
+  static constexpr unsigned kPalette[16] = {
+      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+  return kPalette[c & 15];
+}
+
+namespace {
+
+std::string hex(unsigned rgb) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", rgb);
+  return buf;
+}
+
+void appendEscaped(std::string& out, const Cell& cell) {
+  switch (cell.ch) {
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    case '&': out += "&amp;"; return;
+    default: appendUtf8(out, cp437ToUnicode(cell.ch));
+  }
+}
+
+// Writes a whole file that must not exist yet; returns errno or 0.
+int writeNewFile(const std::string& path, const std::string& body) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return errno;
+  std::size_t done = 0;
+  while (done < body.size()) {
+    const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::close(fd) != 0) return errno;
+  return 0;
+}
+
+}  // namespace
+
+std::string screenAsHtml(const Screen& screen, const std::string& title) {
+  std::string out =
+      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+      "</title>\n<style>body{background:#fff;margin:1em}"
+      "pre{font-family:'DejaVu Sans Mono',Consolas,monospace;font-size:11pt;line-height:1.15;"
+      "display:inline-block;margin:0;padding:0;-webkit-print-color-adjust:exact;"
+      "print-color-adjust:exact}</style></head>\n<body><pre>";
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    int c = 1;
+    while (c <= Screen::kCols) {
+      const Cell& first = screen.at(c, r);
+      out += "<span style=\"color:" + hex(pcPaletteRgb(first.fg)) +
+             ";background:" + hex(pcPaletteRgb(first.bg)) + "\">";
+      while (c <= Screen::kCols && screen.at(c, r).fg == first.fg &&
+             screen.at(c, r).bg == first.bg) {
+        appendEscaped(out, screen.at(c, r));
+        ++c;
+      }
+      out += "</span>";
+    }
+    out += '\n';
+  }
+  out += "</pre></body></html>\n";
+  return out;
+}
+
+std::string captureScreen(const Screen& screen, const std::string& dir) {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "zarvolin-%Y%m%d-%H%M%S", &tm);
+  const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stamp;
+  for (int n = 1; n < 100; ++n) {
+    const std::string base = n == 1 ? prefix : prefix + "-" + std::to_string(n);
+    const std::string txt = base + ".txt";
+    const std::string html = base + ".html";
+    int err = writeNewFile(txt, screenAsText(screen));
+    if (err == EEXIST) continue;
+    if (err != 0) return "Print-screen failed: " + txt + ": " + std::strerror(err);
+    err = writeNewFile(html, screenAsHtml(screen, stamp));
+    if (err != 0) {
+      ::unlink(txt.c_str());
+      if (err == EEXIST) continue;
+      return "Print-screen failed: " + html + ": " + std::strerror(err);
+    }
+    const auto slash = base.find_last_of('/');
+    const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
+    return "Screen saved: " + shown + ".txt, " + shown + ".html";
+  }
+  return "Print-screen failed: too many captures in one second";
+}
+
+}  // namespace zv

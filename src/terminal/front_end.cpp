@@ -1,0 +1,106 @@
+#include "terminal/front_end.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "control/data_tables.h"
+#include "control/main_loop.h"
+#include "terminal/batch.h"
+#include "terminal/system_clock.h"
+#include "terminal/terminal.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kUsage = "usage: zarvolin [--help | --version]\n";
+
+constexpr const char* kHelp =
+    "zarvolin - impedance matching networks for RF designers\n"
+    "\n"
+    "usage: zarvolin [--help | --version]\n"
+    "\n"
+    "An interactive 80 x 25 colour text program: type the working frequency, the\n"
+    "load and the source device, choose a matching network, and read its component\n"
+    "values and the realisation of its coil or resonator.\n"
+    "\n"
+    "Keys: answers are typed on the bottom line; Return ends a number or a pause.\n"
+    "Ctrl-P at any prompt writes the screen to zarvolin-YYYYMMDD-HHMMSS.txt and\n"
+    ".html in the current folder. The program ends with 'q' at its final question\n"
+    "or at an amplifier menu; Ctrl-C ends it at once.\n"
+    "\n"
+    "Batch use: with standard input not a terminal, keys are read from it one byte\n"
+    "a key (a line feed is Return), and the screen is printed as text at every\n"
+    "Ctrl-P byte and at the end. Exit code 3 when the input ends first.\n"
+    "\n"
+    "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
+    "beside the executable, then in the installed share/zarvolin folder.\n";
+
+std::string exeDir() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+int runBatch() {
+  Session s;
+  BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, s.screen);
+  s.keys = &keys;
+  s.now = systemNow;
+  try {
+    const int code = runProgram(s, dataSearchPath());
+    writeAll(STDOUT_FILENO, batchPage(s.screen));
+    return code;
+  } catch (const InputExhausted&) {
+    writeAll(STDOUT_FILENO, batchPage(s.screen));
+    std::fputs("zarvolin: input ended before the program did\n", stderr);
+    return kExitInputEnded;
+  } catch (const DataFileError& e) {
+    writeAll(STDOUT_FILENO, batchPage(s.screen));
+    std::fprintf(stderr, "%s\n", e.what());
+    return e.exitCode;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> dataSearchPath() {
+  std::vector<std::string> dirs{""};
+  const std::string exe = exeDir();
+  if (!exe.empty()) dirs.push_back(exe);
+  dirs.push_back(ZARVOLIN_DATADIR);
+  return dirs;
+}
+
+int runFrontEnd(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 64;
+  }
+  try {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return runBatch();
+    return runTerminal();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvolin: %s\n", e.what());
+    return 70;
+  } catch (...) {
+    std::fputs("zarvolin: unexpected error\n", stderr);
+    return 70;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+// The program's entry: arguments, data-file search path, the terminal or the
+// batch front end, and the exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// The folders searched for the data tables: the current folder, the folder
+// of the executable, the installed data folder.
+std::vector<std::string> dataSearchPath();
+
+int runFrontEnd(int argc, char** argv);
+
+}  // namespace zv

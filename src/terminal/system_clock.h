@@ -1,0 +1,17 @@
+// The wall clock, read for the clock field.
+#pragma once
+
+#include <ctime>
+
+#include "screen/console.h"
+
+namespace zv {
+
+inline DateTime systemNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+}  // namespace zv
