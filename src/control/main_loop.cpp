@@ -210,9 +210,17 @@ void overviewAndChoice(Session& s) {
     schematicW1(s, st.loadName, st.devName);
   }
   selectPanel(s, Panel::PromptLine);
+  auto ask = [&](std::string_view prompt) {
+    // The prompt is written again after the text already there; when it no
+    // longer fits on the one-row line, the line starts afresh instead of
+    // scrolling half a prompt out of view.
+    if (s.screen.whereX() - 1 + static_cast<int>(prompt.size()) > 54)
+      selectPanel(s, Panel::PromptLine);
+    s.write(prompt);
+  };
   for (;;) {
-    if (st.Rl > st.devRs) s.write("Choose Circuit (a..b, or (w)ideband)= ");
-    if (st.Rl < st.devRs) s.write("Choose Circuit (c..e, or (w)ideband)= ");
+    if (st.Rl > st.devRs) ask("Choose Circuit (a..b, or (w)ideband)= ");
+    if (st.Rl < st.devRs) ask("Choose Circuit (c..e, or (w)ideband)= ");
     int k = s.readKey();
     if (k == 'a' || k == 'b' || k == 'c' || k == 'd' || k == 'e' || k == 'w') {
       st.networkKey = static_cast<char>(k);

@@ -1,0 +1,92 @@
+// Whole sessions through the real binary in batch use. Each
+// tests/sessions/<name>.keys is fed to standard input; the standard output
+// must equal <name>.out, with the clock field's date and time masked; the exit
+// code must equal the number in <name>.rc (0 when there is none).
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string maskClock(const std::string& text) {
+  static const std::regex clock(R"(\d\d\.\d\d\.\d{4}/\d\d:\d\d:\d\d)");
+  return std::regex_replace(text, clock, "DD.MM.YYYY/hh:mm:ss");
+}
+
+struct BinaryRun {
+  std::string out;
+  int rc;
+};
+
+BinaryRun runBinary(const fs::path& keys) {
+  const fs::path work = fs::temp_directory_path() / ("zv-session-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  const std::string cmd = "cd '" + work.string() + "' && '" + std::string(ZV_BINARY) + "' < '" +
+                          fs::absolute(keys).string() + "' 2>/dev/null";
+  BinaryRun r{{}, -1};
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::remove_all(work);
+  return r;
+}
+
+std::vector<std::string> sessionNames() {
+  std::vector<std::string> names;
+  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".keys") names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class WholeSession : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WholeSession, FinalScreensMatch) {
+  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
+  const std::string name = GetParam();
+  const BinaryRun r = runBinary(dir / (name + ".keys"));
+  const fs::path expected = dir / (name + ".out");
+  if (!fs::exists(expected)) {
+    // A new session: record what the binary shows, for review.
+    std::ofstream(dir / (name + ".out.new"), std::ios::binary) << maskClock(r.out);
+    FAIL() << "no " << expected << "; wrote " << name << ".out.new for review";
+  }
+  EXPECT_EQ(maskClock(r.out), maskClock(slurp(expected)));
+  int rc = 0;
+  if (fs::exists(dir / (name + ".rc"))) rc = std::stoi(slurp(dir / (name + ".rc")));
+  EXPECT_EQ(r.rc, rc);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WholeSession, ::testing::ValuesIn(sessionNames()),
+                         [](const ::testing::TestParamInfo<std::string>& p) {
+                           std::string n = p.param;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
