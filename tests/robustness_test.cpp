@@ -35,6 +35,11 @@ struct CheckingKeyboard : Keyboard {
     // formatter's mark for a non-finite value.
     static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)|\(\?\))",
                                       std::regex::icase);
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos &&
+        lower.find("(?)") == std::string::npos)
+      return;
     std::smatch m;
     if (std::regex_search(text, m, nonFinite)) bad = m.str() + " in:\n" + text;
   }
