@@ -1,0 +1,357 @@
+#include "report/charts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "screen/format.h"
+
+namespace zv::report {
+
+namespace {
+
+
+// A coordinate or length for SVG: two decimals, always finite.
+std::string n(double v) {
+  if (!std::isfinite(v)) v = 0;
+  v = std::clamp(v, -1e6, 1e6);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", v);
+  return buf;
+}
+
+std::string escape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '&') out += "&amp;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
+  }
+  return out;
+}
+
+// The reflection plane drawn as a circle of R pixels about (cx, cy).
+struct Plane {
+  double cx, cy, R;
+  double x(Complex g) const { return cx + R * g.real(); }
+  double y(Complex g) const { return cy - R * g.imag(); }
+};
+
+std::string circlePath(double cx, double cy, double r) {
+  return "M" + n(cx - r) + "," + n(cy) + " a" + n(r) + "," + n(r) + " 0 1,0 " + n(2 * r) +
+         ",0 a" + n(r) + "," + n(r) + " 0 1,0 " + n(-2 * r) + ",0 Z";
+}
+
+void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
+  out += "<clipPath id=\"" + clipId + "\"><circle cx=\"" + n(p.cx) + "\" cy=\"" + n(p.cy) +
+         "\" r=\"" + n(p.R) + "\"/></clipPath>\n";
+  out += "<circle cx=\"" + n(p.cx) + "\" cy=\"" + n(p.cy) + "\" r=\"" + n(p.R) +
+         "\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1\"/>\n";
+  out += "<g clip-path=\"url(#" + clipId + ")\" fill=\"none\" stroke=\"#aaa\" stroke-width=\"0.6\">\n";
+  for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+    const double c = r / (1 + r), rad = 1 / (1 + r);
+    out += "<circle cx=\"" + n(p.x(c)) + "\" cy=\"" + n(p.cy) + "\" r=\"" + n(p.R * rad) + "\"/>\n";
+  }
+  for (double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+    for (double sgn : {1.0, -1.0}) {
+      const Complex c(1, sgn / x);
+      out += "<circle cx=\"" + n(p.x(c)) + "\" cy=\"" + n(p.y(c)) + "\" r=\"" + n(p.R / x) + "\"/>\n";
+    }
+  }
+  out += "<line x1=\"" + n(p.cx - p.R) + "\" y1=\"" + n(p.cy) + "\" x2=\"" + n(p.cx + p.R) +
+         "\" y2=\"" + n(p.cy) + "\"/>\n</g>\n";
+  out += "<g font-size=\"9\" fill=\"#666\" text-anchor=\"middle\">\n";
+  for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+    const Complex g((r - 1) / (r + 1), 0);
+    out += "<text x=\"" + n(p.x(g)) + "\" y=\"" + n(p.cy + 10) + "\">" + fixed(r, 0, 1) + "</text>\n";
+  }
+  out += "</g>\n";
+}
+
+void dot(std::string& out, const Plane& p, Complex g, const std::string& colour,
+         const std::string& label) {
+  out += "<circle cx=\"" + n(p.x(g)) + "\" cy=\"" + n(p.y(g)) + "\" r=\"3.5\" fill=\"" + colour +
+         "\"/>\n";
+  if (!label.empty())
+    out += "<text x=\"" + n(p.x(g) + 6) + "\" y=\"" + n(p.y(g) - 5) +
+           "\" font-size=\"11\" fill=\"" + colour + "\">" + escape(label) + "</text>\n";
+}
+
+const char* const kColours[] = {"#c00000", "#0050c0", "#008000", "#a000a0",
+                                "#c06000", "#007070", "#505050"};
+
+std::string svgOpen(double w, double h, const std::string& label) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(w) + "\" height=\"" + n(h) +
+         "\" viewBox=\"0 0 " + n(w) + " " + n(h) + "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" +
+         escape(label) + "\">\n";
+}
+
+}  // namespace
+
+Complex gammaOf(Complex z, double z0) {
+  const Complex zn = z / z0;
+  if (!std::isfinite(zn.real()) || !std::isfinite(zn.imag()) || std::abs(zn) > 1e12) return 1;
+  const Complex den = zn + 1.0;
+  if (std::abs(den) < 1e-12) return 1e6;  // z = -z0: far outside any chart
+  return (zn - 1.0) / den;
+}
+
+SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev, double f0) {
+  SmithPath path;
+  path.start = gammaOf(zLoad, kSmithZ0);
+  path.target = gammaOf(std::conj(zDev), kSmithZ0);
+  constexpr int kSteps = 40;
+  Complex z = zLoad;
+  for (const Part& part : parts) {
+    Part lossless = part;
+    lossless.Qu = 0;
+    SmithSegment seg{part.name, {}};
+    seg.gamma.reserve(kSteps + 1);
+    const std::vector<Part> one{lossless};
+    if (isShunt(part.e.kind)) {
+      // Along the conductance circle: the element's susceptance added in steps.
+      const Complex zAfter = inputImpedance(one, z, f0, f0);
+      const Complex y0 = 1.0 / z, y1 = 1.0 / zAfter;
+      for (int k = 0; k <= kSteps; ++k) {
+        const Complex y = y0 + (y1 - y0) * (double(k) / kSteps);
+        seg.gamma.push_back(std::abs(y) == 0 ? Complex(1) : gammaOf(1.0 / y, kSmithZ0));
+      }
+      z = zAfter;
+    } else {
+      const Complex dz = partImpedance(lossless, f0, f0);
+      for (int k = 0; k <= kSteps; ++k) seg.gamma.push_back(gammaOf(z + dz * (double(k) / kSteps), kSmithZ0));
+      z += dz;
+    }
+    path.segments.push_back(std::move(seg));
+  }
+  return path;
+}
+
+std::string smithNetworkSvg(const SmithPath& path) {
+  const Plane p{220, 210, 190};
+  std::string out = svgOpen(440, 450, "Smith chart of the network path");
+  smithGrid(out, p, "smith-net");
+  int k = 0;
+  for (const SmithSegment& seg : path.segments) {
+    const std::string colour = kColours[k++ % 7];
+    std::string d;
+    for (std::size_t i = 0; i < seg.gamma.size(); ++i)
+      d += (i == 0 ? "M" : " L") + n(p.x(seg.gamma[i])) + "," + n(p.y(seg.gamma[i]));
+    out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.2\"/>\n";
+    if (!seg.gamma.empty()) {
+      const Complex mid = seg.gamma[seg.gamma.size() / 2];
+      out += "<text x=\"" + n(p.x(mid) + 5) + "\" y=\"" + n(p.y(mid) + 12) +
+             "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" + escape(seg.name) +
+             "</text>\n";
+      dot(out, p, seg.gamma.back(), colour, "");
+    }
+  }
+  dot(out, p, path.start, "#000", "load");
+  // The target: a ring and a cross where the path of a match ends.
+  const double tx = p.x(path.target), ty = p.y(path.target);
+  out += "<circle cx=\"" + n(tx) + "\" cy=\"" + n(ty) + "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
+  out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) + "\" font-size=\"11\">conj. device</text>\n";
+  out += "<text x=\"10\" y=\"440\" font-size=\"11\">Z0 = 50 Ohm; path from the load (left end of the ladder) to the device, element by element.</text>\n";
+  out += "</svg>\n";
+  return out;
+}
+
+AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22, Complex gammaS,
+                              Complex gammaL) {
+  AmplifierChart ch;
+  ch.gammaS = gammaS;
+  ch.gammaL = gammaL;
+  const Complex delta = s11 * s22 - s12 * s21;
+  const double p = std::abs(s12 * s21);
+  const double d1 = std::norm(s11) - std::norm(delta);
+  const double d2 = std::norm(s22) - std::norm(delta);
+  const Complex c1 = s11 - delta * std::conj(s22);
+  const Complex c2 = s22 - delta * std::conj(s11);
+  const double K = (1 - std::norm(s11) - std::norm(s22) + std::norm(delta)) / (2 * (p > 0 ? p : 1e-300));
+  // A circle is usable while its denominator stays clear of zero.
+  if (std::fabs(d1) > 1e-9 && p / std::fabs(d1) < 1e3) {
+    ch.inputCircle = GammaCircle{std::conj(c1) / d1, p / std::fabs(d1)};
+    // Gamma_S = 0 sees |S22| at the output: stable when |S22| < 1. The side
+    // holding the chart's centre shares its stability.
+    const bool centreInside = std::abs(ch.inputCircle->centre) < ch.inputCircle->radius;
+    const bool centreStable = std::abs(s22) < 1;
+    ch.inputUnstableInside = centreInside != centreStable;
+  }
+  if (std::fabs(d2) > 1e-9 && p / std::fabs(d2) < 1e3) {
+    ch.outputCircle = GammaCircle{std::conj(c2) / d2, p / std::fabs(d2)};
+    const bool centreInside = std::abs(ch.outputCircle->centre) < ch.outputCircle->radius;
+    const bool centreStable = std::abs(s11) < 1;
+    ch.outputUnstableInside = centreInside != centreStable;
+  }
+  // Operating power gain at the chosen load, and its circle in the load plane.
+  const double den = std::norm(1.0 - s22 * gammaL) - std::norm(s11 - delta * gammaL);
+  const double s21sq = std::norm(s21);
+  if (den > 0 && s21sq > 0 && std::abs(gammaL) < 1) {
+    const double gp = s21sq * (1 - std::norm(gammaL)) / den;
+    const double g = gp / s21sq;
+    const double rad = 1 - 2 * K * p * g + p * p * g * g;
+    const double dd = 1 + g * d2;
+    if (gp > 0 && rad >= 0 && std::fabs(dd) > 1e-12) {
+      ch.gainDb = 10 * std::log10(gp);
+      ch.gainCircle = GammaCircle{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
+    }
+  }
+  return ch;
+}
+
+namespace {
+
+void stabilityCircle(std::string& out, const Plane& p, const GammaCircle& c, bool unstableInside,
+                     const std::string& clipId, const std::string& colour) {
+  const double cx = p.x(c.centre), cy = p.y(c.centre), r = p.R * c.radius;
+  if (unstableInside) {
+    out += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) +
+           "\" fill=\"#ff8080\" fill-opacity=\"0.45\" clip-path=\"url(#" + clipId + ")\"/>\n";
+  } else {
+    // The chart minus the circle: both outlines under the even-odd rule.
+    out += "<path d=\"" + circlePath(p.cx, p.cy, p.R) + " " + circlePath(cx, cy, r) +
+           "\" fill=\"#ff8080\" fill-opacity=\"0.45\" fill-rule=\"evenodd\" clip-path=\"url(#" + clipId +
+           ")\"/>\n";
+  }
+  out += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\" fill=\"none\" stroke=\"" +
+         colour + "\" stroke-width=\"1.8\" clip-path=\"url(#" + clipId + ")\"/>\n";
+}
+
+}  // namespace
+
+std::string smithAmplifierSvg(const AmplifierChart& ch) {
+  const Plane src{220, 230, 190}, load{660, 230, 190};
+  std::string out = svgOpen(880, 480, "Smith charts of the amplifier: source and load planes");
+  out += "<text x=\"220\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Source plane</text>\n";
+  out += "<text x=\"660\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Load plane</text>\n";
+  smithGrid(out, src, "smith-src");
+  smithGrid(out, load, "smith-load");
+  if (ch.inputCircle) stabilityCircle(out, src, *ch.inputCircle, ch.inputUnstableInside, "smith-src", "#c00000");
+  if (ch.outputCircle)
+    stabilityCircle(out, load, *ch.outputCircle, ch.outputUnstableInside, "smith-load", "#c00000");
+  if (ch.gainCircle) {
+    out += "<circle cx=\"" + n(load.x(ch.gainCircle->centre)) + "\" cy=\"" + n(load.y(ch.gainCircle->centre)) +
+           "\" r=\"" + n(load.R * ch.gainCircle->radius) +
+           "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\" stroke-dasharray=\"6,3\"/>\n";
+  }
+  dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
+  dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
+  out += "<text x=\"10\" y=\"452\" font-size=\"11\">Shaded: the side of a stability circle (red) on which the device is unstable.";
+  out += " Dashed blue: constant operating-gain circle through the chosen load";
+  if (ch.gainCircle) out += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
+  out += ".</text>\n";
+  out += "<text x=\"10\" y=\"470\" font-size=\"11\">Z0 = 50 Ohm.</text>\n</svg>\n";
+  return out;
+}
+
+std::string sweepPlotSvg(const Sweep& sw, double f0) {
+  constexpr double W = 660, H = 230, L = 55, Rm = 15, T = 15, B = 40;
+  const double fLo = 0.7 * f0, fHi = 1.3 * f0;
+  double top = 30;
+  for (const SweepPoint& pt : sw.points) top = std::max(top, std::ceil(pt.rl / 10) * 10);
+  top = std::min(top, 100.0);
+  std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
+  auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
+  auto graph = [&](double y0, double vMin, double vMax, const std::string& unit, double step,
+                   const std::vector<double>& marks, auto value) {
+    const double h = H - T - B;
+    auto yOf = [&](double v) { return y0 + T + h * (1 - (std::clamp(v, vMin, vMax) - vMin) / (vMax - vMin)); };
+    out += "<rect x=\"" + n(L) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(W - L - Rm) + "\" height=\"" + n(h) +
+           "\" fill=\"#fff\" stroke=\"#000\"/>\n<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
+    for (double v = vMin; v <= vMax + 1e-9; v += step)
+      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" + n(yOf(v)) + "\"/>\n";
+    for (int k = 0; k <= 6; ++k) {
+      const double f = fLo + k * (fHi - fLo) / 6;
+      out += "<line x1=\"" + n(xOf(f)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f)) + "\" y2=\"" +
+             n(y0 + T + h) + "\"/>\n";
+    }
+    out += "</g>\n<g font-size=\"10\" text-anchor=\"end\">\n";
+    for (double v = vMin; v <= vMax + 1e-9; v += step)
+      out += "<text x=\"" + n(L - 4) + "\" y=\"" + n(yOf(v) + 3) + "\">" + fixed(v, 0, 0) + "</text>\n";
+    out += "</g>\n<g font-size=\"10\" text-anchor=\"middle\">\n";
+    for (int k = 0; k <= 6; ++k) {
+      const double f = fLo + k * (fHi - fLo) / 6;
+      out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" + fixed(f * 1e-6, 0, 3) + "</text>\n";
+    }
+    out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) + "\">MHz</text>\n</g>\n";
+    out += "<text x=\"" + n(4) + "\" y=\"" + n(y0 + T + 10) + "\" font-size=\"11\">" + unit + "</text>\n";
+    for (double m : marks)
+      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" + n(yOf(m)) +
+             "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
+    std::string d;
+    for (std::size_t i = 0; i < sw.points.size(); ++i)
+      d += (i == 0 ? "M" : " L") + n(xOf(sw.points[i].f)) + "," + n(yOf(value(sw.points[i])));
+    out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
+    out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) + "\" y2=\"" +
+           n(y0 + T + h) + "\" stroke=\"#888\"/>\n";
+  };
+  graph(0, 0, top, "RL dB", 10, {10, 20}, [](const SweepPoint& p) { return p.rl; });
+  graph(H, 1, 5, "VSWR", 1, {}, [](const SweepPoint& p) { return p.vswr; });
+  out += "</svg>\n";
+  return out;
+}
+
+namespace {
+
+// A two-terminal symbol drawn from (0,0) to (70,0).
+std::string symbol(const Part& part) {
+  const std::string lead1 = "<path d=\"M0,0 H15\"/>", lead2 = "<path d=\"M55,0 H70\"/>";
+  std::string s;
+  const double strayEnd = part.e.strayH > 0 ? 12 : 0;  // room for the stray inductor
+  if (isInductor(part.e.kind)) {
+    s = "<path d=\"M0,0 H15 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 H70\"/>";
+  } else if (isCapacitor(part.e.kind)) {
+    if (strayEnd > 0) {
+      s = "<path d=\"M0,0 H22 M30,0 H38 a3,3 0 0,1 6,0 a3,3 0 0,1 6,0 H70 M22,-10 V10 M30,-10 V10\"/>";
+    } else {
+      s = "<path d=\"M0,0 H31 M39,0 H70 M31,-10 V10 M39,-10 V10\"/>";
+    }
+  } else {
+    s = lead1 + "<rect x=\"15\" y=\"-5\" width=\"40\" height=\"10\" fill=\"#fff\"/>" + lead2;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string ladderSchematicSvg(const std::vector<Part>& parts) {
+  const double step = 80, x0 = 60, rail = 40, ground = 125;
+  const double w = x0 * 2 + step * static_cast<double>(parts.size());
+  std::string out = svgOpen(w, 150, "Schematic of the network");
+  out += "<g stroke=\"#000\" stroke-width=\"1.5\" fill=\"none\">\n";
+  double x = x0;
+  out += "<circle cx=\"" + n(x - 10) + "\" cy=\"" + n(rail) + "\" r=\"4\"/>\n";
+  out += "<path d=\"M" + n(x - 6) + "," + n(rail) + " H" + n(x) + "\"/>\n";
+  std::string labels;
+  for (const Part& part : parts) {
+    if (isShunt(part.e.kind)) {
+      out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + step) + "\"/>\n";
+      const double xs = x + step / 2;
+      out += "<circle cx=\"" + n(xs) + "\" cy=\"" + n(rail) + "\" r=\"2\" fill=\"#000\"/>\n";
+      out += "<g transform=\"translate(" + n(xs) + "," + n(rail + 7.5) + ") rotate(90)\">" + symbol(part) +
+             "</g>\n";
+      out += "<path d=\"M" + n(xs) + "," + n(rail) + " V" + n(rail + 7.5) + " M" + n(xs) + "," +
+             n(rail + 77.5) + " V" + n(ground) + "\"/>\n";
+      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + escape(part.name) + "</text>\n";
+    } else {
+      out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," + n(rail) +
+             " H" + n(x + step) + "\"/>\n";
+      out += "<g transform=\"translate(" + n(x + 5) + "," + n(rail) + ")\">" + symbol(part) + "</g>\n";
+      labels += "<text x=\"" + n(x + step / 2) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">" +
+                escape(part.name) + "</text>\n";
+    }
+    x += step;
+  }
+  out += "<circle cx=\"" + n(x + 10) + "\" cy=\"" + n(rail) + "\" r=\"4\"/>\n";
+  out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 6) + "\"/>\n";
+  out += "<path d=\"M" + n(x0 - 10) + "," + n(ground) + " H" + n(x + 10) + "\"/>\n</g>\n";
+  out += "<g font-size=\"12\">\n" + labels;
+  out += "<text x=\"" + n(x0 - 10) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">Load</text>\n";
+  out += "<text x=\"" + n(x + 10) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">Device</text>\n";
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+}  // namespace zv::report

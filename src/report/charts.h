@@ -1,0 +1,63 @@
+// Inline SVG drawings of the design report: the sweep plots, the Smith
+// charts of a network's path and of the amplifier's circles, and the ladder
+// drawn as a schematic. Each function returns one complete <svg> element.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "report/circuit.h"
+
+namespace zv::report {
+
+// Reflection coefficient of z against z0, staying finite for any z.
+Complex gammaOf(Complex z, double z0);
+
+// The path one element traces on the Smith chart: a series element moves
+// the impedance along its constant-resistance circle, a shunt element the
+// admittance along its constant-conductance circle.
+struct SmithSegment {
+  std::string name;
+  std::vector<Complex> gamma;  // from the node before the element to the node after it
+};
+struct SmithPath {
+  Complex start;                   // the load at f0
+  std::vector<SmithSegment> segments;
+  Complex target;                  // conj(device) at f0: where a match ends
+};
+inline constexpr double kSmithZ0 = 50;
+SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev, double f0);
+
+std::string smithNetworkSvg(const SmithPath& path);
+
+// A circle in the reflection plane.
+struct GammaCircle {
+  Complex centre;
+  double radius = 0;
+};
+
+// What the amplifier chart shows: each stability circle with the side on
+// which the device is unstable, the constant operating-gain circle through
+// the chosen load (when the gain is defined there), and the two points.
+struct AmplifierChart {
+  std::optional<GammaCircle> inputCircle, outputCircle;  // none when undefined
+  bool inputUnstableInside = false, outputUnstableInside = false;
+  std::optional<GammaCircle> gainCircle;
+  double gainDb = 0;  // operating power gain of the gain circle
+  Complex gammaS, gammaL;
+};
+AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22, Complex gammaS,
+                              Complex gammaL);
+
+// Two charts side by side: the source plane (input circle, GammaS) and the
+// load plane (output circle, gain circle, GammaL).
+std::string smithAmplifierSvg(const AmplifierChart& chart);
+
+// Return loss and VSWR against frequency, with the 10 dB and 20 dB lines.
+std::string sweepPlotSvg(const Sweep& sweep, double f0);
+
+// The ladder as a schematic, load on the left, device on the right.
+std::string ladderSchematicSvg(const std::vector<Part>& parts);
+
+}  // namespace zv::report
