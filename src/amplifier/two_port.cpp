@@ -11,7 +11,9 @@ bool finite(Polar p) { return std::isfinite(p.mag) && std::isfinite(p.ang); }
 }  // namespace
 
 SParams workingS(const DesignState& st) {
-  return {{st.s11Mag, st.s11Ang}, {st.s12Mag, st.s12Ang}, {st.s21Mag, st.s21Ang},
+  return {{st.s11Mag, st.s11Ang},
+          {st.s12Mag, st.s12Ang},
+          {st.s21Mag, st.s21Ang},
           {st.s22Mag, st.s22Ang}};
 }
 

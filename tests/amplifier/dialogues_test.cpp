@@ -114,7 +114,8 @@ TEST(GainDialogue, GainAboveMagHasNoCircleButTheDesignGoesOn) {
   withDevice(t, kStable);
   designForGain(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " for Gain: 17.0 dB =  none");
-  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "No Constant-Gain Circle for This Gain (Above MAG)!");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "No Constant-Gain Circle for This Gain (Above MAG)!");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.200/10.0 °");
 }
 
@@ -122,7 +123,8 @@ TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
   ScriptedSession t("0\n1\n0\n0.5\n0\n");
   withDevice(t, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
   designForGain(t.s);
-  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "This Load Makes the Input Unbounded: Choose Another!");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "This Load Makes the Input Unbounded: Choose Another!");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
   EXPECT_EQ(t.s.st.gammaLMag, 0.5);
 }
@@ -182,7 +184,8 @@ TEST(LMatchDialogue, BothRoadsGiveTheSectionsThatPresentGsAndGl) {
     const LSection out = lSectionOf(t.s.st.gammaLMag, t.s.st.gammaLAng, R0, f);
     ASSERT_EQ(in.fault, LMatchFault::None);
     ASSERT_EQ(out.fault, LMatchFault::None);
-    EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(m.gammaSMag, m.gammaSDeg / kD)), 0, 1e-9);
+    EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(m.gammaSMag, m.gammaSDeg / kD)), 0,
+                1e-9);
     EXPECT_NEAR(std::abs(presented(out, R0, f) - std::polar(m.gammaLMag, m.gammaLDeg / kD)), 0,
                 1e-9);
   }
