@@ -48,6 +48,8 @@ std::string exeDir() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+}  // namespace
+
 int runBatch() {
   Session s;
   BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, s.screen);
@@ -67,8 +69,6 @@ int runBatch() {
     return e.exitCode;
   }
 }
-
-}  // namespace
 
 std::vector<std::string> dataSearchPath() {
   std::vector<std::string> dirs{""};

@@ -13,4 +13,7 @@ std::vector<std::string> dataSearchPath();
 
 int runFrontEnd(int argc, char** argv);
 
+// Batch use: keys from standard input, screens as text on standard output.
+int runBatch();
+
 }  // namespace zv

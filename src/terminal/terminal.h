@@ -1,7 +1,76 @@
-// The interactive front end on a real terminal.
+// The interactive front end on a real terminal: raw mode, the alternate
+// screen, signals, resizing, key decoding and presenting the screen model.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/console.h"
+#include "terminal/key_decoder.h"
+#include "terminal/renderer.h"
+#include "terminal/sys.h"
+
 namespace zv {
+
+// Records each change made to the terminal together with its undo, and
+// undoes them in reverse order: on leave(), on destruction, around a suspend.
+class TerminalGuard {
+ public:
+  TerminalGuard(Sys& sys, int inFd, int outFd) : sys_(sys), in_(inFd), out_(outFd) {}
+  ~TerminalGuard() { leave(); }
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+  // Raw mode and the alternate screen; false when standard input is no terminal.
+  bool enter();
+  void leave();
+  bool active() const { return !undo_.empty(); }
+
+ private:
+  Sys& sys_;
+  int in_, out_;
+  std::vector<std::function<void()>> undo_;
+};
+
+// The key source of the interactive front end. Every read first presents the
+// screen model (only the changed cells), then waits for bytes or a signal.
+class TerminalKeyboard : public Keyboard {
+ public:
+  using Capture = std::function<std::string(const Screen&)>;
+  TerminalKeyboard(Sys& sys, int inFd, int outFd, const Screen& screen, TerminalGuard& guard,
+                   ColourMode mode, Capture capture);
+  int readKey() override;
+  // Presents the screen now (or the small-window message).
+  void present();
+  // Handles a signal number taken from the self-pipe; throws ProgramEnd for
+  // the ones that end the run.
+  void handleSignal(int sig);
+  // Bytes written to the terminal so far (for the benchmark).
+  std::size_t bytesWritten() const { return bytes_; }
+
+ private:
+  void checkSize();
+  void output(const std::string& bytes);
+  Sys& sys_;
+  int in_, out_;
+  const Screen& screen_;
+  TerminalGuard& guard_;
+  ColourMode mode_;
+  Capture capture_;
+  KeyDecoder decoder_;
+  std::vector<int> queue_;
+  TerminalState shown_;
+  int cols_ = 80, rows_ = 25;
+  bool sizeKnown_ = false;
+  bool askedResize_ = false;
+  bool smallShown_ = false;
+  std::string overlay_;  // print-screen message shown until the next key
+  std::size_t bytes_ = 0;
+};
+
+// The message shown while the window is smaller than 80 x 25.
+std::string smallWindowMessage(int cols, int rows);
 
 // Runs the program on the terminal of standard input and output; returns the
 // exit code. The terminal is restored on every way out.
