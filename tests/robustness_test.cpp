@@ -35,6 +35,11 @@ struct CheckingKeyboard : Keyboard {
     // formatter's mark for a non-finite value.
     static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)|\(\?\))",
                                       std::regex::icase);
+    std::string lower = text;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos &&
+        lower.find("(?)") == std::string::npos)
+      return;
     std::smatch m;
     if (std::regex_search(text, m, nonFinite)) bad = m.str() + " in:\n" + text;
   }
@@ -43,12 +48,12 @@ struct CheckingKeyboard : Keyboard {
 // Mostly keys a user would press, with numbers of every size, control
 // bytes, escape sequences (whole and broken) and invalid UTF-8 mixed in.
 std::string randomBytes(std::mt19937& rng, std::size_t n) {
-  static const char* pieces[] = {
+  static const std::string pieces[] = {
       "y", "n", "a", "b", "c", "d", "e", "w", "q", "s", "p", "r", "f", "o", "g", "m", "h", "l",
       "z", "i", "\r", "\n", "0\n", "1\n", "50\n", "-30\n", "1e400\n", "1e-300\n", "1e12\n",
       "-1e12\n", "0.000001\n", "100000\n", "145\n", "3.5\n", "1,5\n", "1.2.3\n", "\x7f", "\b",
       "\x1b", "\x1b[A", "\x1b[1;5", "\x1bO", "\x1b[3~", "\xff", "\xc3", "\xc2\xb0", "\x01",
-      "\t", "\x10", std::string(200, '9').c_str(),
+      "\t", "\x10", std::string(200, '9'),
   };
   std::string out;
   while (out.size() < n) out += pieces[rng() % (sizeof pieces / sizeof *pieces)];
