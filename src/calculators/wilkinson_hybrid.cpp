@@ -67,10 +67,10 @@ void wilkinsonHybridCalc(Session& s, double omega, double wavelength) {
     const WilkinsonLine l = wilkinsonLine(z, vf, omega, wavelength);
     selectPanel(s, Panel::Panel19);
     s.gotoXY(1, 2);
-    s.writeLn(" W.Line =" + f(l.lengthMm, 4, 1, "W.Line") + " mm  Bal.Res.=" +
-              f(l.Rbal, 4, 1, "Bal.Res.") + " Ohm");
-    s.write(" Lwilk = " + f(l.LwilkNh, 4, 1, "Lwilk") + " nH  Cwilk = " +
-            f(l.CwilkPf, 4, 1, "Cwilk") + " pF");
+    s.writeLn(" W.Line =" + f(l.lengthMm, 4, 1, "W.Line") +
+              " mm  Bal.Res.=" + f(l.Rbal, 4, 1, "Bal.Res.") + " Ohm");
+    s.write(" Lwilk = " + f(l.LwilkNh, 4, 1, "Lwilk") +
+            " nH  Cwilk = " + f(l.CwilkPf, 4, 1, "Cwilk") + " pF");
     f.report(s);
 
     if (askKey(s, "More Wilkinson Hybrid Calc. (y/N) = ") != 'y') return;

@@ -16,9 +16,9 @@ CurrentComponents harmonicComponents(const CurrentSamples& x) {
   const double F1 = x[7], E1 = x[8], D1 = x[9], C1 = x[10], B1 = x[11], A1 = x[12];
   CurrentComponents r;
   r.dc = ((A + A1) / 2 + B + B1 + C + C1 + D + D1 + E + E1 + F + F1 + G) / 12;
-  r.fundamental =
-      ((A - A1) + 1.93 * (B - B1) + 1.73 * (C - C1) + 1.41 * (D - D1) + (E - E1) + 0.52 * (F - F1)) /
-      12;
+  r.fundamental = ((A - A1) + 1.93 * (B - B1) + 1.73 * (C - C1) + 1.41 * (D - D1) + (E - E1) +
+                   0.52 * (F - F1)) /
+                  12;
   return r;
 }
 
@@ -67,9 +67,10 @@ CurrentComponents askSampleSet(Session& s, std::string_view prompt, Usable usabl
 
 TubeCurrents analyseCurrents(Session& s, double Es) {
   TubeCurrents I;
-  const CurrentComponents plate =
-      askSampleSet(s, "Plate Current - A B C D E F G-F1 E1 D1 C1 B1 A1 = ",
-                   [](const CurrentComponents& c) { return c.dc != 0 && c.fundamental != 0; });
+  const CurrentComponents plate = askSampleSet(
+      s, "Plate Current - A B C D E F G-F1 E1 D1 C1 B1 A1 = ", [](const CurrentComponents& c) {
+        return c.dc != 0 && c.fundamental != 0;
+      });
   I.Ib = plate.dc;
   I.Ip1 = plate.fundamental;
   const auto any = [](const CurrentComponents&) { return true; };

@@ -61,14 +61,14 @@ double leadInductance(Session& s);
 
 // Everything the stage figures are computed from, SI units.
 struct TubeStageInput {
-  double omega = 0;           // rad/s
-  double Ep = 0, Vp = 0;      // plate DC and peak RF voltage, V
-  double Es = 0;              // screen DC voltage, V; 0 means a triode
-  double Eg = 0, Vg = 0;      // grid DC voltage (magnitude) and peak RF voltage, V
-  TubeCurrents I;             // A
-  double gm = 0;              // S
-  double Cgk = 0, Cgs = 0;    // F
-  double Lk = 0, Ls = 0;      // H
+  double omega = 0;         // rad/s
+  double Ep = 0, Vp = 0;    // plate DC and peak RF voltage, V
+  double Es = 0;            // screen DC voltage, V; 0 means a triode
+  double Eg = 0, Vg = 0;    // grid DC voltage (magnitude) and peak RF voltage, V
+  TubeCurrents I;           // A
+  double gm = 0;            // S
+  double Cgk = 0, Cgs = 0;  // F
+  double Lk = 0, Ls = 0;    // H
 };
 
 // The stage figures. A figure that the input leaves undefined is not finite

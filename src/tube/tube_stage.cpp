@@ -193,10 +193,8 @@ void computeTubeStage(Session& s) {
     s.clrScr();
     s.writeLn(" Screen DC Voltage = " + f(in.Es, "Screen DC Voltage") + " V");
     s.writeLn(" Screen Max. DC Current = " + f(I.Is * 1000, "Screen Max. DC Current") + " mA");
-    s.writeLn(" Screen Fund.Peak Current = " + f(I.Is1 * 1000, "Screen Fund.Peak Current") +
-              " mA");
-    s.writeLn(" Screen to Grid Capacit. = " + f(in.Cgs * 1e12, "Screen to Grid Capacit.") +
-              " pF");
+    s.writeLn(" Screen Fund.Peak Current = " + f(I.Is1 * 1000, "Screen Fund.Peak Current") + " mA");
+    s.writeLn(" Screen to Grid Capacit. = " + f(in.Cgs * 1e12, "Screen to Grid Capacit.") + " pF");
     s.writeLn(" Screen Lead Inductance = " + f(in.Ls * 1e9, "Screen Lead Inductance") + " nH");
     s.writeLn(" Screeen Disipat. Power = " + f(r.Ps, "Screeen Disipat. Power") + " W");
   }

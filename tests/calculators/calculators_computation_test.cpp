@@ -14,10 +14,10 @@ TEST(ChokeCoefficient, BandsIncludeTheirUpperBound) {
   };
   // Ratios typed as millimetres, so that a boundary falls where it is typed.
   const Case cases[] = {
-      {10, 0, 10},    {10, 1, 10},    {10, 1.0001, 6.6}, {10, 2, 6.6},  {10, 3, 5.8},
-      {10, 4, 5.2},   {10, 5, 4.6},   {10, 6, 4.2},      {10, 7, 3.8},  {10, 8, 3.8},
-      {10, 10, 3.4},  {10, 12, 3.4},  {10, 16, 3},       {10, 20, 2.8}, {10, 30, 2.6},
-      {10, 40, 2.4},  {10, 100, 2.2}, {10, 100.01, 2},   {3, 0.3, 10},  {7, 2.1, 5.8},
+      {10, 0, 10},      {10, 1, 10},    {10, 1.0001, 6.6}, {10, 2, 6.6},  {10, 3, 5.8},
+      {10, 4, 5.2},     {10, 5, 4.6},   {10, 6, 4.2},      {10, 7, 3.8},  {10, 8, 3.8},
+      {10, 10, 3.4},    {10, 12, 3.4},  {10, 16, 3},       {10, 20, 2.8}, {10, 30, 2.6},
+      {10, 40, 2.4},    {10, 100, 2.2}, {10, 100.01, 2},   {3, 0.3, 10},  {7, 2.1, 5.8},
       {0.3, 0.36, 3.4},
   };
   for (const Case& c : cases)
@@ -49,8 +49,7 @@ TEST(Wilkinson, ComputesTheImpedanceGivenAsZero) {
 
 TEST(Wilkinson, LineAt145MHz) {
   const double f = 145e6;
-  const WilkinsonLine l =
-      wilkinsonLine({50, 50, 70.7}, 0.66, 6.283185307 * f, 299776000 / f);
+  const WilkinsonLine l = wilkinsonLine({50, 50, 70.7}, 0.66, 6.283185307 * f, 299776000 / f);
   EXPECT_NEAR(l.lengthMm, 341.12, 0.01);
   EXPECT_NEAR(l.Rbal, 100, 1e-12);
   EXPECT_NEAR(l.LwilkNh, 77.60, 0.01);

@@ -28,10 +28,10 @@ TEST(ResonantChokeDialogue, DesignsAndRepeatsWithNewDimensions) {
   PromptLog log(t);
   t.s.st.frequency = 14e6;
   resonantChokeCalc(t.s);
-  EXPECT_EQ(log.prompts, (Rows{" Choke Inner Diam. (mm) =", " Choke Inner Diam. (mm) =",
-                                " Choke Lenght (mm) =", " Change Choke Dim. (y/N) =",
-                                " Choke Inner Diam. (mm) =", " Choke Lenght (mm) =",
-                                " Change Choke Dim. (y/N) ="}));
+  EXPECT_EQ(log.prompts,
+            (Rows{" Choke Inner Diam. (mm) =", " Choke Inner Diam. (mm) =", " Choke Lenght (mm) =",
+                  " Change Choke Dim. (y/N) =", " Choke Inner Diam. (mm) =", " Choke Lenght (mm) =",
+                  " Change Choke Dim. (y/N) ="}));
   // The second design, r = 1: its shorter figures leave nothing of the first.
   EXPECT_EQ(panelRows(t, Panel::Panel19, 3),
             (Rows{"Wire Lenght = 6302.5 mm", "Wire Diam. =  0.05 mm", "Turns Number = 200.1"}));
@@ -67,14 +67,19 @@ TEST(WilkinsonDialogue, EachImpedanceGivenAsZeroIsComputed) {
   const std::string kVf = "W.Line Vel.F.(PE=.66;PEfoam=.80;PTFE=.69)=";
   const std::string kMore = "More Wilkinson Hybrid Calc. (y/N) =";
   const Case cases[] = {
-      {"line from both ports", "50\n50\n0.66\nn", {kSum, kSide0, kVf, kMore},
+      {"line from both ports",
+       "50\n50\n0.66\nn",
+       {kSum, kSide0, kVf, kMore},
        {" Zsum=50.0 Zline=70.7 Zside=50.0 Ohm", " W.Line =341.1 mm  Bal.Res.=100.0 Ohm",
         " Lwilk = 77.6 nH  Cwilk = 15.5 pF"}},
       // Zeros that would be divided by are asked again.
-      {"sum port", "0\n0\n50\n0\n70.7\n0.66\nn", {kSum, kSide, kSide, kLine, kLine, kVf, kMore},
+      {"sum port",
+       "0\n0\n50\n0\n70.7\n0.66\nn",
+       {kSum, kSide, kSide, kLine, kLine, kVf, kMore},
        {" Zsum=50.0 Zline=70.7 Zside=50.0 Ohm", " W.Line =341.1 mm  Bal.Res.=100.0 Ohm",
         " Lwilk = 77.6 nH  Cwilk = 15.5 pF"}},
-      {"side port, velocity factor 0", "50\n0\n0\n70.7\n0\nn",
+      {"side port, velocity factor 0",
+       "50\n0\n0\n70.7\n0\nn",
        {kSum, kSide0, kLine, kLine, kVf, kMore},
        {" Zsum=50.0 Zline=70.7 Zside=50.0 Ohm", " W.Line = 0.0 mm  Bal.Res.=100.0 Ohm",
         " Lwilk = 77.6 nH  Cwilk = 15.5 pF"}},
@@ -100,7 +105,9 @@ TEST(WilkinsonDialogue, RepeatsOnYAndStartsAfresh) {
 }
 
 TEST(HeatsinkDialogue, ResistanceOrTemperature) {
-  const std::string degC = "\xC2\xB0" "C";
+  const std::string degC =
+      "\xC2\xB0"
+      "C";
   struct Case {
     const char* what;
     std::string keys;
@@ -108,18 +115,26 @@ TEST(HeatsinkDialogue, ResistanceOrTemperature) {
     std::string message;
   };
   const Case cases[] = {
-      {"largest heatsink resistance", "50\n150\n10\n1.5\n0.5\n0\nn",
-       {" Max.Hsink Th.Res.Rthh= 8.000 K/W", " Case Temperature Tc= 130.0 " + degC}, ""},
-      {"given heatsink", "50\n150\n10\n1.5\n0.5\n4\nn",
-       {" Case Temperature Tc= 90.0 " + degC, ""}, ""},
-      {"no heatsink is good enough", "50\n150\n100\n1.5\n0.5\n0\nn",
-       {" Max.Hsink Th.Res.Rthh= -1.000 K/W", " Case Temperature Tc= -50.0 " + degC}, ""},
-      {"nothing to dissipate", "50\n150\n0\n1.5\n0.5\n0\nn",
+      {"largest heatsink resistance",
+       "50\n150\n10\n1.5\n0.5\n0\nn",
+       {" Max.Hsink Th.Res.Rthh= 8.000 K/W", " Case Temperature Tc= 130.0 " + degC},
+       ""},
+      {"given heatsink",
+       "50\n150\n10\n1.5\n0.5\n4\nn",
+       {" Case Temperature Tc= 90.0 " + degC, ""},
+       ""},
+      {"no heatsink is good enough",
+       "50\n150\n100\n1.5\n0.5\n0\nn",
+       {" Max.Hsink Th.Res.Rthh= -1.000 K/W", " Case Temperature Tc= -50.0 " + degC},
+       ""},
+      {"nothing to dissipate",
+       "50\n150\n0\n1.5\n0.5\n0\nn",
        {" Max.Hsink Th.Res.Rthh=   --- K/W", " Case Temperature Tc= 50.0 " + degC},
        "Cannot compute: Max.Hsink Th.Res.Rthh"},
       {"a repeat clears the previous pass's message",
        "50\n150\n0\n1.5\n0.5\n0\ny50\n150\n10\n1.5\n0.5\n4\nn",
-       {" Case Temperature Tc= 90.0 " + degC, ""}, ""},
+       {" Case Temperature Tc= 90.0 " + degC, ""},
+       ""},
   };
   for (const Case& c : cases) {
     ScriptedSession t(c.keys);
@@ -129,14 +144,13 @@ TEST(HeatsinkDialogue, ResistanceOrTemperature) {
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), c.message) << c.what;
     EXPECT_EQ(t.keys.remaining(), 0u) << c.what;
     ASSERT_GE(log.prompts.size(), 7u);
-    EXPECT_EQ(Rows(log.prompts.begin(), log.prompts.begin() + 7),
-              (Rows{"Max. Ambient Temeprature (" + degC + ") =",
-                    "Max.Junct.Temp. (Ge=100, Si=200 " + degC + ") =",
-                    "Total Disipation Power (W) =",
-                    "Semic.Int.Therm.Res.Rth(junct-case) (K/W) =",
-                    "Contact Surface Therm.Res.Rth(case-hsink) (K/W)=",
-                    "Hsink Therm.Res.Rthh (0 if calc.needed) (K/W) =",
-                    "More Heatsink Calc. (y/N) ="}))
+    EXPECT_EQ(
+        Rows(log.prompts.begin(), log.prompts.begin() + 7),
+        (Rows{"Max. Ambient Temeprature (" + degC + ") =",
+              "Max.Junct.Temp. (Ge=100, Si=200 " + degC + ") =", "Total Disipation Power (W) =",
+              "Semic.Int.Therm.Res.Rth(junct-case) (K/W) =",
+              "Contact Surface Therm.Res.Rth(case-hsink) (K/W)=",
+              "Hsink Therm.Res.Rthh (0 if calc.needed) (K/W) =", "More Heatsink Calc. (y/N) ="}))
         << c.what;
   }
 }

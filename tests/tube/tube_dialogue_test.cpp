@@ -33,13 +33,13 @@ TEST(TubeStageDialogue, TriodeWithTypedCurrents) {
   t.s.st.omega = 6.283185307 * 14e6;
   computeTubeStage(t.s);
 
-  EXPECT_EQ(log.prompts, (Rows{"Plate DC Voltage (V) =", "Plate Peak RF Voltage (V) =",
-                                "Screen DC Voltage (V) =", "Grid DC Voltage (V) =",
-                                "Grid Peak RF Voltage (V) =", "Current Computation (y/N) =",
-                                "Max. Plate DC Current (mA) =", "Max. Grid DC Current (mA) =",
-                                "Idle Plate DC Current (mA) =", "Tube Transconductance (mS) =",
-                                "Grid to Cathode Capacitance (pF) =",
-                                "Cath.or(grnd)Grid Lead Ind.(nH)(0 if calc.need)="}));
+  EXPECT_EQ(log.prompts,
+            (Rows{"Plate DC Voltage (V) =", "Plate Peak RF Voltage (V) =",
+                  "Screen DC Voltage (V) =", "Grid DC Voltage (V) =", "Grid Peak RF Voltage (V) =",
+                  "Current Computation (y/N) =", "Max. Plate DC Current (mA) =",
+                  "Max. Grid DC Current (mA) =", "Idle Plate DC Current (mA) =",
+                  "Tube Transconductance (mS) =", "Grid to Cathode Capacitance (pF) =",
+                  "Cath.or(grnd)Grid Lead Ind.(nH)(0 if calc.need)="}));
   EXPECT_EQ(t.s.st.screenVoltage, 0);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 6),
             (Rows{" Plate DC Voltage = 2000.0 V", " Plate Peak RF Voltage = 1800.0 V",
@@ -89,19 +89,18 @@ TEST(TubeStageDialogue, TetrodeWithSampledCurrentsShowsScreenAndGridBlocks) {
   t.s.st.omega = 6.283185307 * 30e6;
   computeTubeStage(t.s);
 
-  EXPECT_EQ(log.prompts,
-            (Rows{"Plate DC Voltage (V) =", "Plate Peak RF Voltage (V) =", "Screen DC Voltage (V) =",
-                  "Grid DC Voltage (V) =", "Grid Peak RF Voltage (V) =",
-                  "Current Computation (y/N) =",
-                  "Plate Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
-                  "Screen Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
-                  "Grid Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
-                  "Grid Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
-                  "Idle Plate DC Current (mA) =", "Tube Transconductance (mS) =",
-                  "Grid to Cathode Capacitance (pF) =", "Grid to Screen Capacitance (pF) =",
-                  "Cathode Lead Inductance (nH) (0 if calc.needed) =",
-                  "Terminal Lead Lenght (mm) =", "Terminal Lead Diam. (mm) =",
-                  "Screen Lead Inductance (nH) (0 if calc.needed) ="}));
+  EXPECT_EQ(
+      log.prompts,
+      (Rows{"Plate DC Voltage (V) =", "Plate Peak RF Voltage (V) =", "Screen DC Voltage (V) =",
+            "Grid DC Voltage (V) =", "Grid Peak RF Voltage (V) =", "Current Computation (y/N) =",
+            "Plate Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
+            "Screen Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
+            "Grid Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =",
+            "Grid Current - A B C D E F G-F1 E1 D1 C1 B1 A1 =", "Idle Plate DC Current (mA) =",
+            "Tube Transconductance (mS) =", "Grid to Cathode Capacitance (pF) =",
+            "Grid to Screen Capacitance (pF) =",
+            "Cathode Lead Inductance (nH) (0 if calc.needed) =", "Terminal Lead Lenght (mm) =",
+            "Terminal Lead Diam. (mm) =", "Screen Lead Inductance (nH) (0 if calc.needed) ="}));
   EXPECT_EQ(t.s.st.screenVoltage, 350);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 5),
             (Rows{" Plate DC Voltage = 2500.0 V", " Plate Peak RF Voltage = 2200.0 V",
@@ -187,8 +186,8 @@ TEST(AnalyseCurrents, PanelShowsDcCurrentsAndScreenOnlyWithAScreenGrid) {
     EXPECT_EQ(I.Is, 0);
     EXPECT_EQ(I.Is1, 0);
     // 0.3165 in decimals, a little below it in binary.
-    EXPECT_EQ(panelRows(t, Panel::Panel14, 3),
-              (Rows{"Max. Plate DC Current (A) =  0.316", "Max. Grid DC Current (A) =  0.316", ""}));
+    EXPECT_EQ(panelRows(t, Panel::Panel14, 3), (Rows{"Max. Plate DC Current (A) =  0.316",
+                                                     "Max. Grid DC Current (A) =  0.316", ""}));
     EXPECT_EQ(t.s.screen.at(1, 14).fg, 12);
   }
   {
@@ -239,7 +238,7 @@ TEST(LeadInductance, ShowsTheInductanceUntilReturn) {
   PromptLog log(t);
   EXPECT_THROW(leadInductance(t.s), InputExhausted);
   EXPECT_EQ(log.prompts, (Rows{"Terminal Lead Lenght (mm) =", "Terminal Lead Lenght (mm) =",
-                                "Terminal Lead Diam. (mm) =", "Terminal Lead Diam. (mm) ="}));
+                               "Terminal Lead Diam. (mm) =", "Terminal Lead Diam. (mm) ="}));
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Terminal Lead Inductance (nH) =      5.48");
   ScriptedSession u("20\n0.5\n\n");
   EXPECT_NEAR(leadInductance(u.s), 16.35, 0.005);

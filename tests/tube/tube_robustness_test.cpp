@@ -2,8 +2,8 @@
 // never a crash, a hang or a non-finite number on the screen.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "calculators/calculators.h"
@@ -16,9 +16,9 @@ namespace {
 using test::ScriptedSession;
 
 std::string randomAnswers(std::mt19937& rng, std::size_t n) {
-  static const char* numbers[] = {"0",      "1",       "-1",   "1e9",   "1e-300", "2.3e-308",
-                                  "1e12",   "1e6",     "0.5",  "-7.3",  "200",    "1e308",
-                                  "0.0001", "1000000", "1,5",  "x",     "",       "3.5e5"};
+  static const char* numbers[] = {"0",      "1",       "-1",  "1e9",  "1e-300", "2.3e-308",
+                                  "1e12",   "1e6",     "0.5", "-7.3", "200",    "1e308",
+                                  "0.0001", "1000000", "1,5", "x",    "",       "3.5e5"};
   static const char* keys[] = {"y", "n", "Y", "\x1b", "\b"};
   std::string out;
   while (out.size() < n) {
@@ -40,13 +40,24 @@ std::string randomAnswers(std::mt19937& rng, std::size_t n) {
   return out;
 }
 
+// "nan" or "inf" as a word ("Resonant" holds the letters too), or the
+// formatter's mark for a non-finite value.
 bool showsNonFinite(const Screen& screen, std::string& why) {
-  static const std::regex bad(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)|\?)", std::regex::icase);
   const std::string text = screen.text();
-  std::smatch m;
-  if (!std::regex_search(text, m, bad)) return false;
-  why = m.str() + " in:\n" + text;
-  return true;
+  std::string word;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      continue;
+    }
+    if (word == "nan" || word == "inf" || c == '?') {
+      why = (c == '?' ? std::string("?") : word) + " in:\n" + text;
+      return true;
+    }
+    word.clear();
+  }
+  return false;
 }
 
 TEST(TubeAndCalculatorsRobustness, RandomEntriesNeverShowNonFiniteNumbers) {
@@ -60,10 +71,18 @@ TEST(TubeAndCalculatorsRobustness, RandomEntriesNeverShowNonFiniteNumbers) {
     t.s.st.wavelength = 299776000 / f;
     try {
       switch (seed % 4) {
-        case 0: computeTubeStage(t.s); break;
-        case 1: resonantChokeCalc(t.s); break;
-        case 2: wilkinsonHybridCalc(t.s, t.s.st.omega, t.s.st.wavelength); break;
-        default: heatsinkCalc(t.s); break;
+        case 0:
+          computeTubeStage(t.s);
+          break;
+        case 1:
+          resonantChokeCalc(t.s);
+          break;
+        case 2:
+          wilkinsonHybridCalc(t.s, t.s.st.omega, t.s.st.wavelength);
+          break;
+        default:
+          heatsinkCalc(t.s);
+          break;
       }
     } catch (const InputExhausted&) {
     }
