@@ -88,7 +88,7 @@ TEST(MainLoop, ThePrintPauseLeavesAsterisksAndAYellowMessageLine) {
 }
 
 TEST(MainLoop, AQuitKeyInTheAmplifierMenuEndsTheProgram) {
-  ScriptedSession t("x145\nLOAD\nzs50\n0\nn" "n" "DEV\nsfq");
+  ScriptedSession t("x145\nLOAD\nzs50\n0\nn" "n" "DEV\nsf" "n0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\n" "iq");
   EXPECT_EQ(runProgram(t.s, kData), 0);
 }
 
