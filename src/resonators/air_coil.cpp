@@ -89,8 +89,8 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
   if (!inductancePositive(s, L)) return;
   bool messageUp = false;
   for (;;) {
-    const CoilEntries e = askCoil(s, L, devRp, Rl, " Coil Inner Diam. (mm) = ", " Coil Lenght (mm) = ",
-                                  messageUp);
+    const CoilEntries e =
+        askCoil(s, L, devRp, Rl, " Coil Inner Diam. (mm) = ", " Coil Lenght (mm) = ", messageUp);
     const AirCoilWinding& w = e.w;
     bool undefined = false;
     clearRightPanels(s);
@@ -98,7 +98,8 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     s.writeLn(" Inner Dia. D=" + fixed(e.D, 3, 1) + " mm");
     s.writeLn(" Coil Len.  l=" + fixed(e.len, 3, 1) + " mm");
     s.writeLn(" Turns Num. n=" + fixed(w.n, 4, 1));
-    s.writeLn(" Wire Diam. d=" + fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1) + "mm");
+    s.writeLn(" Wire Diam. d=" + fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1) +
+              "mm");
     s.writeLn(" (Close W.) d=" + fixed(w.pitch, 3, 1) + " mm");
     if (st.networkKey == 'c') s.writeLn(" Tap Turns  nt= " + shown(w.tapTurns, 3, 1, undefined));
 
@@ -112,9 +113,10 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     s.writeLn(" Tun.Cap. Qu=" + fixed(QuCt, 3, 1));
     s.writeLn(" Circuit  Qu=" + shown(f.Qcirc, 3, 1, undefined));
     s.writeLn(" Effic.   Ef=" + shown(f.efficiency, 3, 1, undefined) + " %");
-    s.writeLn(" (lumped) BW=" + shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) +
-              " MHz");
-    s.write(" Cir.Loss Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) + " dB");
+    s.writeLn(" (lumped) BW=" +
+              shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
+    s.write(" Cir.Loss Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) +
+            " dB");
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);
       messageUp = true;
@@ -129,8 +131,8 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
   if (!inductancePositive(s, L)) return;
   bool messageUp = false;
   for (;;) {
-    const CoilEntries e = askCoil(s, L, devRp, Rl, " Coil 2 Inner Diam. (mm) = ",
-                                  " Coil 2 Lenght (mm) = ", messageUp);
+    const CoilEntries e = askCoil(
+        s, L, devRp, Rl, " Coil 2 Inner Diam. (mm) = ", " Coil 2 Lenght (mm) = ", messageUp);
     const AirCoilWinding& w = e.w;
     bool undefined = false;
     selectPanel(s, Panel::RightTop);
@@ -152,8 +154,11 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     writeAt25(s, 2, " Qu=" + fixed(QuCt, 3, 1));
     writeAt25(s, 3, " Qu=" + shown(f.Qcirc, 3, 1, undefined));
     writeAt25(s, 4, " Ef=" + shown(f.efficiency, 3, 1, undefined) + " %");
-    writeAt25(s, 5, " BW=" + shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
-    writeAt25(s, 6, " Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) + " dB");
+    writeAt25(
+        s, 5,
+        " BW=" + shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
+    writeAt25(s, 6,
+              " Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) + " dB");
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);
       messageUp = true;

@@ -9,10 +9,10 @@ namespace zv {
 // One winding, from the inductance (H), the inner diameter and the length
 // (mm), and the device and load resistances (ohm) that set the tap.
 struct AirCoilWinding {
-  double radicand = 0;  // n^2; the turns exist only when it is positive and finite
-  double n = 0;         // turns (a real number)
-  double pitch = 0;     // mm per turn
-  double tapTurns = 0;  // from the cold end, sqrt(Rl/Rp) x n
+  double radicand = 0;   // n^2; the turns exist only when it is positive and finite
+  double n = 0;          // turns (a real number)
+  double pitch = 0;      // mm per turn
+  double tapTurns = 0;   // from the cold end, sqrt(Rl/Rp) x n
   bool tooFlat = false;  // short-coil correction larger than the coil: no turns
   bool defined() const;
 };

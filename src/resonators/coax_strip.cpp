@@ -57,7 +57,8 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
     selectPanel(s, Panel::RightMiddle);
     s.clrScr();
     s.writeLn("     Round Coaxial Resonator:");
-    s.writeLn(" Out D = " + shown(Do, 4, 1, undefined) + " mm, In d = " + shown(di, 4, 1, undefined) + " mm");
+    s.writeLn(" Out D = " + shown(Do, 4, 1, undefined) +
+              " mm, In d = " + shown(di, 4, 1, undefined) + " mm");
     const bool air = st.Er == 1;
     double QuCt = 0;
     auto figures = [&](double Qline) {
@@ -79,8 +80,8 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     s.writeLn("     Square Coaxial Resonator:");
-    s.writeLn(" Out Dim. = " + shown(Do, 4, 1, undefined) + " mm, In d = " + shown(1.08 * di, 4, 1, undefined) +
-              " mm");
+    s.writeLn(" Out Dim. = " + shown(Do, 4, 1, undefined) +
+              " mm, In d = " + shown(1.08 * di, 4, 1, undefined) + " mm");
     if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.frequency));
     if (lossUnbounded || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);

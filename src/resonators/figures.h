@@ -11,9 +11,9 @@
 namespace zv {
 
 struct CircuitFigures {
-  double Qcirc = 0;       // 1 / (1/Qelement + 1/QuCt)
-  double efficiency = 0;  // (1 - workingQ/Qcirc) x 100, %; negative when Qcirc < workingQ
-  double lossDb = 0;      // 20 log10(1 / (1 - workingQ/Qcirc)); meaningful only when lossDefined
+  double Qcirc = 0;          // 1 / (1/Qelement + 1/QuCt)
+  double efficiency = 0;     // (1 - workingQ/Qcirc) x 100, %; negative when Qcirc < workingQ
+  double lossDb = 0;         // 20 log10(1 / (1 - workingQ/Qcirc)); meaningful only when lossDefined
   bool lossDefined = false;  // false when Qcirc equals workingQ: all power is lost
 };
 

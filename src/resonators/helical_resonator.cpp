@@ -71,8 +71,10 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
     s.writeLn(" Coil  Mean  Diam. = " + fixed(h.d, 3, 1) + " mm");
     s.writeLn(" Coil Lenght = " + fixed(h.b, 3, 1) + " mm");
     s.writeLn(" Helix Turns Numb. = " + fixed(h.N, 3, 1));
-    s.writeLn(" Helix Wire Diam. = " + fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1) + " mm");
-    if (st.networkKey == 'c') s.write(" If Used,Tap Turns Num.= " + shown(h.tapTurns, 3, 1, undefined));
+    s.writeLn(" Helix Wire Diam. = " + fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1) +
+              " mm");
+    if (st.networkKey == 'c')
+      s.write(" If Used,Tap Turns Num.= " + shown(h.tapTurns, 3, 1, undefined));
 
     double QuCt = 0;
     readNonZero(s, QuCt, 0, 1e6, " Qu of Tuning Cap. (Ct)  Qu = ");
@@ -86,7 +88,8 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
     s.writeLn(" Efficiency = " + shown(round.efficiency, 3, 1, undefined) + " %");
     s.writeLn(" Bandwidth BW(lumped) = " +
               shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
-    s.write(" Circ. Loss = " + (round.lossDefined ? shown(round.lossDb, 3, 2, undefined) : "") + " dB");
+    s.write(" Circ. Loss = " + (round.lossDefined ? shown(round.lossDb, 3, 2, undefined) : "") +
+            " dB");
 
     const CircuitFigures square = circuitFigures(h.Qsquare, QuCt, st.workingQ);
     selectPanel(s, Panel::RightBottom);
@@ -96,7 +99,8 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
     s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 3, 1));
     s.writeLn(" Circuit Qu = " + shown(square.Qcirc, 3, 1, undefined));
     s.writeLn(" Efficiency = " + shown(square.efficiency, 3, 1, undefined) + " %");
-    s.write(" Circ. Loss = " + (square.lossDefined ? shown(square.lossDb, 3, 2, undefined) : "") + " dB");
+    s.write(" Circ. Loss = " + (square.lossDefined ? shown(square.lossDb, 3, 2, undefined) : "") +
+            " dB");
     if (!round.lossDefined || !square.lossDefined || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);
       messageUp = true;

@@ -69,7 +69,8 @@ TableIndex tableIndexH(double r) {
 namespace {
 
 template <std::size_t N>
-LineBandwidth bandwidth(const std::array<double, N>& table, double r, double workingQ, double frequency) {
+LineBandwidth bandwidth(const std::array<double, N>& table, double r, double workingQ,
+                        double frequency) {
   LineBandwidth b;
   b.r = r;
   b.idx = N == 15 ? tableIndexQ(r) : tableIndexH(r);
@@ -84,7 +85,8 @@ constexpr double kTwoPi = 6.283185307;
 }  // namespace
 
 LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, double netCE1,
-              double wavelength, double workingQ, double Rp, double Rl, double vf, double frequency) {
+              double wavelength, double workingQ, double Rp, double Rl, double vf,
+              double frequency) {
   LineCE c;
   c.ell = std::atan(1 / (netCE2 * Zc)) * 0.1591549431;
   const double Lfs = c.ell * wavelength * 1000;
@@ -129,8 +131,8 @@ LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double
   return w;
 }
 
-LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc, double workingQ,
-            double X3, double X4, double vf, double wavelength, double frequency) {
+LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc,
+            double workingQ, double X3, double X4, double vf, double wavelength, double frequency) {
   LineD d;
   const double Lfs = std::atan(netDLine / Zc) * wavelength / kTwoPi * 1000;
   d.lengthMm = Lfs * vf;
@@ -182,8 +184,8 @@ namespace {
 
 // MessageLine for one line routine: the warnings side by side, then, when a
 // value could not be computed, a note saying so.
-void lineMessages(Session& s, bool tooShort, const TableIndex& idx, const char* big, const char* small,
-                  bool undefined) {
+void lineMessages(Session& s, bool tooShort, const TableIndex& idx, const char* big,
+                  const char* small, bool undefined) {
   selectPanel(s, Panel::MessageLine);
   s.clrScr();
   if (tooShort) s.write(" Line Too Short!");
@@ -222,8 +224,8 @@ void writeLineRows(Session& s, const std::vector<std::string>& rows, bool endLas
 
 void lineResonatorCE(Session& s) {
   const DesignState& st = s.st;
-  const LineCE c = lineCE(st.tableQ, st.netCE2, st.Zc, st.netCE1, st.wavelength, st.workingQ, st.devRp,
-                          st.Rl, st.velocityFactor, st.frequency);
+  const LineCE c = lineCE(st.tableQ, st.netCE2, st.Zc, st.netCE1, st.wavelength, st.workingQ,
+                          st.devRp, st.Rl, st.velocityFactor, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
   rows.push_back(ratiosRow(st));
@@ -247,10 +249,10 @@ void lineResonatorAB(Session& s) {
   bool undefined = false;
   std::vector<std::string> rows;
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Lm1 = " + shown(a.lm1Mm, 4, 1, undefined) + " mm    Lm2 = " +
-                 shown(a.lm2Mm, 4, 1, undefined) + " mm");
-  rows.push_back(" Zc/Xp = " + shown(a.zcXp, 4, 1, undefined) + "    Zc/Xct = " +
-                 shown(a.bw.r, 4, 1, undefined));
+  rows.push_back(" Lm1 = " + shown(a.lm1Mm, 4, 1, undefined) +
+                 " mm    Lm2 = " + shown(a.lm2Mm, 4, 1, undefined) + " mm");
+  rows.push_back(" Zc/Xp = " + shown(a.zcXp, 4, 1, undefined) +
+                 "    Zc/Xct = " + shown(a.bw.r, 4, 1, undefined));
   rows.push_back(bandwidthRow(a.bw, undefined));
   rows.push_back(percentRow(a.bw, undefined));
   rows.push_back(" Line Lenght : Lm = " + shown(a.lengthMm, 4, 1, undefined) + " mm");
@@ -260,17 +262,17 @@ void lineResonatorAB(Session& s) {
 
 void lineResonatorW(Session& s) {
   const DesignState& st = s.st;
-  const LineW w = lineW(st.tableH, st.devXp, st.netX1, st.netX3, st.Zc, st.workingQ, st.velocityFactor,
-                        st.wavelength, st.frequency);
+  const LineW w = lineW(st.tableH, st.devXp, st.netX1, st.netX3, st.Zc, st.workingQ,
+                        st.velocityFactor, st.wavelength, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Zc/Xp = " + shown(w.zcXp, 4, 1, undefined) + "    Zc/Xct = " +
-                 shown(w.bw.r, 4, 1, undefined));
+  rows.push_back(" Zc/Xp = " + shown(w.zcXp, 4, 1, undefined) +
+                 "    Zc/Xct = " + shown(w.bw.r, 4, 1, undefined));
   rows.push_back(bandwidthRow(w.bw, undefined));
   rows.push_back(percentRow(w.bw, undefined));
-  rows.push_back(" L1 = " + shown(w.l1Mm, 4, 1, undefined) + " mm    L2 = " + shown(w.l2Mm, 4, 1, undefined) +
-                 " mm");
+  rows.push_back(" L1 = " + shown(w.l1Mm, 4, 1, undefined) +
+                 " mm    L2 = " + shown(w.l2Mm, 4, 1, undefined) + " mm");
   lineMessages(s, false, w.bw.idx, " Zc/Xct Too Big!", " Zc/Xct Too Small!", undefined);
   writeLineRows(s, rows, true);
 }
@@ -282,7 +284,8 @@ void lineResonatorD(Session& s) {
   bool undefined = false;
   std::vector<std::string> rows;
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Zc/Xp = " + shown(d.zcXp, 3, 1, undefined) + ", Zc/Xc2 = " + shown(d.bw.r, 3, 1, undefined));
+  rows.push_back(" Zc/Xp = " + shown(d.zcXp, 3, 1, undefined) +
+                 ", Zc/Xc2 = " + shown(d.bw.r, 3, 1, undefined));
   rows.push_back(bandwidthRow(d.bw, undefined));
   rows.push_back(percentRow(d.bw, undefined));
   rows.push_back(" Line Lenght : Lm = " + shown(d.lengthMm, 4, 1, undefined) + " mm");

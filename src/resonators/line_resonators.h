@@ -16,12 +16,12 @@ namespace zv {
 // made of: a microstrip of zero thickness (Wheeler's synthesis, W/H below 2
 // from the narrow-strip form) and a coaxial line of the same impedance.
 struct LineCharacter {
-  double A = 0, B = 0;     // the synthesis parameters; B = 377 pi / (2 Zc sqrt(Er))
-  double WH = 0;           // strip width / height
-  double Eeff = 0;         // effective dielectric constant of the strip
+  double A = 0, B = 0;        // the synthesis parameters; B = 377 pi / (2 Zc sqrt(Er))
+  double WH = 0;              // strip width / height
+  double Eeff = 0;            // effective dielectric constant of the strip
   double velocityFactor = 0;  // 1 / sqrt(Eeff)
-  double coaxDd = 0;       // D/d = exp(sqrt(Er) Zc / 60)
-  double coaxFactor = 0;   // 151 ln(D/d) / (1 + D/d)
+  double coaxDd = 0;          // D/d = exp(sqrt(Er) Zc / 60)
+  double coaxFactor = 0;      // 151 ln(D/d) / (1 + D/d)
   // False when no strip has this impedance in the synthesis: B <= 1, that is
   // Zc sqrt(Er) >= 592.19 ohm, or a W/H that is not a positive number.
   bool defined = false;
@@ -55,12 +55,13 @@ struct LineCE {
   double ell = 0;       // electrical length, wavelengths
   double lengthMm = 0;  // physical length, free-space length x velocity factor
   bool tooShort = false;
-  double tapMm = 0;     // tap from the cold end taking the place of Cc (network C)
+  double tapMm = 0;         // tap from the cold end taking the place of Cc (network C)
   bool tapDefined = false;  // needs Rl < Rp
   LineBandwidth bw;
 };
 LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, double netCE1,
-              double wavelength, double workingQ, double Rp, double Rl, double vf, double frequency);
+              double wavelength, double workingQ, double Rp, double Rl, double vf,
+              double frequency);
 
 // Networks A and B: two sections in series, replacing the two parts X1, X2
 // of the tapped inductance; indexed by Zc / Xct (X3).
@@ -89,8 +90,8 @@ struct LineD {
   bool tooShort = false;
   LineBandwidth bw;
 };
-LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc, double workingQ,
-            double X3, double X4, double vf, double wavelength, double frequency);
+LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc,
+            double workingQ, double X3, double X4, double vf, double wavelength, double frequency);
 
 // The line routines of networks A/B and W (C/E and D are declared with the
 // entry points in resonators.h); all read their inputs from the design state.

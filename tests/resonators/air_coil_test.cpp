@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "resonator_session.h"
 #include "resonators/figures.h"
 #include "resonators/resonators.h"
-#include "resonator_session.h"
 
 namespace zv {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 using test::ResonatorSession;
 using test::Rows;
 
-const Rows kCoilTop = {" Inductance L=100.0 nH", " Inner Dia. D=10.0 mm", " Coil Len.  l=20.0 mm",
+const Rows kCoilTop = {" Inductance L=100.0 nH", " Inner Dia. D=10.0 mm",   " Coil Len.  l=20.0 mm",
                        " Turns Num. n= 5.0",     " Wire Diam. d=2.0-2.5mm", " (Close W.) d=4.0 mm"};
 const Rows kCoilBottom = {" Coil     Qu=197.0",  " Tun.Cap. Qu=1000.0",   " Circuit  Qu=164.6",
                           " Effic.   Ef=93.9 %", " (lumped) BW=10.0 MHz", " Cir.Loss Lo=0.54 dB"};

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "resonators/line_resonators.h"
 #include "resonator_session.h"
+#include "resonators/line_resonators.h"
 
 namespace zv {
 namespace {
@@ -28,11 +28,13 @@ TEST(CoaxResonator, WorkedExampleOfAnAirLine) {
   LineDataSession t("20\n1000\nn", 50, 1);
   coaxResonator(t.s, t.s.st.coaxDd, t.s.st.coaxFactor);
   EXPECT_EQ(t.rows(Panel::RightMiddle, 1, 7),
-            (Rows{"     Round Coaxial Resonator:", " Out D = 20.0 mm, In d =  8.7 mm", " Coax Line Qu = 762.4",
-                  " Tun. Cap. Qu = 1000.0", " Circ Qu = 432.6", " Efficiency = 97.7 %", " Circ. Loss = 0.20 dB"}));
+            (Rows{"     Round Coaxial Resonator:", " Out D = 20.0 mm, In d =  8.7 mm",
+                  " Coax Line Qu = 762.4", " Tun. Cap. Qu = 1000.0", " Circ Qu = 432.6",
+                  " Efficiency = 97.7 %", " Circ. Loss = 0.20 dB"}));
   EXPECT_EQ(t.rows(Panel::RightBottom, 1, 7),
-            (Rows{"     Square Coaxial Resonator:", " Out Dim. = 20.0 mm, In d =  9.4 mm", " Coax Line Qu = 914.9",
-                  " Tun. Cap. Qu = 1000.0", " Circ Qu = 477.8", " Efficiency = 97.9 %", " Circ. Loss = 0.18 dB"}));
+            (Rows{"     Square Coaxial Resonator:", " Out Dim. = 20.0 mm, In d =  9.4 mm",
+                  " Coax Line Qu = 914.9", " Tun. Cap. Qu = 1000.0", " Circ Qu = 477.8",
+                  " Efficiency = 97.9 %", " Circ. Loss = 0.18 dB"}));
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Change Line Dimensions (y/N) =");
 }
 
@@ -52,11 +54,11 @@ TEST(StripResonator, WorkedExampleOfAnAirStrip) {
   // 50 ohm air strip: W/H = 4.92, 2 mm high; one-ounce copper for t = 0.
   LineDataSession t("2\n0\n1000\nn", 50, 1);
   stripResonator(t.s, t.s.st.stripWH);
-  EXPECT_EQ(t.rows(Panel::RightMiddle, 1, 4),
-            (Rows{" Line Width = 9.8 mm", " Line Height = 2.0 mm", " Strip Thickness = 0.036 mm", ""}));
+  EXPECT_EQ(t.rows(Panel::RightMiddle, 1, 4), (Rows{" Line Width = 9.8 mm", " Line Height = 2.0 mm",
+                                                    " Strip Thickness = 0.036 mm", ""}));
   EXPECT_EQ(t.rows(Panel::RightBottom, 1, 6),
-            (Rows{" Strip Line Qu = 270.4", " Tun.Cap. Qu = 1000.0", " Circuit Qu = 212.8", " Efficiency =     95.3 %",
-                  " Circ. Loss =     0.42 dB", ""}));
+            (Rows{" Strip Line Qu = 270.4", " Tun.Cap. Qu = 1000.0", " Circuit Qu = 212.8",
+                  " Efficiency =     95.3 %", " Circ. Loss =     0.42 dB", ""}));
 }
 
 TEST(StripResonator, DielectricStripIsWidenedForItsThickness) {
@@ -65,8 +67,8 @@ TEST(StripResonator, DielectricStripIsWidenedForItsThickness) {
   selectPanel(t.s, Panel::RightBottom);
   t.s.write("old");
   stripResonator(t.s, t.s.st.stripWH);
-  EXPECT_EQ(t.rows(Panel::RightMiddle, 1, 3),
-            (Rows{" Line Width = 3.1 mm", " Line Height = 1.6 mm", " Strip Thickness = 0.0356 mm"}));
+  EXPECT_EQ(t.rows(Panel::RightMiddle, 1, 3), (Rows{" Line Width = 3.1 mm", " Line Height = 1.6 mm",
+                                                    " Strip Thickness = 0.0356 mm"}));
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 1), "");
   EXPECT_EQ(t.keys.remaining(), 0u);
 }

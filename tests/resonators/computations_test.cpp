@@ -36,8 +36,9 @@ TEST(AirCoilPhysics, TurnsGiveTheInductanceOfTheSolenoid) {
   struct Case {
     double D, len, tolerance;
   };
-  const Case cases[] = {{2, 20, 0.01},  {5, 10, 0.01},  {10, 10, 0.01}, {20, 10, 0.01}, {30, 10, 0.015},
-                        {31, 10, 0.01}, {40, 10, 0.01}, {80, 10, 0.02}, {200, 10, 0.02}};
+  const Case cases[] = {{2, 20, 0.01},  {5, 10, 0.01},   {10, 10, 0.01},
+                        {20, 10, 0.01}, {30, 10, 0.015}, {31, 10, 0.01},
+                        {40, 10, 0.01}, {80, 10, 0.02},  {200, 10, 0.02}};
   for (const Case& c : cases) {
     const double L = 150e-9;
     const AirCoilWinding w = windAirCoil(L, c.D, c.len, 200, 50);
@@ -130,7 +131,8 @@ TEST(LinePhysics, StripSynthesisEndsWhereBReachesOne) {
   // ln(B - 1) has no value.
   for (double Er : {1.0, 1.5, 3.0, 9.8, 40.0, 100.0}) {
     const double limit = 592.190215 / std::sqrt(Er);
-    for (double Zc : {1e-6, 0.01, 0.5, 3.0, 30.0, 0.5 * limit, 0.9 * limit, 0.999 * limit, limit * (1 - 1e-9)}) {
+    for (double Zc : {1e-6, 0.01, 0.5, 3.0, 30.0, 0.5 * limit, 0.9 * limit, 0.999 * limit,
+                      limit * (1 - 1e-9)}) {
       const LineCharacter c = characteriseLine(Zc, Er);
       EXPECT_TRUE(c.defined) << Zc << " " << Er;
       EXPECT_GT(c.WH, 0);
@@ -152,11 +154,11 @@ TEST(LineTables, IndexRoundsClampsAndFlags) {
   };
   const Case cases[] = {
       // r      tableQ      tableH
-      {0.0, 1, false, 3, false, false},   // round(0) - k: below the first entry, no message
+      {0.0, 1, false, 3, false, false},  // round(0) - k: below the first entry, no message
       {0.04, 1, false, 3, false, false},
       {0.1, 0, true, 2, false, false},
       {0.2, 1, false, 1, false, false},
-      {0.26, 2, false, 0, false, true},   // 0.25 <= r < 0.35: first tableH entry
+      {0.26, 2, false, 0, false, true},  // 0.25 <= r < 0.35: first tableH entry
       {0.5, 4, false, 2, false, false},
       {1.46, 14, false, 12, false, false},  // tableQ clamps silently from 1.45 up
       {2.9, 14, false, 26, false, false},
@@ -166,7 +168,7 @@ TEST(LineTables, IndexRoundsClampsAndFlags) {
       {1e10, 14, false, 28, true, false},  // would wrap a 16-bit index
       {inf, 14, false, 28, true, false},   // X = 0
       {nan, 14, false, 28, true, false},
-      {-0.5, 6, false, 8, false, false},   // |round(10 r) - k|
+      {-0.5, 6, false, 8, false, false},  // |round(10 r) - k|
   };
   for (const Case& c : cases) {
     const TableIndex q = tableIndexQ(c.r), h = tableIndexH(c.r);
@@ -184,7 +186,9 @@ TEST(LinePhysics, SectionsPresentTheReactancesTheyReplace) {
   const double lambda = 299776000 / 100e6, Zc = 60, f = 100e6, vf = 0.8;
   const auto tq = modelTableQ();
   const auto th = modelTableH();
-  auto reactance = [&](double physicalMm) { return Zc * std::tan(2 * kPi * physicalMm / vf / 1000 / lambda); };
+  auto reactance = [&](double physicalMm) {
+    return Zc * std::tan(2 * kPi * physicalMm / vf / 1000 / lambda);
+  };
 
   const LineCE ce = lineCE(tq, 1 / 40.0, Zc, 90, lambda, 12, 300, 50, vf, f);
   EXPECT_NEAR(reactance(ce.lengthMm), 40, 1e-6);
@@ -257,8 +261,10 @@ TEST(StripAndCoax, SquareShapeAndThicknessForms) {
   EXPECT_DOUBLE_EQ(coaxLineQ(kSquareCoax, 20, 38.12, 100e6), 0.12 * 20 * 38.12 * 10);
   // A thick strip is wider electrically; W/H of exactly 1/(2 pi) still
   // takes the narrow-strip form, which uses the width and not the height.
-  EXPECT_NEAR(thickStripWH(0.1591549431, 1, 0.1591549431, 0.0356),
-              0.0356 / 3.141592654 * (std::log(12.56637061 * 0.1591549431 / 0.0356) + 1) + 0.1591549431, 1e-12);
+  EXPECT_NEAR(
+      thickStripWH(0.1591549431, 1, 0.1591549431, 0.0356),
+      0.0356 / 3.141592654 * (std::log(12.56637061 * 0.1591549431 / 0.0356) + 1) + 0.1591549431,
+      1e-12);
 }
 
 }  // namespace

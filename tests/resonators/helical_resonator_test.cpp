@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "resonators/resonators.h"
 #include "resonator_session.h"
+#include "resonators/resonators.h"
 
 namespace zv {
 namespace {
@@ -11,15 +11,21 @@ namespace {
 using test::ResonatorSession;
 using test::Rows;
 
-const Rows kHelixTop = {" Inductance L = 100.0 nH",        " Shield Inner Diam./Dim. = 20.0 mm",
-                        " Shield Inner Lenght = 30.0 mm",   " Coil  Mean  Diam. = 11.0 mm",
-                        " Coil Lenght = 20.0 mm",           " Helix Turns Numb. = 4.9",
+const Rows kHelixTop = {" Inductance L = 100.0 nH",       " Shield Inner Diam./Dim. = 20.0 mm",
+                        " Shield Inner Lenght = 30.0 mm", " Coil  Mean  Diam. = 11.0 mm",
+                        " Coil Lenght = 20.0 mm",         " Helix Turns Numb. = 4.9",
                         " Helix Wire Diam. = 2.1-2.6 mm"};
-const Rows kRound = {"   Round Helix Shield:", " Helix Coil Qu = 394.0", " Tun. Cap. Qu = 1000.0",
-                     " Circuit Qu = 282.6",     " Efficiency = 96.5 %",  " Bandwidth BW(lumped) = 10.0 MHz",
+const Rows kRound = {"   Round Helix Shield:", " Helix Coil Qu = 394.0",
+                     " Tun. Cap. Qu = 1000.0", " Circuit Qu = 282.6",
+                     " Efficiency = 96.5 %",   " Bandwidth BW(lumped) = 10.0 MHz",
                      " Circ. Loss = 0.31 dB"};
-const Rows kSquare = {"   Square Helix Shield:", " Helix Coil Qu = 472.8", " Tun. Cap. Qu = 1000.0",
-                      " Circuit Qu = 321.0",      " Efficiency = 96.9 %",  " Circ. Loss = 0.27 dB", ""};
+const Rows kSquare = {"   Square Helix Shield:",
+                      " Helix Coil Qu = 472.8",
+                      " Tun. Cap. Qu = 1000.0",
+                      " Circuit Qu = 321.0",
+                      " Efficiency = 96.9 %",
+                      " Circ. Loss = 0.27 dB",
+                      ""};
 
 TEST(Helix, WorkedExampleWithTheTapOfNetworkC) {
   // 100 nH in a 20 mm shield 30 mm long: an 11 mm helix 20 mm long of 4.9

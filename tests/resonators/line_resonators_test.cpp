@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "resonators/resonators.h"
 #include "resonator_session.h"
+#include "resonators/resonators.h"
 
 namespace zv {
 namespace {
@@ -16,7 +16,8 @@ const std::string kRatios = " W/H =   4.92     D/d =   2.30";
 
 // A session in which enterLine has taken a 50 ohm air line.
 struct LineSession : ResonatorSession {
-  explicit LineSession(std::string more, char network = 'a') : ResonatorSession("50\n1\nn" + more, network) {
+  explicit LineSession(std::string more, char network = 'a')
+      : ResonatorSession("50\n1\nn" + more, network) {
     enterLine(s);
   }
   int color(int panelRowNo, int col = 2) const { return s.screen.at(41 + col, panelRowNo).fg; }
@@ -62,9 +63,9 @@ TEST(LineResonatorCE, WorkedExampleOfNetworkCWithItsTap) {
   t.s.st.netCE1 = 90;
   lineResonatorCE(t.s);
   EXPECT_EQ(t.rows(Panel::RightTop, 1, 8),
-            (Rows{kAirLine[0], kAirLine[1], kRatios, " Zc/Xc =  0.6", " Bandwidth BW(line) = 6.0 MHz",
-                  " BW(line) = 60.0 % of BW(lumped)", " Tap frm Cold End(instd Cc)=156.1mm",
-                  " Line Lenght : Lm = 321.9 mm"}));
+            (Rows{kAirLine[0], kAirLine[1], kRatios, " Zc/Xc =  0.6",
+                  " Bandwidth BW(line) = 6.0 MHz", " BW(line) = 60.0 % of BW(lumped)",
+                  " Tap frm Cold End(instd Cc)=156.1mm", " Line Lenght : Lm = 321.9 mm"}));
   EXPECT_EQ(t.color(8), 14);
   EXPECT_EQ(t.color(7), 15);
   EXPECT_EQ(t.s.screen.textColorNow(), 4);  // PromptLine selected after white was set
@@ -108,7 +109,7 @@ TEST(LineResonatorAB, MessagesStandSideBySide) {
   };
   const Case cases[] = {
       {60, 180, " Line Too Short! Zc/Xct Too Small!", " Bandwidth BW(line) = 0.6 MHz"},  // entry 0
-      {10, 10, " Zc/Xct Too Big!", " Bandwidth BW(line) = 9.7 MHz"},                      // entry 28
+      {10, 10, " Zc/Xct Too Big!", " Bandwidth BW(line) = 9.7 MHz"},                     // entry 28
       {10, 0, " Zc/Xct Too Big! Some Values Not Computable!", " Bandwidth BW(line) = 9.7 MHz"},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 #include <random>
 #include <string>
 
-#include "resonators/resonators.h"
 #include "resonator_session.h"
+#include "resonators/resonators.h"
 
 namespace zv {
 namespace {
@@ -37,7 +37,13 @@ TEST(RealisationMenu, UpperCaseLettersQuitAndTheChangeQuestionFollows) {
 
 TEST(RealisationMenu, ChangingTheChoiceRunsAnotherRealisation) {
   // A line first, then 'y' and the coil: the coil is what is left.
-  ResonatorSession t("l50\n1\nn" "c20\n1000\nn" "n" "y" "c10\n20\n1000\nn" "n");
+  ResonatorSession t(
+      "l50\n1\nn"
+      "c20\n1000\nn"
+      "n"
+      "y"
+      "c10\n20\n1000\nn"
+      "n");
   design(t.s.st);
   realisationMenu(t.s);
   EXPECT_EQ(t.s.st.realisationKey, 'c');
@@ -49,7 +55,14 @@ TEST(RealisationMenu, ChangingTheChoiceRunsAnotherRealisation) {
 TEST(RealisationMenu, TheLineKindLoopKeepsTheLine) {
   // Coax, then 'y' at the line question and a strip ('C' is not 'c'): the
   // line's Zc and Er are not asked again.
-  ResonatorSession t("l50\n1\nn" "c20\n1000\n" "n" "y" "C2\n0\n1000\nn" "n" "n");
+  ResonatorSession t(
+      "l50\n1\nn"
+      "c20\n1000\n"
+      "n"
+      "y"
+      "C2\n0\n1000\nn"
+      "n"
+      "n");
   design(t.s.st);
   realisationMenu(t.s);
   EXPECT_EQ(t.s.st.realisationKey, 'l');
@@ -61,14 +74,22 @@ TEST(RealisationMenu, TheLineKindLoopKeepsTheLine) {
 
 TEST(RealisationMenuW, TwoCoilsSideBySide) {
   // The first coil's change loop ends before the second coil is asked.
-  ResonatorSession t("c" "12\n20\n1000\ny" "10\n20\n1000\nn" "8\n16\n500\nn" "n", 'w');
+  ResonatorSession t(
+      "c"
+      "12\n20\n1000\ny"
+      "10\n20\n1000\nn"
+      "8\n16\n500\nn"
+      "n",
+      'w');
   design(t.s.st);
   realisationMenuW(t.s);
   // The first coil on the left, the second at column 25 (screen column 66).
   EXPECT_EQ(t.row(1, 42, 65), " Inductance L=100.0 nH  ");
   EXPECT_EQ(t.row(2, 42, 65), " Inner Dia. D=10.0 mm   ");
-  const char* top[] = {" L=250.0 nH", " D=8.0 mm", " l=16.0 mm", " n= 8.8", " d=0.9-1.1mm", " d=1.8 mm"};
-  const char* bottom[] = {" Qu=157.6", " Qu=500.0", " Qu=119.8", " Ef=91.7 %", " BW=10.0 MHz", " Lo=0.76 dB"};
+  const char* top[] = {" L=250.0 nH", " D=8.0 mm",    " l=16.0 mm",
+                       " n= 8.8",     " d=0.9-1.1mm", " d=1.8 mm"};
+  const char* bottom[] = {" Qu=157.6",  " Qu=500.0",    " Qu=119.8",
+                          " Ef=91.7 %", " BW=10.0 MHz", " Lo=0.76 dB"};
   for (int r = 0; r < 6; ++r) {
     std::string want = top[r];
     EXPECT_EQ(t.row(1 + r, 66, 80), want + std::string(15 - want.size(), ' '));
@@ -82,7 +103,12 @@ TEST(RealisationMenuW, TwoCoilsSideBySide) {
 }
 
 TEST(RealisationMenuW, TwoHelicesTheSecondReplacingTheFirst) {
-  ResonatorSession t("h" "20\n30\n1000\nn" "20\n30\n1000\nn" "n", 'w');
+  ResonatorSession t(
+      "h"
+      "20\n30\n1000\nn"
+      "20\n30\n1000\nn"
+      "n",
+      'w');
   design(t.s.st);
   realisationMenuW(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightTop, 1), " Inductance L = 250.0 nH");
@@ -90,7 +116,12 @@ TEST(RealisationMenuW, TwoHelicesTheSecondReplacingTheFirst) {
 }
 
 TEST(RealisationMenuW, LineSectionsForBothCoils) {
-  ResonatorSession t("l50\n1\nn" "s2\n0\n1000\nn" "n" "n", 'w');
+  ResonatorSession t(
+      "l50\n1\nn"
+      "s2\n0\n1000\nn"
+      "n"
+      "n",
+      'w');
   design(t.s.st);
   t.s.st.netX3 = 70;
   realisationMenuW(t.s);
@@ -99,7 +130,13 @@ TEST(RealisationMenuW, LineSectionsForBothCoils) {
 }
 
 TEST(LineKindMenu, CoaxOrStripUntilNoChange) {
-  ResonatorSession t("50\n1\nn" "c20\n1000\nn" "y" "x2\n0\n1000\nn" "Y", 'd');
+  ResonatorSession t(
+      "50\n1\nn"
+      "c20\n1000\nn"
+      "y"
+      "x2\n0\n1000\nn"
+      "Y",
+      'd');
   design(t.s.st);
   enterLine(t.s);
   lineKindMenu(t.s);
@@ -112,9 +149,10 @@ TEST(LineKindMenu, CoaxOrStripUntilNoChange) {
 TEST(RealisationMenus, RandomAnswersNeverShowANonNumber) {
   // Keys a user might press at these prompts, numbers of every size among
   // them, through every menu and network.
-  static const char* pieces[] = {"c",    "h",      "l",       "s",       "y",      "n",    "q",
-                                 "\r",   "0\n",    "1\n",     "3\n",     "50\n",   "-5\n", "1e-300\n",
-                                 "1e6\n", "1e12\n", "592.2\n", "9999\n",  "0.0001\n", "22\n", "x\n"};
+  static const char* pieces[] = {"c",        "h",        "l",     "s",      "y",       "n",
+                                 "q",        "\r",       "0\n",   "1\n",    "3\n",     "50\n",
+                                 "-5\n",     "1e-300\n", "1e6\n", "1e12\n", "592.2\n", "9999\n",
+                                 "0.0001\n", "22\n",     "x\n"};
   for (unsigned seed = 1; seed <= 200; ++seed) {
     std::mt19937 rng(seed);
     std::string keys;

@@ -12,7 +12,8 @@
 namespace zv::test {
 
 struct ResonatorSession : ScriptedSession {
-  explicit ResonatorSession(std::string script, char network = 'a') : ScriptedSession(std::move(script)) {
+  explicit ResonatorSession(std::string script, char network = 'a')
+      : ScriptedSession(std::move(script)) {
     DesignState& st = s.st;
     st.frequency = 100e6;
     st.omega = 6.283185307 * st.frequency;
