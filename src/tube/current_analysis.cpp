@@ -1,7 +1,6 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "screen/format.h"
 #include "screen/panels.h"
