@@ -125,6 +125,17 @@ TEST(Touchstone, OptionLineDefaultsAndForms) {
   EXPECT_EQ(d.points[0].frequency, 1e8);
   EXPECT_EQ(d.reference, 75);
   EXPECT_EQ(d.points[0].s22, C(-0.5, 0));
+  // Version 2: references on the line after [Reference] override R, an
+  // information block is skipped, 21_12 order, reading ends at [End].
+  ASSERT_TRUE(
+      read("[Version] 2.1\n# MHz S RI R 50\n[Number of Ports] 2\n"
+           "[Two-Port Data Order] 21_12\n[Reference]\n75 75\n"
+           "[Begin Information]\n[Anything] 7\n[End Information]\n"
+           "[Network Data]\n1 0 0 0.2 0 0.1 0 0 0\n[End]\nrubbish\n",
+           d, e));
+  EXPECT_EQ(d.reference, 75);
+  EXPECT_EQ(d.points[0].s21, C(0.2, 0));
+  EXPECT_EQ(d.points[0].s12, C(0.1, 0));
   // Reading stops at the first point at or above the working frequency.
   ASSERT_TRUE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
   EXPECT_EQ(d.points.size(), 2u);
