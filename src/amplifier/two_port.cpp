@@ -227,7 +227,7 @@ std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, do
 
 LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
   LSection sec;
-  // The spec's half-turn of the angle: rho at theta = -phi +- pi, so that
+  // A half-turn of the angle: rho at theta = -phi +- pi, so that
   // U / W below is the admittance of rho at -phi, the conjugate of the port.
   double theta = -phiRad;
   theta = theta >= 0 ? theta - kPi : theta + kPi;
