@@ -68,7 +68,7 @@ TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
 TEST_F(Cli, BatchPrintsAPageAtEveryCtrlPAndAtTheEnd) {
   // Ctrl-P on the title screen, then a whole run that quits at the
   // amplifier menu.
-  Result r = run("", "\x10x145\nL\nzs50\n0\nnnD\nsfq", dir);
+  Result r = run("", "\x10x145\nL\nzs50\n0\nnnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq", dir);
   EXPECT_EQ(r.rc, 0);
   const std::string page = "\f\n";
   const auto first = r.out.find(page);

@@ -119,7 +119,7 @@ TEST(FrequencyAndLoad, SetsTheWorkingConditionsAndPadsTheName) {
 }
 
 TEST(FrequencyAndLoad, ZeroFrequencyIsRefusedAndChangeAsksTheFrequencyAgain) {
-  ScriptedSession t("0\n100000.1\n10\nLONGNAME12\nzp100\nr100\ny" "20\nL\nsn0.5\n-90\nn");
+  ScriptedSession t("0\n1e-300\n100000.1\n10\nLONGNAME12\nzp100\nr100\ny" "20\nL\nsn0.5\n-90\nn");
   enterFrequencyAndLoad(t.s);
   const DesignState& st = t.s.st;
   EXPECT_EQ(st.frequency, 20e6);

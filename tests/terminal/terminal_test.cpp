@@ -207,7 +207,7 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
       {"Ctrl-C", "\x03", 0, 130},
       {"SIGTERM", "", SIGTERM, 143},
       {"SIGHUP", "", SIGHUP, 129},
-      {"quit key", "x145\rL\rzs50\r0\rnnD\rsfq", 0, 0},
+      {"quit key", "x145\rL\rzs50\r0\rnnD\rsfn0.5\r-150\r0.05\r30\r5\r80\r0.4\r-40\riq", 0, 0},
   };
   for (const auto& c : cases) {
     PtyRun run;
