@@ -114,7 +114,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     }
     out += row({"<b>" + esc(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
-  out += "</table>\n<p class=note>Elements from the load (left) to the device (right). Reactances are "
+  out += "</table>\n<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
          "signed: positive inductive. A corrected value is the part to fit: in series with its stray "
          "inductance it presents the computed value at f0.</p></section>\n";
 
@@ -134,7 +134,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     out += row({fixed(0.7 + 0.05 * k, 0, 2), fixed(p.f * 1e-6, 0, 3), fixed(p.rl, 0, 1),
                 p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
-  out += "</table>\n<p class=note>Return loss and VSWR at the device port, the device driving the network "
+  out += "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the network "
          "and the network terminated by the load. The load and the device are known only at f0: each is "
          "modelled as its resistance with a series inductor or capacitor that gives its reactance at f0.";
   if (!sw.lossy) out += " The parts are taken as lossless.";

@@ -43,6 +43,7 @@ int BatchKeyboard::readKey() {
     if (b < 0) throw InputExhausted{};
     if (b == kCtrlP) {
       writeAll(out_, batchPage(screen_));
+      if (capture_) writeAll(STDERR_FILENO, "zarvolin: " + capture_(screen_) + "\n");
       continue;
     }
     if (b == '\n') return key::kReturn;

@@ -2,6 +2,7 @@
 // byte a key, and the screen is printed as text at every Ctrl-P byte.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "screen/console.h"
@@ -18,13 +19,18 @@ std::string batchPage(const Screen& screen);
 
 class BatchKeyboard : public Keyboard {
  public:
-  BatchKeyboard(int inFd, int outFd, const Screen& screen) : in_(inFd), out_(outFd), screen_(screen) {}
+  // At a print-screen byte the page goes to outFd; `capture`, when given,
+  // also writes the capture files and its message goes to standard error.
+  using Capture = std::function<std::string(const Screen&)>;
+  BatchKeyboard(int inFd, int outFd, const Screen& screen, Capture capture = {})
+      : in_(inFd), out_(outFd), screen_(screen), capture_(std::move(capture)) {}
   int readKey() override;
 
  private:
   int nextByte();
   int in_, out_;
   const Screen& screen_;
+  Capture capture_;
   char buf_[4096];
   std::size_t len_ = 0, pos_ = 0;
   bool eof_ = false;

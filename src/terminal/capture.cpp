@@ -58,12 +58,16 @@ int writeNewFile(const std::string& path, const std::string& body) {
 }  // namespace
 
 std::string screenAsHtml(const Screen& screen, const std::string& title) {
-  std::string out =
-      "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
-      "</title>\n<style>body{background:#fff;margin:1em}"
-      "pre{font-family:'DejaVu Sans Mono',Consolas,monospace;font-size:11pt;line-height:1.15;"
-      "display:inline-block;margin:0;padding:0;-webkit-print-color-adjust:exact;"
-      "print-color-adjust:exact}</style></head>\n<body><pre>";
+  return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + title +
+         "</title>\n<style>body{background:#fff;margin:1em}"
+         "pre{font-family:'DejaVu Sans Mono',Consolas,monospace;font-size:11pt;line-height:1.15;"
+         "display:inline-block;margin:0;padding:0;-webkit-print-color-adjust:exact;"
+         "print-color-adjust:exact}</style></head>\n<body>" +
+         screenAsPre(screen) + "</body></html>\n";
+}
+
+std::string screenAsPre(const Screen& screen) {
+  std::string out = "<pre class=\"screen\">";
   for (int r = 1; r <= Screen::kRows; ++r) {
     int c = 1;
     while (c <= Screen::kCols) {
@@ -79,11 +83,12 @@ std::string screenAsHtml(const Screen& screen, const std::string& title) {
     }
     out += '\n';
   }
-  out += "</pre></body></html>\n";
+  out += "</pre>";
   return out;
 }
 
-std::string captureScreen(const Screen& screen, const std::string& dir) {
+std::string captureScreen(const Screen& screen, const std::string& dir,
+                          const CaptureComposer& compose) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -97,15 +102,35 @@ std::string captureScreen(const Screen& screen, const std::string& dir) {
     int err = writeNewFile(txt, screenAsText(screen));
     if (err == EEXIST) continue;
     if (err != 0) return "Print-screen failed: " + txt + ": " + std::strerror(err);
-    err = writeNewFile(html, screenAsHtml(screen, stamp));
+    const auto slash = base.find_last_of('/');
+    const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
+    std::optional<CaptureFiles> files;
+    if (compose) files = compose(shown, screenAsPre(screen));
+    err = writeNewFile(html, files ? files->html : screenAsHtml(screen, stamp));
     if (err != 0) {
       ::unlink(txt.c_str());
       if (err == EEXIST) continue;
       return "Print-screen failed: " + html + ": " + std::strerror(err);
     }
-    const auto slash = base.find_last_of('/');
-    const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
-    return "Screen saved: " + shown + ".txt, " + shown + ".html";
+    std::string said = "Screen saved: " + shown + ".txt, " + shown + ".html";
+    std::vector<std::string> written{txt, html};
+    bool clash = false;
+    for (const auto& [ext, body] : files ? files->extra : std::vector<std::pair<std::string, std::string>>{}) {
+      const std::string path = base + "." + ext;
+      err = writeNewFile(path, body);
+      if (err != 0) {
+        for (const std::string& w : written) ::unlink(w.c_str());
+        if (err == EEXIST) {
+          clash = true;
+          break;
+        }
+        return "Print-screen failed: " + path + ": " + std::strerror(err);
+      }
+      written.push_back(path);
+      said += ", " + shown + "." + ext;
+    }
+    if (clash) continue;
+    return said;
   }
   return "Print-screen failed: too many captures in one second";
 }

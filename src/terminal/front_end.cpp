@@ -8,6 +8,7 @@
 
 #include "control/data_tables.h"
 #include "control/main_loop.h"
+#include "report/report_capture.h"
 #include "terminal/batch.h"
 #include "terminal/system_clock.h"
 #include "terminal/terminal.h"
@@ -53,11 +54,24 @@ std::string exeDir() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
+// The print-screen of a design writes the design report and its netlist.
+CaptureComposer designReport(const Session& s) {
+  return [&s](const std::string& stem, const std::string& screenPre) -> std::optional<CaptureFiles> {
+    std::optional<report::ReportFiles> files = report::designReportFiles(s, stem, screenPre);
+    if (!files) return std::nullopt;
+    CaptureFiles out{std::move(files->html), {}};
+    if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
+    return out;
+  };
+}
+
 }  // namespace
 
-int runBatch() {
+int runBatch(const ComposerFor& reportFor) {
   Session s;
-  BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, s.screen);
+  const CaptureComposer compose = reportFor ? reportFor(s) : CaptureComposer{};
+  BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, s.screen,
+                     [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
   s.keys = &keys;
   s.now = systemNow;
   try {
@@ -101,8 +115,8 @@ int runFrontEnd(int argc, char** argv) {
     return 64;
   }
   try {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return runBatch();
-    return runTerminal();
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return runBatch(designReport);
+    return runTerminal(designReport);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvolin: %s\n", e.what());
     return 70;

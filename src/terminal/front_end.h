@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/capture.h"
+
 namespace zv {
 
 // The folders searched for the data tables: the current folder, the folder
@@ -13,7 +15,8 @@ std::vector<std::string> dataSearchPath();
 
 int runFrontEnd(int argc, char** argv);
 
-// Batch use: keys from standard input, screens as text on standard output.
-int runBatch();
+// Batch use: keys from standard input, screens as text on standard output;
+// each print-screen also writes the capture files (with `reportFor`'s report).
+int runBatch(const ComposerFor& reportFor = {});
 
 }  // namespace zv

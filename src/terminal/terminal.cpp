@@ -259,8 +259,8 @@ int TerminalKeyboard::readKey() {
   }
 }
 
-int runTerminal() {
-  if (!makePipe()) return runBatch();
+int runTerminal(const ComposerFor& reportFor) {
+  if (!makePipe()) return runBatch(reportFor);
   installHandlers();
   const char* ct = std::getenv("COLORTERM");
   const ColourMode mode = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)
@@ -272,9 +272,10 @@ int runTerminal() {
   std::string report;
   {
     TerminalGuard guard(realSys(), STDIN_FILENO, STDOUT_FILENO);
-    if (!guard.enter()) return runBatch();
+    if (!guard.enter()) return runBatch(reportFor);
+    const CaptureComposer compose = reportFor ? reportFor(s) : CaptureComposer{};
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, s.screen, guard, mode,
-                          [](const Screen& scr) { return captureScreen(scr, ""); });
+                          [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
     s.keys = &keys;
     try {
       code = runProgram(s, dataSearchPath());

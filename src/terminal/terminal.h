@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/console.h"
+#include "terminal/capture.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/sys.h"
@@ -73,7 +74,8 @@ class TerminalKeyboard : public Keyboard {
 std::string smallWindowMessage(int cols, int rows);
 
 // Runs the program on the terminal of standard input and output; returns the
-// exit code. The terminal is restored on every way out.
-int runTerminal();
+// exit code. The terminal is restored on every way out. `reportFor` gives
+// the print-screen its report files (none: the screen alone).
+int runTerminal(const ComposerFor& reportFor = {});
 
 }  // namespace zv

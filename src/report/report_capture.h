@@ -1,0 +1,32 @@
+// What a print-screen adds when the screen holds a design's results: the
+// design report in place of the plain screen page, and the netlist.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "control/session.h"
+#include "report/design_report.h"
+
+namespace zv::report {
+
+// The design the session's screen shows results of: a network's result
+// block or the amplifier designer's figures since the last network choice.
+// Empty when there is none.
+ReportInput reportInputFrom(const Session& s);
+
+// The network half of it: the last network designed, while its results are
+// on screen.
+std::optional<NetworkRecord> networkFrom(const Session& s);
+
+struct ReportFiles {
+  std::string html;
+  std::string netlist;  // empty when no network is on screen
+};
+
+// The report page and netlist for a capture named `stem`, or no value when
+// the screen holds no design.
+std::optional<ReportFiles> designReportFiles(const Session& s, const std::string& stem,
+                                             const std::string& screenPre);
+
+}  // namespace zv::report

@@ -1,0 +1,273 @@
+#include "report/design_report.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "report/charts.h"
+#include "report_fixtures.h"
+
+namespace zv::report {
+namespace {
+
+using namespace zv::report::test;
+
+// Checks markup the way an XML parser would, with the void elements and
+// named entities of HTML allowed: every tag closed in order, attribute
+// values quoted, no stray '<' or '&'. Returns the first fault, empty if none.
+std::string markupFault(const std::string& s, bool html) {
+  static const std::set<std::string> kVoid{"meta", "br", "hr", "img", "link"};
+  std::vector<std::string> open;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    if (s[i] == '&') {
+      const std::size_t semi = s.find(';', i);
+      if (semi == std::string::npos || semi - i > 10) return "bare & at " + std::to_string(i);
+      for (std::size_t k = i + 1; k < semi; ++k)
+        if (!std::isalnum(static_cast<unsigned char>(s[k])) && s[k] != '#') return "bad entity at " + std::to_string(i);
+      i = semi + 1;
+      continue;
+    }
+    if (s[i] != '<') {
+      if (s[i] == '>') return "stray > at " + std::to_string(i);
+      ++i;
+      continue;
+    }
+    if (s.compare(i, 9, "<!DOCTYPE") == 0) {
+      i = s.find('>', i) + 1;
+      continue;
+    }
+    const std::size_t end = s.find('>', i);
+    if (end == std::string::npos) return "unclosed tag at " + std::to_string(i);
+    std::string tag = s.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (tag.empty()) return "empty tag";
+    if (tag[0] == '/') {
+      const std::string name = tag.substr(1);
+      if (open.empty() || open.back() != name) return "</" + name + "> does not close <" + (open.empty() ? "" : open.back()) + ">";
+      open.pop_back();
+      continue;
+    }
+    const bool selfClosed = tag.back() == '/';
+    if (selfClosed) tag.pop_back();
+    std::size_t p = 0;
+    while (p < tag.size() && !std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+    const std::string name = tag.substr(0, p);
+    if (name.find('<') != std::string::npos) return "< inside a tag";
+    // Attributes: name="value" pairs.
+    while (p < tag.size()) {
+      while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
+      if (p >= tag.size()) break;
+      const std::size_t eq = tag.find('=', p);
+      if (eq == std::string::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"') return "unquoted attribute in <" + name + ">";
+      const std::size_t close = tag.find('"', eq + 2);
+      if (close == std::string::npos) return "unterminated attribute in <" + name + ">";
+      p = close + 1;
+    }
+    if (!selfClosed && !(html && kVoid.count(name))) open.push_back(name);
+  }
+  return open.empty() ? std::string() : "<" + open.back() + "> never closed";
+}
+
+// True when the text shows a non-finite number anywhere.
+bool showsNonFinite(const std::string& s) {
+  for (const char* word : {"nan", "inf", "NaN", "Inf", "NAN", "INF"}) {
+    for (std::size_t p = s.find(word); p != std::string::npos; p = s.find(word, p + 1)) {
+      const bool before = p > 0 && std::isalpha(static_cast<unsigned char>(s[p - 1]));
+      const bool after = p + 3 < s.size() && std::isalpha(static_cast<unsigned char>(s[p + 3]));
+      if (!before && !after) return true;
+    }
+  }
+  return false;
+}
+
+AmplifierRecord sampleAmplifier() {
+  // The conditionally stable device of the worked example (K = 0.55),
+  // designed for a load of 0.5 at 30 degrees.
+  AmplifierRecord a;
+  a.f0 = kF0;
+  const double d = M_PI / 180;
+  a.s11 = std::polar(0.8, -60 * d);
+  a.s12 = std::polar(0.1, 50 * d);
+  a.s21 = std::polar(6.0, 120 * d);
+  a.s22 = std::polar(0.7, -30 * d);
+  a.K = 0.55;
+  a.gammaL = std::polar(0.5, 30 * d);
+  const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
+  a.gammaS = std::conj((a.s11 - delta * a.gammaL) / (1.0 - a.s22 * a.gammaL));
+  a.devChosen = {12, -30};
+  return a;
+}
+
+TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
+  for (const NamedLadder& l : sampleLadders()) {
+    ReportInput in;
+    in.network = l.rec;
+    in.amplifier = sampleAmplifier();
+    const std::string html = reportHtml(in, "zarvolin-20270305-070809", "<pre class=\"screen\">A &lt; B</pre>");
+    EXPECT_EQ(markupFault(html, true), "") << l.name;
+    EXPECT_FALSE(showsNonFinite(html)) << l.name;
+    for (const char* outside : {"<script", "src=", "href=", "@import", "url(http", "<link"})
+      EXPECT_EQ(html.find(outside), std::string::npos) << outside;
+    for (const char* part : {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
+                             "Bandwidth, return loss &ge; 10 dB", "modelled as its resistance with a series inductor",
+                             "nearest E24 value", "A &lt; B", "@page{size:A4"})
+      EXPECT_NE(html.find(part), std::string::npos) << l.name << ": " << part;
+    for (const Part& p : l.rec.parts) EXPECT_NE(html.find("<b>" + p.name + "</b>"), std::string::npos) << p.name;
+  }
+}
+
+TEST(ReportPage, EverySvgStandsAloneAsWellFormedXml) {
+  const auto ladders = sampleLadders();
+  const NetworkRecord& r = ladders[3].rec;
+  const Sweep sw = sweepNetwork(r.parts, Termination::fromImpedance(r.loadEntered, kF0),
+                                Termination::fromImpedance(r.devEntered, kF0), kF0);
+  const AmplifierRecord a = sampleAmplifier();
+  const std::string svgs[] = {
+      sweepPlotSvg(sw, kF0), smithNetworkSvg(smithPath(r.parts, r.loadEntered, r.devEntered, kF0)),
+      smithAmplifierSvg(amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL)),
+      ladderSchematicSvg(r.parts), ladderSchematicSvg({})};
+  for (const std::string& svg : svgs) {
+    EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
+    EXPECT_EQ(markupFault(svg, false), "") << svg.substr(0, 200);
+    EXPECT_FALSE(showsNonFinite(svg));
+  }
+}
+
+TEST(ReportPage, DegenerateDesignsStillGiveNumbers) {
+  // A negative capacitance (a load reactance beyond what Cc can cancel), a
+  // short and an open, an active device.
+  std::vector<Part> parts{{"Cc", {Element::SeriesC, -5e-12, 0}},
+                          {"C2", {Element::ShuntC, 0, 0}},
+                          {"C1", {Element::SeriesC, INFINITY, 2e-9}},
+                          {"L", {Element::ShuntL, INFINITY, 0}}};
+  ReportInput in;
+  in.network = recordFor(parts, {50, -400}, 'a', Complex(-5, 3));
+  AmplifierRecord a = sampleAmplifier();
+  a.s11 = std::polar(1.0, 0.0);  // |S11| = |Delta| makes the input circle a line
+  a.s22 = 0;
+  a.s12 = 0;
+  in.amplifier = a;
+  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  EXPECT_EQ(markupFault(html, true), "");
+  EXPECT_FALSE(showsNonFinite(html));
+  EXPECT_FALSE(showsNonFinite(networkNetlist(*in.network, "t")));
+}
+
+TEST(AmplifierChart, CirclesOfTheWorkedExampleAndTheirUnstableSides) {
+  const AmplifierRecord a = sampleAmplifier();
+  const AmplifierChart ch = amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL);
+  ASSERT_TRUE(ch.inputCircle && ch.outputCircle && ch.gainCircle);
+  const double d = 180 / M_PI;
+  EXPECT_NEAR(std::abs(ch.inputCircle->centre), 3.542, 0.001);
+  EXPECT_NEAR(std::arg(ch.inputCircle->centre) * d, -69.0, 0.1);
+  EXPECT_NEAR(std::arg(ch.outputCircle->centre) * d, -79.6, 0.1);
+  EXPECT_NEAR(ch.inputCircle->radius, 3.992, 0.001);
+  EXPECT_NEAR(std::abs(ch.outputCircle->centre), 1.671, 0.001);
+  EXPECT_NEAR(ch.outputCircle->radius, 1.998, 0.001);
+  // The chart's centre lies inside both circles and is stable (|S| < 1
+  // there), so the unstable side is outside.
+  EXPECT_FALSE(ch.inputUnstableInside);
+  EXPECT_FALSE(ch.outputUnstableInside);
+  // The gain circle passes through the chosen load.
+  EXPECT_NEAR(std::abs(a.gammaL - ch.gainCircle->centre), ch.gainCircle->radius, 1e-9);
+  // A point of the unstable side makes |Gamma_in| exceed 1.
+  const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
+  const Complex c = ch.outputCircle->centre;
+  const Complex outside = c + (ch.outputCircle->radius * 1.05) * (-c / std::abs(c));
+  ASSERT_LT(std::abs(outside), 1);
+  EXPECT_GT(std::abs((a.s11 - delta * outside) / (1.0 - a.s22 * outside)), 1);
+}
+
+TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
+  const auto ladders = sampleLadders();
+  const NetworkRecord& r = ladders[3].rec;
+  const std::string cir = networkNetlist(r, "zarvolin-20270305-070809");
+  EXPECT_EQ(cir.rfind("* zarvolin-20270305-070809", 0), 0u);
+  for (const char* line : {"\n.ac lin 241 70000000 130000000\n", "\n.meas ac gam_f0 find vdb(gam) at=100000000\n",
+                           "\n.meas ac rl_f0 param='-gam_f0'\n", "\n.print ac vdb(gam)\n", "\n.end\n"})
+    EXPECT_NE(cir.find(line), std::string::npos) << line;
+  // Numbered from the device: C3 with its stray across the device, L in
+  // series, Ct across, Cc in series, C4 with its stray across the load.
+  for (const char* part : {"\nC1_C3 dev s_1_C3 ", "\nLs1_C3 s_1_C3 0 3e-09", "\nL2_L dev n2 ", "\nC3_Ct n2 0 ",
+                           "\nC4_Cc n2 n4 ", "\nC5_C4 n4 s_5_C4 ", "\nRload load l1 30\n", "\nLload l1 0 ",
+                           "\nRdev d1 d2 ", "\nCdev d2 dev "})
+    EXPECT_NE(cir.find(part), std::string::npos) << part;
+}
+
+// ---- The netlists through the circuit simulator.
+
+bool haveSimulator() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
+
+struct SimRun {
+  std::map<std::string, double> meas;
+  std::vector<std::pair<double, double>> printed;  // f, vdb(gam)
+  std::string log;
+};
+
+SimRun simulate(const std::string& netlist) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zv-sim-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path file = dir / "net.cir";
+  std::ofstream(file) << netlist;
+  SimRun run;
+  const std::string cmd = "cd '" + dir.string() + "' && ngspice -b net.cir 2>&1";
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.log.append(buf, n);
+    ::pclose(p);
+  }
+  fs::remove_all(dir);
+  std::istringstream in(run.log);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string name, eq;
+    double v;
+    if (ls >> name >> eq >> v && eq == "=") run.meas[name] = v;
+    std::istringstream ps(line);
+    int index;
+    double f, g;
+    if (ps >> index >> f >> g && line.find_first_not_of("0123456789.e+- \t") == std::string::npos)
+      run.printed.emplace_back(f, g);
+  }
+  return run;
+}
+
+TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
+  if (!haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  for (const NamedLadder& l : sampleLadders()) {
+    const NetworkRecord& r = l.rec;
+    const SimRun run = simulate(networkNetlist(r, "t"));
+    ASSERT_TRUE(run.meas.count("rl_f0")) << l.name << "\n" << run.log;
+    const Sweep sw = sweepNetwork(r.parts, Termination::fromImpedance(r.loadEntered, kF0),
+                                  Termination::fromImpedance(r.devEntered, kF0), kF0);
+    const double rl = run.meas.at("rl_f0");
+    if (sw.rlAtF0 >= 99.9) {
+      EXPECT_GT(rl, 60) << l.name;  // a conjugate match to the digits written
+    } else {
+      EXPECT_NEAR(rl, sw.rlAtF0, 0.005) << l.name;
+    }
+    // The printed sweep follows the report's sweep point by point.
+    ASSERT_EQ(run.printed.size(), sw.points.size()) << l.name << "\n" << run.log;
+    for (std::size_t k = 0; k < sw.points.size(); ++k) {
+      EXPECT_NEAR(run.printed[k].first / sw.points[k].f, 1, 1e-6);
+      if (sw.points[k].rl < 60) {
+        EXPECT_NEAR(-run.printed[k].second, sw.points[k].rl, 0.01) << l.name << " " << k;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv::report
