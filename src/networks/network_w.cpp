@@ -1,0 +1,43 @@
+// The wideband network W: two cascaded L-sections meeting at Rm.
+#include <algorithm>
+#include <cmath>
+
+#include "networks/designs.h"
+
+namespace zv {
+
+// Both sections have the same Q, q = sqrt(Rm/Rlow - 1) with Rm^2 = Rd Rl,
+// the smallest a two-step transformation allows. A shunt capacitor at a port
+// works with that port's parallel form, a series inductor with its series
+// form.
+NetworkWResult computeNetworkW(const NetworkWInput& in) {
+  NetworkWResult r{};
+  r.variant = in.variant;
+  r.Rm = std::sqrt(in.Rd * in.Rl);
+  if (in.variant == 1) {
+    r.q = std::sqrt(std::max(0.0, r.Rm / in.Rl - 1));
+    r.netX1 = r.q * r.Rm;
+    r.netX3 = r.q * in.Rl - in.Xl;
+    r.netX2 = 1 / (r.q / in.Rd + 1 / in.Xd);  // (Rd/q) || Xd
+    r.netX4 = r.Rm / r.q;
+  } else {
+    r.q = std::sqrt(std::max(0.0, r.Rm / in.Rd - 1));
+    r.netX1 = r.q * in.Rd - in.Xd;
+    r.netX3 = r.q * r.Rm;
+    r.netX2 = r.Rm / r.q;
+    r.netX4 = 1 / (r.q / in.Rl + 1 / in.Xl);  // (Rl/q) || Xl
+  }
+  r.workingQ = r.q / 2;
+  return r;
+}
+
+std::vector<LadderElement> ladderW(const NetworkWResult& r, double omega) {
+  const LadderElement L1 = inductorOf(LadderElement::SeriesL, r.netX1, omega);
+  const LadderElement C1 = capacitorOf(LadderElement::ShuntC, r.netX2, omega);
+  const LadderElement L2 = inductorOf(LadderElement::SeriesL, r.netX3, omega);
+  const LadderElement C2 = capacitorOf(LadderElement::ShuntC, r.netX4, omega);
+  if (r.variant == 1) return {L2, C2, L1, C1};
+  return {C2, L2, C1, L1};
+}
+
+}  // namespace zv
