@@ -6,6 +6,7 @@
 namespace zv {
 
 double strayCorrected(double Cnom, double LstrayNh, double omega) {
+  if (!std::isfinite(Cnom)) return Cnom;  // a short stays a short
   return Cnom / (omega * omega * LstrayNh * 1e-09 * Cnom + 1);
 }
 

@@ -16,7 +16,8 @@
 namespace zv {
 
 // The capacitance which, in series with the stray inductance Lstray (nH),
-// presents Cnom (F) at w: Cnom / (w^2 Lstray 1e-9 Cnom + 1).
+// presents Cnom (F) at w: Cnom / (w^2 Lstray 1e-9 Cnom + 1). An infinite
+// Cnom (a series capacitor of zero reactance) is returned unchanged.
 double strayCorrected(double Cnom, double LstrayNh, double omega);
 
 // Ladder elements of a capacitor with reactance X (1/(wC)) and of an
@@ -87,23 +88,23 @@ std::vector<LadderElement> ladderB(const NetworkBResult& r, double omega);
 
 // ---- Network C: Ct and L across the device, series Cc to the load.
 struct NetworkCInput {
-  double Rl, loadXs;         // load as the plain path takes it (series form)
-  double loadRp, loadXp;     // load as the design-Q path takes it (parallel form)
-  double devRp, devXp;       // device, parallel form
-  double Ct;                 // typed tuning capacitance, F (offset included)
-  double Qrl;                // load Q, raises the plain path's working Q
-  double designQ = 0;        // design Q for the design-Q path (> 0)
+  double Rl, loadXs;      // load as the plain path takes it (series form)
+  double loadRp, loadXp;  // load as the design-Q path takes it (parallel form)
+  double devRp, devXp;    // device, parallel form
+  double Ct;              // typed tuning capacitance, F (offset included)
+  double Qrl;             // load Q, raises the plain path's working Q
+  double designQ = 0;     // design Q for the design-Q path (> 0)
 };
 struct NetworkCResult {
-  double Cd;      // capacitance of the device's parallel reactance, -1/(w Xd)
-  double Xtot;    // reactance of Ct + Cd (netCE1); infinite when they cancel
-  double Qm;      // sqrt(Rp/Rl - 1)
-  double Qdc;     // |Rp / Xtot|, shown as Qd
-  bool designQPath;    // Qm^2 <= Qdc
-  double minDesignQ;   // Qm + Qdc, proposed on the design-Q path
-  bool noSolution = false;  // design-Q path: the load's series resistance exceeds Rp
-  bool computed = false;    // element values below are valid
-  double netCE2 = 0;   // susceptance of L, S
+  double Cd;                     // capacitance of the device's parallel reactance, -1/(w Xd)
+  double Xtot;                   // reactance of Ct + Cd (netCE1); infinite when they cancel
+  double Qm;                     // sqrt(Rp/Rl - 1)
+  double Qdc;                    // |Rp / Xtot|, shown as Qd
+  bool designQPath;              // Qm^2 <= Qdc
+  double minDesignQ;             // Qm + Qdc, proposed on the design-Q path
+  bool noSolution = false;       // design-Q path: the load's series resistance exceeds Rp
+  bool computed = false;         // element values below are valid
+  double netCE2 = 0;             // susceptance of L, S
   double Ct = 0, Cc = 0, L = 0;  // F, F, H
   double Xct = 0, Xcc = 0;
   double workingQ = 0;
@@ -120,10 +121,10 @@ struct NetworkDInput {
 };
 struct NetworkDResult {
   double Qm;
-  double Cd;      // capacitance of the device's parallel reactance
-  double netX3;   // Xc1 = devRp / Q
-  double Xc2p;    // Xc2' of the pi before the load's reactance is absorbed
-  double netX4;   // Xc2 = Xc2' || Xl
+  double Cd;        // capacitance of the device's parallel reactance
+  double netX3;     // Xc1 = devRp / Q
+  double Xc2p;      // Xc2' of the pi before the load's reactance is absorbed
+  double netX4;     // Xc2 = Xc2' || Xl
   double netDLine;  // XL
   double C1, C2, L;
 };
@@ -138,10 +139,10 @@ struct NetworkEInput {
 };
 struct NetworkEResult {
   double Qm;
-  double m3;       // Rl m2 - Rp Xd^2: the design exists only for m3 > 0
-  bool possible;   // m3 > 0, Ct > 0 and Cc > 0
-  double netCE1;   // -devXp
-  double netCE2;   // Q / devRp
+  double m3;      // Rl m2 - Rp Xd^2: the design exists only for m3 > 0
+  bool possible;  // m3 > 0, Ct > 0 and Cc > 0
+  double netCE1;  // -devXp
+  double netCE2;  // Q / devRp
   double XL, L;
   double Xcc, Xct, Cc, Ct;  // valid when m3 > 0
 };
@@ -160,17 +161,17 @@ double networkEMinimumQ(double Rl, double devRp, double devXp);
 // C2 across the load absorbs the load's parallel reactance (Rl its parallel
 // resistance).
 struct NetworkWInput {
-  int variant;     // 1 or 2
-  double Rd, Xd;   // device: (devRp, devXp) for variant 1, (devRs, devXs) for 2
-  double Rl, Xl;   // load: (Rl, loadXs) for variant 1, (loadRp, loadXp) for 2
+  int variant;    // 1 or 2
+  double Rd, Xd;  // device: (devRp, devXp) for variant 1, (devRs, devXs) for 2
+  double Rl, Xl;  // load: (Rl, loadXs) for variant 1, (loadRp, loadXp) for 2
 };
 struct NetworkWResult {
   int variant;
   double Rm, q;
-  double netX1;  // XL1
-  double netX2;  // Xc1
-  double netX3;  // XL2
-  double netX4;  // Xc2
+  double netX1;     // XL1
+  double netX2;     // Xc1
+  double netX3;     // XL2
+  double netX4;     // Xc2
   double workingQ;  // q / 2
 };
 NetworkWResult computeNetworkW(const NetworkWInput& in);

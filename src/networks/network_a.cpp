@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "networks/designs.h"
+#include "networks/networks.h"
 
 namespace zv {
 
@@ -25,6 +26,24 @@ std::vector<LadderElement> ladderA(const NetworkAResult& r, double omega) {
   return {capacitorOf(LadderElement::SeriesC, r.netX4, omega),
           capacitorOf(LadderElement::ShuntC, r.netX3, omega),
           inductorOf(LadderElement::SeriesL, r.netX1 + r.netX2, omega)};
+}
+
+}  // namespace zv
+
+// ---- Dialogue.
+
+namespace zv {
+
+void designNetworkA(Session& s) {
+  DesignState& st = s.st;
+  const NetworkAResult r = computeNetworkA({st.Rl, st.loadXs, st.devRs, st.devXs, st.workingQ});
+  st.netX1 = r.netX1;
+  st.netX2 = r.netX2;
+  st.netX3 = r.netX3;
+  st.netX4 = r.netX4;
+  st.ladder.network = 'a';
+  st.ladder.variant = 0;
+  st.ladder.core = ladderA(r, st.omega);
 }
 
 }  // namespace zv

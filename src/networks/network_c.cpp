@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "networks/designs.h"
+#include "networks/dialogue.h"
+#include "networks/networks.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
 
 namespace zv {
 
@@ -65,6 +70,105 @@ std::vector<LadderElement> ladderC(const NetworkCResult& r) {
   return {{LadderElement::SeriesC, r.Cc, 0},
           {LadderElement::ShuntL, r.L, 0},
           {LadderElement::ShuntC, r.Ct, 0}};
+}
+
+// ---- Dialogue.
+
+namespace {
+
+void showNetworkCResult(Session& s, const NetworkCResult& r) {
+  DesignState& st = s.st;
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  if (r.Ct < 0 || r.Cc < 0) s.write("      Working Q Too Low!");
+  selectPanel(s, Panel::Panel14);
+  s.clrScr();
+  s.writeLn(" Tuning Cap. Ct = " + net::shown(r.Ct * 1e12, 3, 1) + " pF");
+  s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 1) + " nH,  Cc = " + net::shown(r.Cc * 1e12, 3, 1) +
+            " pF");
+  s.textColor(4);
+  s.writeLn(" Xct = " + net::shown(r.Xct, 3, 1) + " Ohm   Xcc = " + net::shown(r.Xcc, 3, 1) +
+            " Ohm");
+  readValue(s, st.Lstray, 0, 1e12, " Stray Induct. of Ct,Cc (nH) : ");
+  const double Ctc = strayCorrected(r.Ct, st.Lstray, st.omega);
+  const double Ccc = strayCorrected(r.Cc, st.Lstray, st.omega);
+  if (st.Lstray > 0) {
+    selectPanel(s, Panel::Panel14);
+    s.gotoXY(1, 4);
+    s.write(" " + fixed(st.Lstray, 1, 1) + "nH:Ct(c)=" + net::shown(Ctc * 1e12, 3, 1) +
+            "pF, Cc(c)=" + net::shown(Ccc * 1e12, 3, 1) + "pF");
+  }
+  if (!net::allFinite({r.Ct, r.L, r.Cc, r.Xct, r.Xcc, Ctc, Ccc})) net::noteNotNeeded(s);
+  st.ladder.core = withStray(ladderC(r), st.Lstray, st.omega);
+}
+
+}  // namespace
+
+void designNetworkC(Session& s) {
+  DesignState& st = s.st;
+  const double w = st.omega;
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  if (st.devRp <= st.Rl) net::endImpossible(s, "Not Possible! (Rp<=Rl) Try Netw. A,B,D");
+  net::requirePositive(s, {st.Rl, st.loadRp});
+  st.ladder.network = 'c';
+  st.ladder.variant = 0;
+  st.ladder.core.clear();
+  for (;;) {
+    NetworkCInput in{st.Rl, st.loadXs, st.loadRp, st.loadXp, st.devRp, st.devXp, 0, st.Qrl};
+    const double Cd = -1 / (w * st.devXp);
+    if (Cd < 0) {
+      selectPanel(s, Panel::MessageLine);
+      s.write(" Minim. Tuning Cap. Ct = " + fixed(-Cd * 1e12, 4, 1) + " pF");
+    }
+    // A Ct that exactly cancels an inductive device leaves the node without
+    // a reactance to work with: asked again like an out-of-range entry.
+    do {
+      double Ct0 = 0;
+      readValue(s, Ct0, 0, 1e12, " Tuning Cap. Ct (pF) = ");
+      in.Ct = (Ct0 + 0.001) * 1e-12;
+    } while (in.Ct + Cd == 0);
+    NetworkCResult r = computeNetworkC(in, w);
+    st.Qm = r.Qm;
+    st.netCE1 = r.Xtot;
+    st.netCE2 = r.netCE2;
+    net::writeQFigures(s, st.Qrl, r.Qm, r.Qdc);
+    selectPanel(s, Panel::MessageLine);
+    s.clrScr();
+    bool computed = true;
+    if (r.designQPath) {
+      selectPanel(s, Panel::MessageLine);
+      s.write(" Minim. Design Q = " + fixed(r.minDesignQ, 4, 1));
+      // A design Q of 0 leaves the inductor undefined (XL = Rp/Q).
+      do {
+        readValue(s, st.workingQ, 0, 1e12, " Design Q = ");
+      } while (st.workingQ == 0);
+      selectPanel(s, Panel::MessageLine);
+      s.clrScr();
+      in.designQ = st.workingQ;
+      r = computeNetworkC(in, w);
+      if (r.noSolution) {
+        selectPanel(s, Panel::MessageLine);
+        s.clrScr();
+        s.write("No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
+        selectPanel(s, Panel::Panel14);
+        s.clrScr();
+        computed = false;
+      } else {
+        st.netCE2 = r.netCE2;
+      }
+    } else {
+      st.workingQ = r.workingQ;
+    }
+    if (computed) {
+      st.L = r.L;
+      net::writeWorkingQ(s, st.workingQ, 4);
+      showNetworkCResult(s, r);
+    }
+    selectPanel(s, Panel::PromptLine);
+    st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q and Ct (y/N) = "));
+    if (st.changeQKey != 'y') return;
+  }
 }
 
 }  // namespace zv

@@ -256,7 +256,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Networks, MatchTable, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST(MatchTable, CasesTakeTheIntendedPaths) {
   auto path = [](const char* name) {
@@ -280,15 +282,15 @@ TEST(NetworkE, ImpossibleWhereTheOldRootHidIt) {
   // m3 < 0: no L-section exists; the design must say so.
   Case c{"E_issue", 'e', {171.557, 0}, {190.216, -384.217}, false, 14.9924, 3.24};
   const Entered e = enter(c);
-  const NetworkEResult r =
-      computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, 3.24}, e.omega);
+  const NetworkEResult r = computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, 3.24}, e.omega);
   EXPECT_LT(r.m3, 0);
   EXPECT_FALSE(r.possible);
   // Above the proposed minimum it exists and matches.
   const double qmin = networkEMinimumQ(e.loadRp, e.devRp, e.devXp);
   EXPECT_NEAR(qmin, e.devRp / std::fabs(e.devXp) + std::sqrt(e.devRp / e.loadRp - 1), 1e-12);
   EXPECT_LT(computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, qmin * 0.999}, e.omega).m3, 0);
-  EXPECT_TRUE(computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, qmin * 1.001}, e.omega).possible);
+  EXPECT_TRUE(
+      computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, qmin * 1.001}, e.omega).possible);
   EXPECT_TRUE(design(c).possible == false);
 }
 
