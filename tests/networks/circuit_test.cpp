@@ -296,3 +296,24 @@ TEST(NetworkE, ImpossibleWhereTheOldRootHidIt) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(NetworkC, NoSolutionWhenTheLoadsSeriesResistanceExceedsRp) {
+  // Only reachable with a load whose two forms disagree (as negative
+  // resistances can make them); the step reports it instead of a root of a
+  // negative number.
+  const double w = 6.283185307e8;
+  NetworkCInput in{50, 0, 500, -1e9, 200, -1e9, 100e-12, 0};
+  const NetworkCResult figures = computeNetworkC(in, w);
+  ASSERT_TRUE(figures.designQPath);
+  EXPECT_FALSE(figures.computed);
+  in.designQ = 20;
+  const NetworkCResult r = computeNetworkC(in, w);
+  EXPECT_TRUE(r.noSolution);
+  EXPECT_FALSE(r.computed);
+}
+
+}  // namespace
+}  // namespace zv

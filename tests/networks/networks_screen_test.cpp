@@ -81,6 +81,8 @@ const WorkedExample kWorked[] = {
       {Panel::Panel14, 3, " Xct = 159.1 Ohm   Xcc = 86.6 Ohm"},
       {Panel::MessageLine, 1, ""}}},
     {"C_designQ_proposal", kHigh + "c100\n", {{Panel::MessageLine, 1, " Minim. Design Q = 14.3"}}},
+    // A design Q of 0 leaves the inductor undefined: asked again.
+    {"C_designQ_zero", kHigh + "c100\n0\n", {{Panel::PromptLine, 1, "  Design Q ="}}},
     {"C_designQ",
      kHigh + "c100\n20\n0\n",
      {{Panel::Panel12, 1, " Qrl =   0.0,  Qm =   1.7,  Qd =  12.6"},
