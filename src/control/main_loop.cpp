@@ -8,6 +8,7 @@
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"
 #include "entry/s_parameters.h"
+#include "entry/touchstone.h"
 #include "networks/networks.h"
 #include "resonators/resonators.h"
 #include "screen/format.h"
@@ -78,7 +79,9 @@ void startUp(Session& s, const std::vector<std::string>& dataDirs) {
 }
 
 // Returns normally when the branch is left; a quit key ends the program.
-void amplifierBranch(Session& s) {
+// `fromFile`: the S-parameters come from a Touchstone file instead of the
+// keyboard.
+void amplifierBranch(Session& s, bool fromFile) {
   DesignState& st = s.st;
   auto stableMenu = [&](std::string_view prompt) {
     int k = askKey(s, prompt);
@@ -97,7 +100,10 @@ void amplifierBranch(Session& s) {
         throw ProgramEnd{0};
     }
   };
-  enterSParameters(s);
+  if (fromFile)
+    enterTouchstoneFile(s);
+  else
+    enterSParameters(s);
   computeStability(s);
   if (st.K >= 1) {
     designConjugateMatch(s);
@@ -150,7 +156,7 @@ void deviceEntry(Session& s) {
     } else {
       k = askKey(s, "  All Four or One S Parameter (F/o) = ");
       st.sCountKey = k == 'o' ? 'o' : 'f';
-      if (st.sCountKey == 'f') amplifierBranch(s);
+      if (st.sCountKey == 'f') amplifierBranch(s, k == 't');
     }
     if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);

@@ -11,10 +11,11 @@ void enterFrequencyAndLoad(Session& s) {
   for (;;) {
     double f = 0;
     // A frequency of 0 has no wavelength and every reactance divides by
-    // omega: it is refused like an out-of-range entry.
+    // omega: it is refused like an out-of-range entry, and so is anything
+    // below 1 Hz, where component values leave the range of the reals.
     do {
       readValue(s, f, 0, 100000, "Working Frequency (MHz) = ");
-    } while (f <= 0);
+    } while (f < 1e-06);
     st.frequency = f * 1000000;
     st.omega = 6.283185307 * st.frequency;
     st.wavelength = 299776000 / st.frequency;

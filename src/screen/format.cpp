@@ -10,7 +10,7 @@ namespace zv {
 std::string fixed(double value, int width, int decimals) {
   std::string body;
   if (!std::isfinite(value)) {
-    body = "?";
+    body = "(?)";
   } else {
     if (decimals < 0) decimals = 0;
     const bool negative = std::signbit(value) && value != 0.0;

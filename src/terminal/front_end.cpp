@@ -37,7 +37,8 @@ constexpr const char* kHelp =
     "Ctrl-P byte and at the end. Exit code 3 when the input ends first.\n"
     "\n"
     "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
-    "beside the executable, then in the installed share/zarvolin folder.\n";
+    "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
+    "installed share/zarvolin folder.\n";
 
 std::string exeDir() {
   char buf[4096];
@@ -73,8 +74,12 @@ int runBatch() {
 std::vector<std::string> dataSearchPath() {
   std::vector<std::string> dirs{""};
   const std::string exe = exeDir();
-  if (!exe.empty()) dirs.push_back(exe);
-  dirs.push_back(ZARVOLIN_DATADIR);
+  if (!exe.empty()) {
+    dirs.push_back(exe);
+    // An installed tree moved elsewhere still finds its data beside bin/.
+    dirs.push_back(exe + "/../share/zarvolin");
+  }
+  if (dirs.back() != ZARVOLIN_DATADIR) dirs.push_back(ZARVOLIN_DATADIR);
   return dirs;
 }
 

@@ -2,8 +2,76 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace zv {
 namespace {
-TEST(Fixed, Basic) { EXPECT_EQ(fixed(3.14159, 6, 2), "  3.14"); }
+
+struct FixedCase {
+  double value;
+  int width, decimals;
+  const char* text;
+};
+
+TEST(Fixed, RoundsAlignsAndWidens) {
+  const FixedCase cases[] = {
+      {3.14159, 6, 2, "  3.14"},
+      {145.0, 6, 3, "145.000"},      // wider than the field: takes the room
+      {0.125, 4, 2, "0.13"},         // exact binary tie: half away from zero
+      {-0.125, 5, 2, "-0.13"},
+      {2.5, 1, 0, "3"},
+      {0.05, 3, 1, "0.1"},           // 0.05 is slightly above: up
+      {0.15, 3, 1, "0.1"},           // 0.15 is slightly below in binary: down
+      {9.96, 4, 1, "10.0"},          // carry into a new digit
+      {-1e-06, 6, 1, "  -0.0"},      // negative rounds to zero but keeps its sign
+      {0.0, 6, 1, "   0.0"},
+      {-0.0, 4, 1, " 0.0"},
+      {50.000001, 6, 1, "  50.0"},
+      {1234.5678, 1, 1, "1234.6"},
+      {7.0, 3, 0, "  7"},
+      {1e20, 1, 0, "100000000000000000000"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fixed(c.value, c.width, c.decimals), c.text) << c.value << ":" << c.width << ":" << c.decimals;
+}
+
+TEST(Fixed, NeverWritesNanOrInf) {
+  for (double v : {std::nan(""), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()}) {
+    const std::string t = fixed(v, 6, 1);
+    EXPECT_EQ(t.find("nan"), std::string::npos);
+    EXPECT_EQ(t.find("inf"), std::string::npos);
+    EXPECT_EQ(t.size(), 6u);
+  }
+}
+
+TEST(Fixed, HugeValuesKeepAllDigits) {
+  const std::string t = fixed(1.7e308, 1, 1);
+  EXPECT_EQ(t.size(), 309u + 2u);
+  EXPECT_EQ(t.substr(0, 4), "1699");  // the exact binary value
+}
+
+TEST(ParseNumber, AcceptsTheProgramsSyntax) {
+  const std::pair<const char*, double> ok[] = {
+      {"145", 145},     {"  145", 145},   {"-3.5", -3.5}, {"+2", 2},
+      {"1e3", 1000},    {"1E+3", 1000},   {"2.5e-3", 0.0025},
+      {"0", 0},         {"100000", 100000},
+  };
+  for (const auto& [text, v] : ok) {
+    auto got = parseNumber(text);
+    ASSERT_TRUE(got.has_value()) << text;
+    EXPECT_DOUBLE_EQ(*got, v) << text;
+  }
+}
+
+TEST(ParseNumber, RefusesEverythingElse) {
+  for (const char* text : {"", " ", "145 ", "1,5", "1.2.3", "abc", "1e", "1e+", "--1", "+",
+                           ".", "5.", ".5", "1e400", "-1e400", "1e-400", "0x10", "1 2", "12a",
+                           "\t1", "1\t", "nan", "inf"}) {
+    EXPECT_FALSE(parseNumber(text).has_value()) << '"' << text << '"';
+  }
+}
+
 }  // namespace
 }  // namespace zv

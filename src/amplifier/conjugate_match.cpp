@@ -1,0 +1,87 @@
+// Stability factor, maximum gains and the simultaneous conjugate match.
+#include <cmath>
+#include <string>
+
+#include "amplifier/amplifier.h"
+#include "amplifier/two_port.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+void computeStability(Session& s) { storeStability(s.st, stabilityOf(workingS(s.st))); }
+
+namespace {
+
+std::string impedanceRow(const PortImpedance& z) {
+  return " Z = " + fixed(z.R, 9, 2) + " " + (z.X >= 0 ? "+" : "-") + " j " +
+         fixed(std::fabs(z.X), 9, 2) + " ohm";
+}
+
+}  // namespace
+
+void designConjugateMatch(Session& s) {
+  DesignState& st = s.st;
+  const ConjugateMatch m = conjugateMatchOf(workingS(st), stabilityFromState(st));
+  const std::string deg(kDeg);
+
+  selectPanel(s, Panel::Panel14);
+  s.screen.textBackground(0);
+  s.clrScr();
+  selectPanel(s, Panel::SchematicPanel);
+  s.screen.textBackground(0);
+  s.clrScr();
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  selectPanel(s, Panel::HeadPanel);
+  s.clrScr();
+  s.writeLn(" Max Available Gain = " + fixed(m.MAG, 6, 2) + " dB");
+  s.writeLn(" Max  Stable  Gain  = " + fixed(m.MSG, 6, 2) + " dB");
+  s.writeLn(" Sour.Refl.Coeff.= " + fixed(m.gammaSMag, 6, 3) + "/" + fixed(m.gammaSDeg, 4, 1) +
+            " " + deg);
+  s.write(" Load Refl.Coeff.= " + fixed(m.gammaLMag, 6, 3) + "/" + fixed(m.gammaLDeg, 4, 1) + " " +
+          deg);
+
+  selectPanel(s, Panel::TitleLine);
+  s.clrScr();
+  s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') + " " +
+          fixed(st.K, 3, 4));
+
+  int k = 0;
+  do {
+    k = askKey(s, "Input or Output Circ. Designe (i/o) = ");
+  } while (k != 'i' && k != 'o');
+
+  selectPanel(s, Panel::Panel14);
+  s.clrScr();
+  if (k == 'i') s.textColor(14);
+  s.writeLn(" DEVICE INPUT IMPEDANCE:");
+  s.writeLn(impedanceRow(m.input));
+  s.textColor(12);
+  if (k == 'o') s.textColor(14);
+  s.writeLn(" DEVICE OUTPUT IMPEDANCE:");
+  s.write(impedanceRow(m.output));
+
+  const PortImpedance& z = k == 'i' ? m.input : m.output;
+  st.devRs = z.R;
+  st.devXs = z.X;
+  st.gammaSMag = m.gammaSMag;
+  st.gammaSAng = m.gammaSAng;
+  st.gammaLMag = m.gammaLMag;
+  st.gammaLAng = m.gammaLAng;
+
+  // The networks that follow need a port with a resistance and a reactance
+  // to divide by: an open port (|G| = 1 at 0 degrees) or a lossless or
+  // negative one (|G| >= 1, at K = 1 or with |Delta| > 1) has no match.
+  if (!z.finite || !(z.R > 0)) {
+    selectPanel(s, Panel::MessageLine);
+    s.clrScr();
+    s.write(z.finite ? "Port Resistance Not Positive: No Network Can Match It!"
+                     : "Port Is an Open Circuit: No Network Can Match It!");
+    if (!(st.devRs > 0)) st.devRs = 1e-06;
+  }
+  if (st.devXs == 0) st.devXs = -1e-06;
+}
+
+}  // namespace zv

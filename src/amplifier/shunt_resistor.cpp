@@ -1,0 +1,35 @@
+// A resistor across the device's output, tried until the device is stable.
+#include "amplifier/amplifier.h"
+#include "amplifier/two_port.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+void applyShuntResistor(Session& s) {
+  DesignState& st = s.st;
+  double R = 0;
+  // A resistor of 0 ohm shorts the output: it has no admittance to add.
+  do {
+    readValue(s, R, 0, 1000000000, "Enter Value for Resistor (Ohm) = ");
+  } while (R == 0);
+  selectPanel(s, Panel::ImpedanceLine);
+  s.clrScr();
+  s.write(" Resistor Value = " + fixed(R, 5, 1) + " Ohm");
+
+  const SParams entered = enteredS(st);
+  storeS(st, entered, false);
+  const std::optional<SParams> with = withShuntResistor(entered, R);
+  if (!with) {
+    // (1 + S11)(1 + S22) = S12 S21: the device has no admittance
+    // parameters, and the resistor cannot be added through them.
+    selectPanel(s, Panel::MessageLine);
+    s.clrScr();
+    s.write("Resistor Not Applicable to These S-Parameters!");
+    return;
+  }
+  storeS(st, *with, false);
+}
+
+}  // namespace zv

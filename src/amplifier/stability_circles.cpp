@@ -1,0 +1,54 @@
+// Input and output stability circles of a potentially unstable device.
+#include <string>
+
+#include "amplifier/amplifier.h"
+#include "amplifier/two_port.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+
+namespace zv {
+
+void showStabilityCircles(Session& s) {
+  DesignState& st = s.st;
+  const StabilityCircles c = stabilityCirclesOf(workingS(st), stabilityFromState(st));
+  const std::string deg(kDeg);
+
+  selectPanel(s, Panel::MessageLine);
+  s.write("Device Only Conditionaly Stable!");
+  // |S11| or |S22| equal to |Delta| turns that circle into a straight line
+  // through the chart, which has no centre or radius to show.
+  if (c.input.line || c.output.line) {
+    s.write(c.input.line && c.output.line ? " Both Circles Are Lines"
+                                          : (c.input.line ? " Inp.Circle Is a Line"
+                                                          : " Out.Circle Is a Line"));
+  }
+
+  selectPanel(s, Panel::Panel14);
+  s.clrScr();
+  auto rows = [&](const StabilityCircle& circle, const char* side, bool last) {
+    const std::string cent = std::string(" Cent.Stab.Circ.on ") + side + ".=";
+    const std::string radi = std::string(" Radi.Stab.Circ.on ") + side + ".=";
+    if (circle.line) {
+      s.writeLn(cent + " Infinite");
+      s.write(radi + " Infinite");
+    } else {
+      s.writeLn(cent + fixed(circle.centre, 4, 3) + "/" + fixed(circle.centreDeg, 4, 1) + " " + deg);
+      s.write(radi + fixed(circle.radius, 4, 3) + " " + (circle.centreInside ? "INSIDE" : "OUTSIDE"));
+    }
+    if (!last) s.writeLn();
+  };
+  rows(c.input, "Inp", false);
+  rows(c.output, "Out", true);
+
+  selectPanel(s, Panel::TitleLine);
+  s.clrScr();
+  s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') +
+          fixed(st.K, 6, 3));
+
+  selectPanel(s, Panel::HeadPanel);
+  s.clrScr();
+  s.writeLn();
+  s.writeLn(" Max. Stable Gain = " + fixed(c.MSG, 6, 1) + " dB");
+}
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+#include "calculators/figures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "screen/format.h"
+#include "screen/panels.h"
+
+namespace zv {
+
+std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
+  if (std::isfinite(v)) return fixed(v, width, decimals);
+  undefined_.emplace_back(label);
+  std::string text = "---";
+  if (width > 3) text.insert(text.begin(), static_cast<std::size_t>(width - 3), ' ');
+  return text;
+}
+
+void Figures::newPass(Session& s) {
+  undefined_.clear();
+  if (!wroteMessage_) return;
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  wroteMessage_ = false;
+}
+
+void Figures::report(Session& s) {
+  if (undefined_.empty()) return;
+  std::string text = "Cannot compute: ";
+  for (std::size_t i = 0; i < undefined_.size(); ++i) {
+    if (i) text += ", ";
+    text += undefined_[i];
+  }
+  const PanelSpec& m = panelSpec(Panel::MessageLine);
+  text.resize(std::min(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  s.write(text);
+  wroteMessage_ = true;
+}
+
+}  // namespace zv

@@ -1,0 +1,53 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "calculators/calculators.h"
+#include "calculators/figures.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+HeatsinkResult heatsink(double Ta, double Tj, double P, double Rjc, double Rcs, double Rthh) {
+  HeatsinkResult r;
+  r.Rthh = Rthh;
+  if (Rthh == 0) {
+    r.rthhComputed = true;
+    if (P == 0) {
+      r.Rthh = std::numeric_limits<double>::quiet_NaN();
+      r.Tc = Ta;
+      return r;
+    }
+    r.Rthh = ((Tj - Ta) / P - Rjc) - Rcs;
+  }
+  r.Tc = r.Rthh * P + Ta;
+  return r;
+}
+
+void heatsinkCalc(Session& s) {
+  const std::string deg(kDeg);
+  Figures f;
+  for (;;) {
+    double Ta = 0, Tj = 0, P = 0, Rjc = 0, Rcs = 0, Rthh = 0;
+    readValue(s, Ta, 0, 1000000, "Max. Ambient Temeprature (" + deg + "C) = ");
+    readValue(s, Tj, 0, 1000000, "Max.Junct.Temp. (Ge=100, Si=200 " + deg + "C) = ");
+    readValue(s, P, 0, 1000000, "Total Disipation Power (W) = ");
+    readValue(s, Rjc, 0, 1000000, "Semic.Int.Therm.Res.Rth(junct-case) (K/W) = ");
+    readValue(s, Rcs, 0, 1000000, "Contact Surface Therm.Res.Rth(case-hsink) (K/W)= ");
+    readValue(s, Rthh, 0, 1000000, "Hsink Therm.Res.Rthh (0 if calc.needed) (K/W) = ");
+    const HeatsinkResult r = heatsink(Ta, Tj, P, Rjc, Rcs, Rthh);
+
+    f.newPass(s);
+    selectPanel(s, Panel::Panel22);
+    s.clrScr();
+    if (r.rthhComputed)
+      s.writeLn(" Max.Hsink Th.Res.Rthh= " + f(r.Rthh, 5, 3, "Max.Hsink Th.Res.Rthh") + " K/W");
+    s.write(" Case Temperature Tc= " + f(r.Tc, 4, 1, "Case Temperature Tc") + " " + deg + "C");
+    f.report(s);
+
+    if (askKey(s, "More Heatsink Calc. (y/N) = ") != 'y') return;
+  }
+}
+
+}  // namespace zv

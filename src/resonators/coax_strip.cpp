@@ -1,0 +1,155 @@
+#include "resonators/coax_strip.h"
+
+#include <cmath>
+#include <string>
+
+#include "resonators/figures.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+namespace {
+constexpr double kPi = 3.141592654;
+}
+
+double coaxLineQ(double k, double outerMm, double coaxFactor, double frequencyHz) {
+  return k * outerMm * coaxFactor * std::sqrt(0.000001 * frequencyHz);
+}
+
+double airStripQ(double widthMm, double heightMm, double frequencyHz) {
+  const double inner = widthMm / kPi;
+  const double outer = 2 * heightMm + inner;
+  const double x = outer / inner;
+  const double Fs = std::log(x) * 151 / (x + 1);
+  return outer * 0.1 * Fs * std::sqrt(0.000001 * frequencyHz);
+}
+
+double thickStripWH(double wh, double heightMm, double widthMm, double thicknessMm) {
+  const double t = thicknessMm, H = heightMm;
+  // The edges of a strip of finite thickness widen it electrically; a narrow
+  // strip (W/H up to 1/(2 pi)) widens by its own width, a wide one by its height.
+  if (wh > 0.1591549431) return (t / (kPi * H)) * (std::log(2 * H / t) + 1) + wh;
+  return (t / (kPi * H)) * (std::log(12.56637061 * widthMm / t) + 1) + wh;
+}
+
+void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
+  const DesignState& st = s.st;
+  bool messageUp = false;
+  for (;;) {
+    double Do = 0, di = 0;
+    readValue(s, Do, 0, 1e6, "Coax Line Outer Diam./Dim.(mm) (0 if calc.needed)=");
+    if (Do == 0) {
+      readNonZero(s, di, 0, 1e6, "Coax Line Inner Diam. (mm) = ");
+      Do = di * coaxDd;
+    } else {
+      di = Do / coaxDd;
+    }
+    if (messageUp) {
+      selectPanel(s, Panel::MessageLine);
+      s.clrScr();
+      messageUp = false;
+    }
+    bool undefined = false, lossUnbounded = false;
+    selectPanel(s, Panel::RightBottom);
+    s.clrScr();
+    selectPanel(s, Panel::RightMiddle);
+    s.clrScr();
+    s.writeLn("     Round Coaxial Resonator:");
+    s.writeLn(" Out D = " + shown(Do, 4, 1, undefined) +
+              " mm, In d = " + shown(di, 4, 1, undefined) + " mm");
+    const bool air = st.Er == 1;
+    double QuCt = 0;
+    auto figures = [&](double Qline) {
+      const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
+      s.writeLn(" Coax Line Qu = " + shown(Qline, 4, 1, undefined));
+      s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 4, 1));
+      s.writeLn(" Circ Qu = " + shown(f.Qcirc, 4, 1, undefined));
+      s.writeLn(" Efficiency = " + shown(f.efficiency, 4, 1, undefined) + " %");
+      s.write(" Circ. Loss = " + (f.lossDefined ? shown(f.lossDb, 4, 2, undefined) : "") + " dB");
+      if (!f.lossDefined) lossUnbounded = true;
+    };
+    if (air) {
+      const double Qline = coaxLineQ(kRoundCoax, Do, coaxFactor, st.frequency);
+      readNonZero(s, QuCt, 0, 1e12, "Qu of Tuning Cap. (Ct)  Qu = ");
+      selectPanel(s, Panel::RightMiddle);
+      s.gotoXY(1, 3);
+      figures(Qline);
+    }
+    selectPanel(s, Panel::RightBottom);
+    s.clrScr();
+    s.writeLn("     Square Coaxial Resonator:");
+    s.writeLn(" Out Dim. = " + shown(Do, 4, 1, undefined) +
+              " mm, In d = " + shown(1.08 * di, 4, 1, undefined) + " mm");
+    if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.frequency));
+    if (lossUnbounded || undefined) {
+      showMessage(s, undefined ? kNotComputable : kLossUnbounded);
+      messageUp = true;
+    }
+    if (askKey(s, "Change Line Dimensions (y/N) = ") != 'y') return;
+  }
+}
+
+void stripResonator(Session& s, double stripWH) {
+  const DesignState& st = s.st;
+  bool messageUp = false;
+  for (;;) {
+    double H = 0, W = 0, t = 0;
+    readValue(s, H, 0, 1e6, "Strip Line Height (mm) (0 if calc.needed) = ");
+    if (H == 0) {
+      readNonZero(s, W, 0, 1e6, " Strip Line Width (mm) = ");
+      H = W / stripWH;
+    } else {
+      W = H * stripWH;
+    }
+    if (messageUp) {
+      selectPanel(s, Panel::MessageLine);
+      s.clrScr();
+      messageUp = false;
+    }
+    bool undefined = false, lossUnbounded = false;
+    auto clearBoth = [&] {
+      selectPanel(s, Panel::RightBottom);
+      s.clrScr();
+      selectPanel(s, Panel::RightMiddle);
+      s.clrScr();
+    };
+    if (st.Er == 1) {
+      const double Qline = airStripQ(W, H, st.frequency);
+      readValue(s, t, 0, 1e6, "Strip Thickness (mm) = ");
+      if (t == 0) t = kOneOunceCopperMm;
+      clearBoth();
+      // The zero-thickness width: the entered thickness is shown beside it.
+      s.writeLn(" Line Width = " + shown(W, 3, 1, undefined) + " mm");
+      s.writeLn(" Line Height = " + shown(H, 3, 1, undefined) + " mm");
+      s.writeLn(" Strip Thickness = " + fixed(t, 4, 3) + " mm");
+      double QuCt = 0;
+      readNonZero(s, QuCt, 0, 1e6, "Qu of Tuning Cap. (Ct)  Qu = ");
+      const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
+      selectPanel(s, Panel::RightBottom);
+      s.clrScr();
+      s.writeLn(" Strip Line Qu = " + shown(Qline, 4, 1, undefined));
+      s.writeLn(" Tun.Cap. Qu = " + fixed(QuCt, 4, 1));
+      s.writeLn(" Circuit Qu = " + shown(f.Qcirc, 4, 1, undefined));
+      s.writeLn(" Efficiency = " + shown(f.efficiency, 8, 1, undefined) + " %");
+      s.writeLn(" Circ. Loss = " + (f.lossDefined ? shown(f.lossDb, 8, 2, undefined) : "") + " dB");
+      lossUnbounded = !f.lossDefined;
+    } else {
+      readValue(s, t, 0, 1e6, "Strip Thickness (mm) (0 if One Ounce Cu-clad used)=");
+      if (t == 0) t = kOneOunceCopperMm;
+      const double whThick = thickStripWH(stripWH, H, W, t);
+      clearBoth();
+      s.writeLn(" Line Width = " + shown(whThick * H, 3, 1, undefined) + " mm");
+      s.writeLn(" Line Height = " + shown(H, 3, 1, undefined) + " mm");
+      s.writeLn(" Strip Thickness = " + fixed(t, 5, 4) + " mm");
+    }
+    if (lossUnbounded || undefined) {
+      showMessage(s, undefined ? kNotComputable : kLossUnbounded);
+      messageUp = true;
+    }
+    if (askKey(s, "Change Line Dimensions (y/N) = ") != 'y') return;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,51 @@
+// Figures of merit shared by every resonator: the circuit Q of the element
+// together with its tuning capacitor, the efficiency and the circuit loss
+// that the network's working (loaded) Q leaves, and the lumped bandwidth.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace zv {
+
+struct CircuitFigures {
+  double Qcirc = 0;          // 1 / (1/Qelement + 1/QuCt)
+  double efficiency = 0;     // (1 - workingQ/Qcirc) x 100, %; negative when Qcirc < workingQ
+  double lossDb = 0;         // 20 log10(1 / (1 - workingQ/Qcirc)); meaningful only when lossDefined
+  bool lossDefined = false;  // false when Qcirc equals workingQ: all power is lost
+};
+
+// Qelement and QuCt are unloaded Qs (QuCt > 0, Qelement > 0).
+CircuitFigures circuitFigures(double Qelement, double QuCt, double workingQ);
+
+// The network's lumped bandwidth, frequency / workingQ, in MHz.
+inline double lumpedBandwidthMHz(double frequencyHz, double workingQ) {
+  return frequencyHz * 0.000001 / workingQ;
+}
+
+// Unloaded Q of an air conductor system whose governing dimension is `mm`
+// millimetres at `frequencyHz`: 1.97 x mm x sqrt(f in MHz). Both the coil
+// (inner diameter) and the helix (shield dimension) follow this law.
+double airQ(double mm, double frequencyHz);
+
+// The text of a computed value: fixed(value, width, decimals) when it is
+// finite; an empty field, and `undefined` set, when it is not, so that the
+// dialogue can say so once on MessageLine instead of showing garbage.
+std::string shown(double value, int width, int decimals, bool& undefined);
+
+// readValue that also refuses 0: for dimensions and Qs that the formulas
+// after the prompt divide by, a 0 is refused like an entry out of range.
+void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt);
+
+// Clears MessageLine and writes `message` there (the message texts begin
+// with a blank, like every message of the program).
+void showMessage(Console& con, std::string_view message);
+
+// Message for values that the entries put beyond what can be computed.
+inline constexpr std::string_view kNotComputable = " Some Values Not Computable!";
+// Message when the circuit Qu equals the working Q.
+inline constexpr std::string_view kLossUnbounded = " Circuit Qu = Working Q: Loss Infinite!";
+
+}  // namespace zv

@@ -1,0 +1,75 @@
+// The choice of how the network's inductance is built, and the order in
+// which the realisations run.
+#include "resonators/air_coil.h"
+#include "resonators/coax_strip.h"
+#include "resonators/line_resonators.h"
+#include "resonators/resonators.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+namespace {
+
+char realisationChoice(Session& s, std::string_view prompt) {
+  const int k = askKey(s, prompt);
+  return (k == 'c' || k == 'h' || k == 'l') ? static_cast<char>(k) : 'q';
+}
+
+// The line-kind loop: coaxial or strip line, and again while the user wants
+// other dimensions. Zc and Er stay as entered.
+void lineKindLoop(Session& s) {
+  DesignState& st = s.st;
+  for (;;) {
+    st.lineKindKey = static_cast<char>(askKey(s, "Coax or Strip Line Resonator (c/S) = "));
+    if (st.lineKindKey == 'c')
+      coaxResonator(s, st.coaxDd, st.coaxFactor);
+    else
+      stripResonator(s, st.stripWH);
+    if (askKey(s, "Change Line or Dimensions (y/N) = ") != 'y') return;
+  }
+}
+
+// The menu of networks A, B (wideband false) and W (true).
+void menu(Session& s, bool wideband) {
+  DesignState& st = s.st;
+  for (;;) {
+    st.realisationKey = realisationChoice(s, "Coil, Helix, Line or Quit (c/h/l/Q) = ");
+    switch (st.realisationKey) {
+      case 'l':
+        enterLine(s);
+        if (wideband)
+          lineResonatorW(s);
+        else
+          lineResonatorAB(s);
+        lineKindLoop(s);
+        break;
+      case 'c':
+        if (wideband) {
+          airCoil(s, st.L1, st.devRp, st.Rl);
+          airCoil2(s, st.L2, st.devRp, st.Rl);
+        } else {
+          airCoil(s, st.L, st.devRp, st.Rl);
+        }
+        break;
+      case 'h':
+        if (wideband) {
+          helicalResonator(s, st.L1, st.devRp, st.Rl);
+          helicalResonator(s, st.L2, st.devRp, st.Rl);
+        } else {
+          helicalResonator(s, st.L, st.devRp, st.Rl);
+        }
+        break;
+      default:
+        break;
+    }
+    if (askKey(s, "Change Coil-Helix-Line Choice (y/N) = ") != 'y') return;
+  }
+}
+
+}  // namespace
+
+void realisationMenu(Session& s) { menu(s, false); }
+void realisationMenuW(Session& s) { menu(s, true); }
+void lineKindMenu(Session& s) { lineKindLoop(s); }
+
+}  // namespace zv

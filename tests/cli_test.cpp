@@ -1,0 +1,102 @@
+// The binary's command line, batch use and data-file errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  std::string out, err;
+  int rc;
+};
+
+// Runs the binary in `dir` with `args` and `input` on standard input.
+Result run(const std::string& args, const std::string& input, const fs::path& dir) {
+  const fs::path in = dir / "stdin.bin", err = dir / "stderr.txt";
+  std::ofstream(in, std::ios::binary) << input;
+  const std::string cmd = "cd '" + dir.string() + "' && '" + ZV_BINARY + "' " + args + " < '" +
+                          in.string() + "' 2> '" + err.string() + "'";
+  Result r{{}, {}, -1};
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = ::pclose(p);
+    r.rc = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  }
+  std::ifstream e(err);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  return r;
+}
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zv-cli-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
+  Result h = run("--help", "", dir);
+  EXPECT_EQ(h.rc, 0);
+  EXPECT_NE(h.out.find("usage: zarvolin"), std::string::npos);
+  EXPECT_NE(h.out.find("Ctrl-P"), std::string::npos);
+  Result v = run("--version", "", dir);
+  EXPECT_EQ(v.rc, 0);
+  EXPECT_EQ(v.out, "zarvolin 2.1.0\n");
+}
+
+TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
+  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP"}) {
+    Result r = run(args, "", dir);
+    EXPECT_EQ(r.rc, 64) << args;
+    EXPECT_EQ(r.out, "") << args;
+    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version]\n") << args;
+  }
+}
+
+TEST_F(Cli, BatchPrintsAPageAtEveryCtrlPAndAtTheEnd) {
+  // Ctrl-P on the title screen, then a whole run that quits at the
+  // amplifier menu.
+  Result r = run("", "\x10x145\nL\nzs50\n0\nnnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq", dir);
+  EXPECT_EQ(r.rc, 0);
+  const std::string page = "\f\n";
+  const auto first = r.out.find(page);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(r.out.find("IMPEDANCE MATCHING NETWORKS PROGRAM"), std::string::npos);
+  EXPECT_LT(r.out.find("IMPEDANCE MATCHING"), first);
+  EXPECT_EQ(r.out.size() - r.out.rfind(page), page.size());  // the final page ends the output
+  // Each page is 25 lines and then the form feed line.
+  std::size_t lines = 0;
+  for (std::size_t i = 0; i < first; ++i) lines += r.out[i] == '\n';
+  EXPECT_EQ(lines, 25u);
+  EXPECT_EQ(r.out.find("\x1b"), std::string::npos);  // nothing terminal-specific
+}
+
+TEST_F(Cli, InputEndingFirstIsReportedWithCode3) {
+  Result r = run("", "x145\n", dir);
+  EXPECT_EQ(r.rc, 3);
+  EXPECT_NE(r.err.find("input ended"), std::string::npos);
+  EXPECT_NE(r.out.find("Load Name Or Type:"), std::string::npos);
+}
+
+TEST_F(Cli, AShortDataFileInTheCurrentFolderStopsTheProgram) {
+  std::ofstream(dir / "zarvolq.dat", std::ios::binary) << std::string(89, '\x81');
+  Result r = run("", "x", dir);
+  EXPECT_EQ(r.rc, 100);
+  EXPECT_NE(r.err.find("zarvolq.dat"), std::string::npos);
+  EXPECT_NE(r.out.find("V 2.1"), std::string::npos);  // stopped at the title screen
+  EXPECT_EQ(r.out.find("MATCHING NETWORK TYPES"), std::string::npos);
+}
+
+}  // namespace

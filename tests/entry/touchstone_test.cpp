@@ -1,0 +1,282 @@
+// Touchstone files: reading, interpolation, renormalisation, the dialogue
+// with its bad-input cases, and the binary designing from a file.
+#include "entry/touchstone.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../test_support.h"
+#include "amplifier/amplifier.h"
+#include "entry/s_parameters.h"
+
+namespace zv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScriptedSession;
+using C = std::complex<double>;
+constexpr double kD = 57.29577951;
+
+const fs::path kFixtures = fs::path(ZV_SOURCE_DIR) / "tests" / "touchstone";
+
+// The device of the fixtures at 100 MHz, as typed by hand.
+const char kTyped[] = "n0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\n";
+
+bool read(const std::string& text, TouchstoneData& d, TouchstoneError& e, int ports = 2,
+          double stop = 1e30) {
+  std::istringstream in(text);
+  return readTouchstone(in, ports, stop, d, e);
+}
+
+void expectSameS(const DesignState& a, const DesignState& b, double tol) {
+  auto z = [](double m, double ang) { return std::polar(m, ang); };
+  EXPECT_NEAR(std::abs(z(a.s11Mag, a.s11Ang) - z(b.s11Mag, b.s11Ang)), 0, tol);
+  EXPECT_NEAR(std::abs(z(a.s12Mag, a.s12Ang) - z(b.s12Mag, b.s12Ang)), 0, tol);
+  EXPECT_NEAR(std::abs(z(a.s21Mag, a.s21Ang) - z(b.s21Mag, b.s21Ang)), 0, tol);
+  EXPECT_NEAR(std::abs(z(a.s22Mag, a.s22Ang) - z(b.s22Mag, b.s22Ang)), 0, tol);
+  EXPECT_EQ(b.s11MagIn, b.s11Mag);
+  EXPECT_EQ(b.s21AngIn, b.s21Ang);
+}
+
+// Each fixture (MA, DB, RI; Hz, MHz, GHz; R 50 and R 75; comments,
+// continuation lines, version 2, noise data) gives at 100 MHz the values
+// typed by hand, and the same design on the screen.
+TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
+  ScriptedSession typed(kTyped + std::string("i"));
+  typed.s.st.frequency = 100e6;
+  enterSParameters(typed.s);
+  computeStability(typed.s);
+  designConjugateMatch(typed.s);
+  for (const char* name : {"ma_ghz.s2p", "db_hz.s2p", "ri_mhz_r75.s2p", "version2.s2p"}) {
+    SCOPED_TRACE(name);
+    ScriptedSession t((kFixtures / name).string() + "\ni");
+    t.s.st.frequency = 100e6;
+    enterTouchstoneFile(t.s);
+    expectSameS(typed.s.st, t.s.st, 1e-10);  // the digits the files carry
+    computeStability(t.s);
+    designConjugateMatch(t.s);
+    for (Panel p : {Panel::TitleLine, Panel::HeadPanel, Panel::Panel14})
+      for (int r = 1; r <= 4; ++r) EXPECT_EQ(t.panelRow(p, r), typed.panelRow(p, r));
+    EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+  }
+}
+
+TEST(Touchstone, InterpolatesLinearlyInRealAndImaginaryPart) {
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(read("# MHz S RI R 50\n100 1 0 0 1 0 0 0.5 0\n200 0 1 0 3 1 1 0.5 1\n", d, e));
+  TouchstonePoint p;
+  ASSERT_TRUE(touchstoneAt(d, 125e6, p));
+  EXPECT_NEAR(std::abs(p.s11 - C(0.75, 0.25)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(p.s21 - C(0, 1.5)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(p.s12 - C(0.25, 0.25)), 0, 1e-15);
+  EXPECT_NEAR(std::abs(p.s22 - C(0.5, 0.25)), 0, 1e-15);
+  ASSERT_TRUE(touchstoneAt(d, 200e6, p));
+  EXPECT_EQ(p.s11, C(0, 1));
+  EXPECT_FALSE(touchstoneAt(d, 99.9e6, p));
+  EXPECT_FALSE(touchstoneAt(d, 200.1e6, p));
+}
+
+// Second route: through Z-parameters, Z = R (I + S)(I - S)^-1 and back with
+// 50 ohm.
+TEST(Touchstone, RenormalisationAgreesWithTheZParameterRoute) {
+  struct M {
+    C a, b, c, d;
+  };
+  auto mul = [](M x, M y) {
+    return M{x.a * y.a + x.b * y.c, x.a * y.b + x.b * y.d, x.c * y.a + x.d * y.c,
+             x.c * y.b + x.d * y.d};
+  };
+  auto inv = [](M x) {
+    const C det = x.a * x.d - x.b * x.c;
+    return M{x.d / det, -x.b / det, -x.c / det, x.a / det};
+  };
+  for (double R : {75.0, 25.0, 300.0}) {
+    const TouchstonePoint p{1e8, C(0.3, -0.4), C(0.05, 0.02), C(-2, 3), C(0.5, 0.1)};
+    const M s{p.s11, p.s12, p.s21, p.s22};
+    M z = mul(M{1.0 + s.a, s.b, s.c, 1.0 + s.d}, inv(M{1.0 - s.a, -s.b, -s.c, 1.0 - s.d}));
+    z = {R * z.a, R * z.b, R * z.c, R * z.d};
+    const M s50 = mul(M{z.a - 50.0, z.b, z.c, z.d - 50.0}, inv(M{z.a + 50.0, z.b, z.c, z.d + 50.0}));
+    const TouchstonePoint q = renormalise(p, R);
+    EXPECT_NEAR(std::abs(q.s11 - s50.a) + std::abs(q.s12 - s50.b) + std::abs(q.s21 - s50.c) +
+                    std::abs(q.s22 - s50.d),
+                0, 1e-12)
+        << R;
+  }
+}
+
+TEST(Touchstone, OptionLineDefaultsAndForms) {
+  TouchstoneData d;
+  TouchstoneError e;
+  // Defaults: GHz, S, MA, R 50.
+  ASSERT_TRUE(read("#\n1 0.5 90 2 0 0.1 0 0.5 0\n", d, e));
+  EXPECT_EQ(d.points[0].frequency, 1e9);
+  EXPECT_NEAR(std::abs(d.points[0].s11 - C(0, 0.5)), 0, 1e-9);
+  EXPECT_EQ(d.reference, 50);
+  // Only the first option line counts; numbers like .5 and 1E+08 are read.
+  ASSERT_TRUE(read("# Hz S RI R 75\n# GHz\n1E+08 .5 0 1 0 0 0 -.5 0\n", d, e));
+  EXPECT_EQ(d.points[0].frequency, 1e8);
+  EXPECT_EQ(d.reference, 75);
+  EXPECT_EQ(d.points[0].s22, C(-0.5, 0));
+  // Reading stops at the first point at or above the working frequency.
+  ASSERT_TRUE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
+  EXPECT_EQ(d.points.size(), 2u);
+}
+
+TEST(Touchstone, BadTextIsRefusedWithItsLine) {
+  struct Case {
+    std::string text;
+    int ports;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"hello world\n", 2, 1, "not a Touchstone file"},
+      {"", 2, 0, "not a Touchstone file"},
+      {"1 2 3 4 5 6 7 8 9\n", 2, 1, "not a Touchstone file"},
+      {"# MHz Z MA R 50\n", 2, 1, "not S-parameters"},
+      {"# MHz S XX R 50\n", 2, 1, "cannot read the option line"},
+      {"# MHz S MA R -5\n", 2, 1, "bad reference resistance"},
+      {"# MHz S MA\n! c\n1 0.5 x 1 0 0 0 0 0\n", 2, 3, "not a number: x"},
+      {"# MHz S MA\n1 0.5 inf 1 0 0 0 0 0\n", 2, 2, "not a number: inf"},
+      {"# MHz S MA\n1 0 0 0 0 0 0 0 0 0\n", 2, 2, "too many values for a two-port"},
+      {"# MHz S MA\n1 0 0 0 0\n", 2, 2, "incomplete data point"},
+      {"# MHz S MA\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 2, 3, "frequencies not in ascending order"},
+      {"# MHz S MA\n! nothing\n", 2, 2, "no two-port data"},
+      {"# MHz S MA\n1 0 0 0 0 0 0 0 0\nnoise follows?\n", 2, 3, "cannot read this line"},
+      {"# MHz S MA\n", 1, 0, "a one-port file, two-port needed"},
+      {"# MHz S MA\n", 4, 0, "a 4-port file, two-port needed"},
+      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 4\n", 2, 3, "not a two-port file"},
+      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 1\n", 0, 3, "a one-port file, two-port needed"},
+      {"[Version] 2.0\n# MHz S MA\n1 0 0 0 0 0 0 0 0\n", 2, 3, "data before [Network Data]"},
+      {"[Version] 2.0\n# MHz S MA\n[Reference] 50 75\n", 2, 3, "unequal port references"},
+      {"[Version] 2.0\n# MHz S MA\n[Matrix Format] Lower\n", 2, 3, "only the full matrix is read"},
+      {"[Version] 2.0\n# MHz S MA\n[Frobnicate]\n", 2, 3, "unknown keyword [Frobnicate]"},
+      {"# MHz S MA\n[Number of Ports] 2\n", 2, 2, "keyword in a version 1 file"},
+      {"# MHz S MA\n1 0 0 0 0 0 0 0 0\n" + std::string(5000, ' ') + "\n", 2, 3, "line too long"},
+  };
+  for (const Case& c : cases) {
+    TouchstoneData d;
+    d.reference = 123;
+    TouchstoneError e;
+    EXPECT_FALSE(read(c.text, d, e, c.ports)) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.what, c.what) << c.text;
+    EXPECT_EQ(d.reference, 123) << "output untouched on failure";
+  }
+}
+
+TEST(Touchstone, PortCountFromTheFileName) {
+  EXPECT_EQ(portsFromFileName("a/b/amp.s2p"), 2);
+  EXPECT_EQ(portsFromFileName("AMP.S1P"), 1);
+  EXPECT_EQ(portsFromFileName("x.s4p"), 4);
+  EXPECT_EQ(portsFromFileName("x.ts"), 0);
+  EXPECT_EQ(portsFromFileName("x.sp"), 0);
+  EXPECT_EQ(portsFromFileName("noext"), 0);
+}
+
+class TouchstoneDialogue : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("zv-ts-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name, std::ios::binary) << text;
+    return (dir / name).string();
+  }
+  fs::path dir;
+};
+
+// Each bad file gets its message naming the file (and the line), the
+// question again, and an unchanged design state; then a good file is taken.
+TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
+  const std::string good = (kFixtures / "ma_ghz.s2p").string();
+  fs::create_directories(dir / "folder.s2p");
+  const std::string huge = file("huge.s2p", "");
+  fs::resize_file(huge, kTouchstoneMaxBytes + 1);
+  struct Case {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {(dir / "missing.s2p").string(), "missing.s2p: cannot be opened"},
+      {(dir / "folder.s2p").string(), "folder.s2p: cannot be opened"},
+      {huge, "huge.s2p: file too large"},
+      {file("text.s2p", "Dear user,\n"), "text.s2p line 1: not a Touchstone file"},
+      {file("bad.s2p", "# MHz S MA\n! ok\n100 0.5 -10 2 3O 0.1 0 0.5 0\n"),
+       "bad.s2p line 3: not a number: 3O"},
+      {file("one.s1p", "# MHz S MA\n100 0.5 -10\n"), "one.s1p: a one-port file, two-port needed"},
+      {file("four.s4p", "# MHz S MA\n"), "four.s4p: a 4-port file, two-port needed"},
+      {file("range.s2p", "# MHz S MA\n10 0.5 0 1 0 0.1 0 0.5 0\n20 0.5 0 1 0 0.1 0 0.5 0\n"),
+       "range.s2p: working frequency outside its range"},
+      {file("a-rather-long-file-name.s2p", "junk\n"), "a-rather-long-f~ line 1: not a Touchstone file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    ScriptedSession t(c.path + "\n" + good + "\n");
+    t.s.st.frequency = 100e6;
+    t.s.st.s11Mag = 0.25;
+    // Stop right after the bad file: the message is on the screen, the
+    // question is asked again, and nothing has been stored.
+    ScriptedSession first(c.path + "\n");
+    first.s.st.frequency = 100e6;
+    first.s.st.s11Mag = 0.25;
+    EXPECT_THROW(enterTouchstoneFile(first.s), InputExhausted);
+    EXPECT_EQ(first.panelRow(Panel::MessageLine, 1), c.message);
+    EXPECT_EQ(first.panelRow(Panel::PromptLine, 1), "   Touchstone File (.s2p) =");
+    EXPECT_EQ(first.s.st.s11Mag, 0.25);
+    enterTouchstoneFile(t.s);
+    EXPECT_EQ(t.s.st.s11Mag, 0.6);
+    EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+  }
+}
+
+TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
+  ScriptedSession t("\n" + std::string(kTyped));
+  enterTouchstoneFile(t.s);
+  EXPECT_EQ(t.s.st.s21Mag, 4);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+}
+
+std::string runBinary(const std::string& keys, const fs::path& dir) {
+  const fs::path in = dir / "keys.bin";
+  std::ofstream(in, std::ios::binary) << keys;
+  const std::string cmd = "cd '" + dir.string() + "' && '" + ZV_BINARY + "' < '" + in.string() +
+                          "' 2>/dev/null";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// The real binary: a design from a file shows the same screens as the same
+// S-parameters typed by hand (a page at the L-match, and the final page at
+// the network choice with the chosen port's impedance).
+TEST_F(TouchstoneDialogue, TheBinaryDesignsFromAFileAsFromTypedValues) {
+  const std::string head = "1100\nload\nzs50\n0\nnnFET\nsf";
+  const std::string tail = "im\x10n";
+  const std::string fromFile =
+      runBinary("1100\nload\nzs50\n0\nnnFET\nst" + (kFixtures / "ri_mhz_r75.s2p").string() + "\n" + tail, dir);
+  const std::string typed = runBinary(head + kTyped + tail, dir);
+  ASSERT_NE(typed.find("Ser. Cap. =   20.9 pF"), std::string::npos);
+  auto masked = [](std::string t) {
+    // The clock differs between runs.
+    for (std::size_t i = t.find('/'); i != std::string::npos; i = t.find('/', i + 1))
+      if (i >= 10 && i + 9 <= t.size() && t[i - 5] == '.' && t[i + 3] == ':') t.replace(i - 10, 19, 19, '#');
+    return t;
+  };
+  EXPECT_EQ(masked(fromFile), masked(typed));
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,234 @@
+// The interactive front end against a simulated system (interrupted reads,
+// small windows, print-screen) and, through a pseudo-terminal, the real
+// binary's restoring of the terminal on every way out.
+#include "terminal/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <chrono>
+#include <csignal>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "screen/panels.h"
+
+namespace zv {
+namespace {
+
+// A system whose input is a script of reads (an empty string stands for one
+// read interrupted by a signal) and whose window has a chosen size.
+struct FakeSys : Sys {
+  std::deque<std::string> reads;
+  std::string written;
+  int cols = 80, rows = 25;
+  ssize_t read(int, void* buf, std::size_t n) override {
+    if (reads.empty()) return 0;
+    std::string r = reads.front();
+    reads.pop_front();
+    if (r.empty()) {
+      errno = EINTR;
+      return -1;
+    }
+    const std::size_t k = std::min(n, r.size());
+    std::memcpy(buf, r.data(), k);
+    if (k < r.size()) reads.push_front(r.substr(k));
+    return static_cast<ssize_t>(k);
+  }
+  ssize_t write(int, const void* buf, std::size_t n) override {
+    // Short writes: at most 7 bytes at a time.
+    const std::size_t k = std::min<std::size_t>(n, 7);
+    written.append(static_cast<const char*>(buf), k);
+    return static_cast<ssize_t>(k);
+  }
+  int poll(struct pollfd* fds, nfds_t, int) override {
+    fds[0].revents = POLLIN;
+    if (fds[1].fd >= 0) fds[1].revents = 0;
+    return 1;
+  }
+  int tcgetattr(int, struct termios* t) override {
+    *t = {};
+    return 0;
+  }
+  int tcsetattr(int, int, const struct termios*) override { return 0; }
+  bool windowSize(int, int& c, int& r) override {
+    c = cols;
+    r = rows;
+    return true;
+  }
+};
+
+struct Rig {
+  FakeSys sys;
+  Screen screen;
+  TerminalGuard guard{sys, 0, 1};
+  std::string captured;
+  TerminalKeyboard keys{sys, 0, 1, screen, guard, ColourMode::Ansi16,
+                        [this](const Screen&) {
+                          captured = "yes";
+                          return std::string("Screen saved: test.txt, test.html");
+                        }};
+};
+
+TEST(TerminalKeyboard, InterruptedAndShortIoStillDeliverEveryKey) {
+  Rig r;
+  r.sys.reads = {"", "1", "", "4\x1b[A", "5\r"};
+  std::vector<int> got;
+  for (int i = 0; i < 6; ++i) got.push_back(r.keys.readKey());
+  EXPECT_EQ(got, (std::vector<int>{'1', '4', 0, 72, '5', 13}));
+  // The frame went out whole despite 7-byte writes.
+  EXPECT_NE(r.sys.written.find("\x1b[?25h"), std::string::npos);
+}
+
+TEST(TerminalKeyboard, ASmallWindowIsAskedToResizeAndShownAMessage) {
+  Rig r;
+  r.sys.cols = 80;
+  r.sys.rows = 24;
+  r.sys.reads = {"x"};
+  EXPECT_THROW(r.keys.readKey(), ProgramEnd);  // input ends: the terminal has gone
+  EXPECT_NE(r.sys.written.find("\x1b[8;25;80t"), std::string::npos);
+  EXPECT_NE(r.sys.written.find("80 x 25"), std::string::npos);
+  EXPECT_NE(r.sys.written.find("80 x 24"), std::string::npos);
+  // The key typed while too small was dropped rather than delivered.
+}
+
+TEST(TerminalKeyboard, PrintScreenShowsItsMessageWithoutTouchingTheScreen) {
+  Rig r;
+  selectPanel(r.screen, Panel::PromptLine);
+  r.screen.write("  Magnitude = 0.5");
+  const Screen before = r.screen;
+  r.sys.reads = {"\x10", "7"};
+  EXPECT_EQ(r.keys.readKey(), '7');
+  EXPECT_EQ(r.captured, "yes");
+  EXPECT_TRUE(r.screen == before);
+  EXPECT_NE(r.sys.written.find("Screen saved: test.txt, test.html"), std::string::npos);
+  // The next presentation puts the real bottom rows back.
+  r.sys.written.clear();
+  r.keys.present();
+  EXPECT_NE(r.sys.written.find("Magnitude"), std::string::npos);
+}
+
+TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
+  Rig r;
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    try {
+      r.keys.handleSignal(sig);
+      FAIL();
+    } catch (const ProgramEnd& e) {
+      EXPECT_EQ(e.exitCode, 128 + sig);
+    }
+  }
+}
+
+// The real binary on a pseudo-terminal.
+struct PtyRun {
+  pid_t pid = -1;
+  int master = -1;
+  std::string out;
+  void start(int cols, int rows) {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string slave = ::ptsname(master);
+    pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::setsid();
+      const int s = ::open(slave.c_str(), O_RDWR);
+      struct winsize ws {};
+      ws.ws_col = static_cast<unsigned short>(cols);
+      ws.ws_row = static_cast<unsigned short>(rows);
+      ::ioctl(s, TIOCSWINSZ, &ws);
+      ::dup2(s, 0);
+      ::dup2(s, 1);
+      ::dup2(s, 2);
+      ::chdir(ZV_SOURCE_DIR);
+      ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  void drain(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+      struct pollfd p {master, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        char buf[4096];
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n <= 0) return;
+        out.append(buf, static_cast<std::size_t>(n));
+      }
+    }
+  }
+  // Waits until the program has drawn its first frame (the cursor shown
+  // after it), at most a few seconds.
+  void waitForFirstFrame() {
+    for (int i = 0; i < 300 && out.find("\x1b[?25h") == std::string::npos; ++i) drain(10);
+  }
+  void send(const std::string& s) { (void)::write(master, s.data(), s.size()); }
+  int wait() {
+    int status = 0;
+    for (int i = 0; i < 500; ++i) {
+      drain(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (::waitpid(pid, &status, WNOHANG) == pid)
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+  }
+  ~PtyRun() {
+    if (master >= 0) ::close(master);
+  }
+};
+
+bool restored(const std::string& out) {
+  const auto alt = out.rfind("\x1b[?1049l");
+  return alt != std::string::npos && out.find("\x1b[?7h") != std::string::npos &&
+         out.rfind("\x1b[?1049h") < alt;
+}
+
+TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int sig;
+    int rc;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", "\x03", 0, 130},
+      {"SIGTERM", "", SIGTERM, 143},
+      {"SIGHUP", "", SIGHUP, 129},
+      {"quit key", "x145\rL\rzs50\r0\rnnD\rsfn0.5\r-150\r0.05\r30\r5\r80\r0.4\r-40\riq", 0, 0},
+  };
+  for (const auto& c : cases) {
+    PtyRun run;
+    run.start(80, 25);
+    run.waitForFirstFrame();
+    if (!c.keys.empty()) run.send(c.keys);
+    if (c.sig) ::kill(run.pid, c.sig);
+    EXPECT_EQ(run.wait(), c.rc) << c.what;
+    EXPECT_TRUE(restored(run.out)) << c.what;
+  }
+}
+
+TEST(RealTerminal, ASmallWindowGetsAMessageNamingBothSizes) {
+  PtyRun run;
+  run.start(70, 20);
+  for (int i = 0; i < 300 && run.out.find("70 x 20") == std::string::npos; ++i) run.drain(10);
+  ::kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(), 143);
+  EXPECT_NE(run.out.find("70 x 20"), std::string::npos);
+  EXPECT_TRUE(restored(run.out));
+}
+
+}  // namespace
+}  // namespace zv
