@@ -448,7 +448,8 @@ class HookedKeyboard : public Keyboard {
 };
 
 TEST(NetworkPaths, ThreeQuarterWaveModeLeadsToNetworkC) {
-  const std::string first = kA + "a3\n0\nn";  // network A, then the side questions
+  // Network A, its realisation menu left at once, then the side questions.
+  const std::string first = kA + "a3\n0\nn" + "qn";
   test::ScriptedSession t;
   HookedKeyboard keys(first + "nnn\n\nc" + "\nc10\n20\n0\nnq", first.size(),
                       [&] { t.s.st.extendKey = 'y'; });
