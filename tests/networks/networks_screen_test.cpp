@@ -142,7 +142,7 @@ struct Direct {
     DesignState& st = t.s.st;
     st.loadRs = Rs;
     st.loadXs = Xs;
-    seriesToParallelForTest(Rs, Xs, st.loadRp, st.loadXp);
+    seriesToParallel(Rs, Xs, st.loadRp, st.loadXp);
     st.Rl = Rs;
     st.Qrl = std::fabs(Xs / Rs);
   }
@@ -150,12 +150,8 @@ struct Direct {
     DesignState& st = t.s.st;
     st.devRs = Rs;
     st.devXs = Xs;
-    seriesToParallelForTest(Rs, Xs, st.devRp, st.devXp);
+    seriesToParallel(Rs, Xs, st.devRp, st.devXp);
     st.Qd = std::fabs(Xs / Rs);
-  }
-  static void seriesToParallelForTest(double Rs, double Xs, double& Rp, double& Xp) {
-    Rp = (Rs * Rs + Xs * Xs) / Rs;
-    Xp = (Xs * Xs + Rs * Rs) / Xs;
   }
   // Runs a step; returns the exit code when it ended the program, -1 when
   // it returned, -2 when the keys ran out.
