@@ -72,6 +72,14 @@ const WorkedExample kWorked[] = {
      kA + "b3\n0\ny6\n0\n",
      {{Panel::Panel14, 1, " L = 127.3 nH"},
       {Panel::Panel14, 3, " Xct = 25.0 Ohm   Xcc = 60.0 Ohm"}}},
+    // A load of 50 ohm parallel 100 ohm inductive: Xct = 25 || 100 = 20, and
+    // the note on the load's compensation.
+    {"B_inductive_load",
+     " 100\nload\nzp50\nr100\nnndut\nzs10\n0\nnb3\n0\n",
+     {{Panel::Panel14, 3, " Xct = 20.0 Ohm   Xcc = 30.0 Ohm"},
+      {Panel::LeftBlock, 1, " Load Impedance"},
+      {Panel::LeftBlock, 2, " Compensated By"},
+      {Panel::LeftBlock, 3, " Circuit Capac."}}},
     {"C_plain",
      kHigh + "c10\n0\n",
      {{Panel::Panel12, 1, " Qrl =   0.0,  Qm =   1.7,  Qd =   1.3"},
@@ -321,6 +329,25 @@ TEST(NetworkPaths, AWithC3AndC4RepeatsFromThePassCopy) {
   // The second pass offers C3 again, on the device as it was.
   EXPECT_EQ(r.row(Panel::MidBlock, 1), " C3 = 91.8 pF");
   EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  83.3+j   0.0 <=COMP=>  26.0+j  -0.0");
+}
+
+TEST(NetworkPaths, BlocksWriteTheirRowsInTheirColours) {
+  const ProgramRun r(upToChoice("100", "30", "40", "8", "12") + "ay1.5\n3\n2\n4\n");
+  ASSERT_TRUE(r.exhausted);
+  auto fg = [&](Panel p, int row, int col) {
+    const PanelSpec& sp = panelSpec(p);
+    return static_cast<int>(r.t.s.screen.at(sp.x1 + col - 1, sp.y1 + row - 1).fg);
+  };
+  EXPECT_EQ(fg(Panel::LeftBlock, 1, 2), 7);  // C4
+  EXPECT_EQ(fg(Panel::LeftBlock, 2, 2), 3);  // Xc4, cyan
+  EXPECT_EQ(fg(Panel::LeftBlock, 3, 2), 7);  // Lstray, back to light grey
+  EXPECT_EQ(fg(Panel::MidBlock, 1, 2), 10);  // C3
+  EXPECT_EQ(fg(Panel::MidBlock, 2, 2), 2);   // Xc3, green
+  EXPECT_EQ(fg(Panel::MidBlock, 3, 2), 10);  // Lstray
+  EXPECT_EQ(fg(Panel::Panel12, 2, 10), 13);  // Working Q, light magenta
+  EXPECT_EQ(fg(Panel::Panel14, 2, 2), 12);   // Ct, Cc
+  EXPECT_EQ(fg(Panel::Panel14, 3, 2), 4);    // Xct, Xcc, red
+  EXPECT_EQ(fg(Panel::Panel14, 4, 2), 12);   // corrected values
 }
 
 TEST(NetworkPaths, CRepeatAsksCtAgainAndShowsInductiveMinimum) {
