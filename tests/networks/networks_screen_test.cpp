@@ -470,6 +470,15 @@ class HookedKeyboard : public Keyboard {
   std::function<void()> hook_;
 };
 
+TEST(NetworkPaths, ThreeQuarterWaveModeAsksForNetworkC) {
+  const std::string first = kA + "a3\n0\nn" + "qn";
+  test::ScriptedSession t;
+  HookedKeyboard keys(first + "nnn\n\nc", first.size(), [&] { t.s.st.extendKey = 'y'; });
+  t.s.keys = &keys;
+  EXPECT_THROW(runProgram(t.s, {std::string(ZV_SOURCE_DIR) + "/data"}), InputExhausted);
+  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Choose Netw.C to Proceed 3/4 Wave Line Calc.!");
+}
+
 TEST(NetworkPaths, ThreeQuarterWaveModeLeadsToNetworkC) {
   // Network A, its realisation menu left at once, then the side questions.
   const std::string first = kA + "a3\n0\nn" + "qn";
