@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cctype>
 #include <random>
-#include <regex>
 #include <string>
 
 #include "control/data_tables.h"
@@ -33,15 +32,14 @@ struct CheckingKeyboard : Keyboard {
     std::string text = screen->text();
     // "nan" and "inf" as words ("Resonant" holds the letters too), and the
     // formatter's mark for a non-finite value.
-    static const std::regex nonFinite(R"((^|[^A-Za-z])(nan|inf)([^A-Za-z]|$)|\(\?\))",
-                                      std::regex::icase);
     std::string lower = text;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("nan") == std::string::npos && lower.find("inf") == std::string::npos &&
-        lower.find("(?)") == std::string::npos)
-      return;
-    std::smatch m;
-    if (std::regex_search(text, m, nonFinite)) bad = m.str() + " in:\n" + text;
+    auto isLetter = [&](std::size_t i) { return i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i])); };
+    for (const std::string word : {"nan", "inf"}) {
+      for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
+        if ((at == 0 || !isLetter(at - 1)) && !isLetter(at + word.size())) bad = word + " in:\n" + text;
+    }
+    if (lower.find("(?)") != std::string::npos) bad = "(?) in:\n" + text;
   }
 };
 

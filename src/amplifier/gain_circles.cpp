@@ -54,8 +54,8 @@ void designForGain(Session& s) {
   s.gotoXY(1, 3);
   s.writeLn(" Refl.Coef.Load Chosen = " + fixed(rhoL, 4, 3) + "/" + fixed(phiD, 4, 1) + " " + deg);
   s.writeLn(" Source Reflection.Coef.:");
-  s.writeLn(" for Chosen Load = " + fixed(src->mag, 4, 3) + "/" + fixed(src->ang * kDegPerRad, 4, 1) +
-            " " + deg);
+  s.writeLn(" for Chosen Load = " + fixed(src->mag, 4, 3) + "/" +
+            fixed(src->ang * kDegPerRad, 4, 1) + " " + deg);
 
   // The state holds the reflection coefficients of the device ports, the
   // conjugates of GL and GS, the same way the conjugate match leaves them,

@@ -18,9 +18,9 @@ void showStabilityCircles(Session& s) {
   // |S11| or |S22| equal to |Delta| turns that circle into a straight line
   // through the chart, which has no centre or radius to show.
   if (c.input.line || c.output.line) {
-    s.write(c.input.line && c.output.line ? " Both Circles Are Lines"
-                                          : (c.input.line ? " Inp.Circle Is a Line"
-                                                          : " Out.Circle Is a Line"));
+    s.write(c.input.line && c.output.line
+                ? " Both Circles Are Lines"
+                : (c.input.line ? " Inp.Circle Is a Line" : " Out.Circle Is a Line"));
   }
 
   selectPanel(s, Panel::Panel14);
@@ -32,8 +32,10 @@ void showStabilityCircles(Session& s) {
       s.writeLn(cent + " Infinite");
       s.write(radi + " Infinite");
     } else {
-      s.writeLn(cent + fixed(circle.centre, 4, 3) + "/" + fixed(circle.centreDeg, 4, 1) + " " + deg);
-      s.write(radi + fixed(circle.radius, 4, 3) + " " + (circle.centreInside ? "INSIDE" : "OUTSIDE"));
+      s.writeLn(cent + fixed(circle.centre, 4, 3) + "/" + fixed(circle.centreDeg, 4, 1) + " " +
+                deg);
+      s.write(radi + fixed(circle.radius, 4, 3) + " " +
+              (circle.centreInside ? "INSIDE" : "OUTSIDE"));
     }
     if (!last) s.writeLn();
   };

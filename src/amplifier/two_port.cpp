@@ -11,7 +11,9 @@ bool finite(Polar p) { return std::isfinite(p.mag) && std::isfinite(p.ang); }
 }  // namespace
 
 SParams workingS(const DesignState& st) {
-  return {{st.s11Mag, st.s11Ang}, {st.s12Mag, st.s12Ang}, {st.s21Mag, st.s21Ang},
+  return {{st.s11Mag, st.s11Ang},
+          {st.s12Mag, st.s12Ang},
+          {st.s21Mag, st.s21Ang},
           {st.s22Mag, st.s22Ang}};
 }
 
@@ -225,7 +227,7 @@ std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, do
 
 LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
   LSection sec;
-  // The spec's half-turn of the angle: rho at theta = -phi +- pi, so that
+  // A half-turn of the angle: rho at theta = -phi +- pi, so that
   // U / W below is the admittance of rho at -phi, the conjugate of the port.
   double theta = -phiRad;
   theta = theta >= 0 ? theta - kPi : theta + kPi;

@@ -102,9 +102,9 @@ std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, do
 // to 50 ohm like the S-parameters.
 enum class LMatchFault {
   None,
-  NoResistance,   // port with no positive resistance (|rho| >= 1)
-  RpNotAboveR0,   // the form needs the port's parallel resistance above R0
-  TooInductive,   // the shunt inductor would have to be negative (or infinite)
+  NoResistance,  // port with no positive resistance (|rho| >= 1)
+  RpNotAboveR0,  // the form needs the port's parallel resistance above R0
+  TooInductive,  // the shunt inductor would have to be negative (or infinite)
 };
 struct LSection {
   LMatchFault fault = LMatchFault::None;

@@ -198,7 +198,8 @@ struct Reader {
     }
     if (key == "reference") return references(rest, 0);
     if (key == "matrix format") {
-      if (rest.empty() || lower(rest[0]) != "full") return fail(lineNo, "only the full matrix is read");
+      if (rest.empty() || lower(rest[0]) != "full")
+        return fail(lineNo, "only the full matrix is read");
       return true;
     }
     if (key == "number of frequencies" || key == "number of noise frequencies") return true;
@@ -215,8 +216,8 @@ struct Reader {
       stop = true;
       return true;
     }
-    return fail(lineNo, "unknown keyword [" + line.substr(1, std::min<std::size_t>(close - 1, 20)) +
-                            "]");
+    return fail(lineNo,
+                "unknown keyword [" + line.substr(1, std::min<std::size_t>(close - 1, 20)) + "]");
   }
 
   bool data(const std::vector<std::string>& t, bool& stop) {
@@ -287,7 +288,8 @@ struct Reader {
 
   bool run(std::istream& in) {
     if (portsFromName == 1) return fail(0, "a one-port file, two-port needed");
-    if (portsFromName > 2) return fail(0, "a " + std::to_string(portsFromName) + "-port file, two-port needed");
+    if (portsFromName > 2)
+      return fail(0, "a " + std::to_string(portsFromName) + "-port file, two-port needed");
     std::string text;
     bool stop = false;
     while (!stop && std::getline(in, text)) {

@@ -20,7 +20,7 @@ struct TouchstonePoint {
 };
 
 struct TouchstoneData {
-  double reference = 50;  // ohm
+  double reference = 50;                // ohm
   std::vector<TouchstonePoint> points;  // ascending frequency
 };
 

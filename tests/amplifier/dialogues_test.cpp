@@ -114,7 +114,8 @@ TEST(GainDialogue, GainAboveMagHasNoCircleButTheDesignGoesOn) {
   withDevice(t, kStable);
   designForGain(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " for Gain: 17.0 dB =  none");
-  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "No Constant-Gain Circle for This Gain (Above MAG)!");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "No Constant-Gain Circle for This Gain (Above MAG)!");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.200/10.0 °");
 }
 
@@ -122,7 +123,8 @@ TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
   ScriptedSession t("0\n1\n0\n0.5\n0\n");
   withDevice(t, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
   designForGain(t.s);
-  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "This Load Makes the Input Unbounded: Choose Another!");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "This Load Makes the Input Unbounded: Choose Another!");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
   EXPECT_EQ(t.s.st.gammaLMag, 0.5);
 }
@@ -182,7 +184,8 @@ TEST(LMatchDialogue, BothRoadsGiveTheSectionsThatPresentGsAndGl) {
     const LSection out = lSectionOf(t.s.st.gammaLMag, t.s.st.gammaLAng, R0, f);
     ASSERT_EQ(in.fault, LMatchFault::None);
     ASSERT_EQ(out.fault, LMatchFault::None);
-    EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(m.gammaSMag, m.gammaSDeg / kD)), 0, 1e-9);
+    EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(m.gammaSMag, m.gammaSDeg / kD)), 0,
+                1e-9);
     EXPECT_NEAR(std::abs(presented(out, R0, f) - std::polar(m.gammaLMag, m.gammaLDeg / kD)), 0,
                 1e-9);
   }
@@ -201,6 +204,45 @@ TEST(LMatchDialogue, BothRoadsGiveTheSectionsThatPresentGsAndGl) {
     ASSERT_EQ(in.fault, LMatchFault::None);
     EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(src->mag, src->ang)), 0, 1e-9);
   }
+}
+
+// Through the screen, with Rl = 75 ohm: the values shown, put into a
+// circuit, present to the input port what the gain design asked for, to
+// the rounding of the shown digits, inductive ports included.
+TEST(LMatchDialogue, ShownSectionsMatchInACircuit) {
+  const double f = 10e6, R0 = 75;
+  int inductivePorts = 0, sections = 0;
+  const SParams inductiveInput{deg(0.7, 60), deg(0.1, 50), deg(3, 120), deg(0.6, -30)};
+  for (const SParams& device : {kUnstable, inductiveInput})
+    for (int rho10 = 1; rho10 <= 9; rho10 += 2) {
+      for (int phi = 0; phi <= 180; phi += 30) {
+        const std::string load = "0." + std::to_string(rho10) + "\n" + std::to_string(phi) + "\n";
+        ScriptedSession t("5\n" + load);
+        withDevice(t, device);
+        t.s.st.Rl = R0;
+        t.s.st.frequency = f;
+        designForGain(t.s);
+        designLMatch(t.s);
+        const std::string cap = t.panelRow(Panel::RightBottom, 3);
+        if (cap.find("none") != std::string::npos) continue;
+        const double Cser = std::stod(cap.substr(13)) * 1e-12;
+        const double Lsh = std::stod(t.panelRow(Panel::RightBottom, 4).substr(14)) * 1e-9;
+        const double w = 6.283185307 * f;
+        const C branch = R0 + 1.0 / (C(0, 1) * w * Cser);
+        const C zl = C(0, 1) * w * Lsh;
+        const C z = branch * zl / (branch + zl);
+        const C presented = (z - 50.0) / (z + 50.0);
+        const auto src =
+            sourceForLoad(workingS(t.s.st), stabilityFromState(t.s.st), rho10 / 10.0, phi / kD);
+        const C gS = std::polar(src->mag, src->ang);
+        // The port is the conjugate of GS; inductive when GS is capacitive.
+        if (gS.imag() < 0) ++inductivePorts;
+        EXPECT_LT(std::abs((presented - gS) / (1.0 - std::conj(gS) * presented)), 0.01) << load;
+        ++sections;
+      }
+    }
+  EXPECT_GT(sections, 5);
+  EXPECT_GT(inductivePorts, 0);
 }
 
 TEST(ShuntResistorDialogue, WorkedExampleAndNoAccumulation) {

@@ -38,11 +38,18 @@ TEST(PolarAngle, QuadrantsAxesAndZero) {
   struct Case {
     double x, y, expected;
   } cases[] = {
-      {1, 0, 0},        {0, 1, kPi / 2},     {0, -1, -kPi / 2},        {-1, 1, 3 * kPi / 4},
-      {-1, -1, -3 * kPi / 4}, {-2, 0, kPi}, {0, 0, 0},            {-1e-300, 0, kPi},
+      {1, 0, 0},
+      {0, 1, kPi / 2},
+      {0, -1, -kPi / 2},
+      {-1, 1, 3 * kPi / 4},
+      {-1, -1, -3 * kPi / 4},
+      {-2, 0, kPi},
+      {0, 0, 0},
+      {-1e-300, 0, kPi},
       {3, -4, std::atan2(-4.0, 3.0)},
   };
-  for (const Case& c : cases) EXPECT_NEAR(polarAngle(c.x, c.y), c.expected, 1e-9) << c.x << "," << c.y;
+  for (const Case& c : cases)
+    EXPECT_NEAR(polarAngle(c.x, c.y), c.expected, 1e-9) << c.x << "," << c.y;
 }
 
 TEST(Stability, WorkedExampleOfAStableDevice) {
@@ -149,8 +156,8 @@ TEST(StabilityCircles, PointsOnTheCirclesAreMarginallyStable) {
     const CS c = toC(s);
     const StabilityCircles sc = stabilityCirclesOf(s, stabilityOf(s));
     for (double t = 0; t < 6.28; t += 0.7) {
-      const C onOut = std::polar(sc.output.centre, sc.output.centreDeg / kD) +
-                      std::polar(sc.output.radius, t);
+      const C onOut =
+          std::polar(sc.output.centre, sc.output.centreDeg / kD) + std::polar(sc.output.radius, t);
       if (std::abs(1.0 - c.s22 * onOut) > 1e-3) {
         EXPECT_NEAR(std::abs(gammaIn(c, onOut)), 1, 1e-6);
       }
@@ -257,7 +264,9 @@ M2 inv(M2 x) {
   const C det = x.a * x.d - x.b * x.c;
   return {x.d / det, -x.b / det, -x.c / det, x.a / det};
 }
-M2 convert(M2 x) { return mul(M2{1.0 - x.a, -x.b, -x.c, 1.0 - x.d}, inv({1.0 + x.a, x.b, x.c, 1.0 + x.d})); }
+M2 convert(M2 x) {
+  return mul(M2{1.0 - x.a, -x.b, -x.c, 1.0 - x.d}, inv({1.0 + x.a, x.b, x.c, 1.0 + x.d}));
+}
 
 TEST(TwoPort, ConversionMatchesMatrixFormAndIsItsOwnInverse) {
   std::mt19937 rng(3);

@@ -102,7 +102,8 @@ TEST(Touchstone, RenormalisationAgreesWithTheZParameterRoute) {
     const M s{p.s11, p.s12, p.s21, p.s22};
     M z = mul(M{1.0 + s.a, s.b, s.c, 1.0 + s.d}, inv(M{1.0 - s.a, -s.b, -s.c, 1.0 - s.d}));
     z = {R * z.a, R * z.b, R * z.c, R * z.d};
-    const M s50 = mul(M{z.a - 50.0, z.b, z.c, z.d - 50.0}, inv(M{z.a + 50.0, z.b, z.c, z.d + 50.0}));
+    const M s50 =
+        mul(M{z.a - 50.0, z.b, z.c, z.d - 50.0}, inv(M{z.a + 50.0, z.b, z.c, z.d + 50.0}));
     const TouchstonePoint q = renormalise(p, R);
     EXPECT_NEAR(std::abs(q.s11 - s50.a) + std::abs(q.s12 - s50.b) + std::abs(q.s21 - s50.c) +
                     std::abs(q.s22 - s50.d),
@@ -124,6 +125,17 @@ TEST(Touchstone, OptionLineDefaultsAndForms) {
   EXPECT_EQ(d.points[0].frequency, 1e8);
   EXPECT_EQ(d.reference, 75);
   EXPECT_EQ(d.points[0].s22, C(-0.5, 0));
+  // Version 2: references on the line after [Reference] override R, an
+  // information block is skipped, 21_12 order, reading ends at [End].
+  ASSERT_TRUE(
+      read("[Version] 2.1\n# MHz S RI R 50\n[Number of Ports] 2\n"
+           "[Two-Port Data Order] 21_12\n[Reference]\n75 75\n"
+           "[Begin Information]\n[Anything] 7\n[End Information]\n"
+           "[Network Data]\n1 0 0 0.2 0 0.1 0 0 0\n[End]\nrubbish\n",
+           d, e));
+  EXPECT_EQ(d.reference, 75);
+  EXPECT_EQ(d.points[0].s21, C(0.2, 0));
+  EXPECT_EQ(d.points[0].s12, C(0.1, 0));
   // Reading stops at the first point at or above the working frequency.
   ASSERT_TRUE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
   EXPECT_EQ(d.points.size(), 2u);
@@ -146,13 +158,15 @@ TEST(Touchstone, BadTextIsRefusedWithItsLine) {
       {"# MHz S MA\n1 0.5 inf 1 0 0 0 0 0\n", 2, 2, "not a number: inf"},
       {"# MHz S MA\n1 0 0 0 0 0 0 0 0 0\n", 2, 2, "too many values for a two-port"},
       {"# MHz S MA\n1 0 0 0 0\n", 2, 2, "incomplete data point"},
-      {"# MHz S MA\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 2, 3, "frequencies not in ascending order"},
+      {"# MHz S MA\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\n", 2, 3,
+       "frequencies not in ascending order"},
       {"# MHz S MA\n! nothing\n", 2, 2, "no two-port data"},
       {"# MHz S MA\n1 0 0 0 0 0 0 0 0\nnoise follows?\n", 2, 3, "cannot read this line"},
       {"# MHz S MA\n", 1, 0, "a one-port file, two-port needed"},
       {"# MHz S MA\n", 4, 0, "a 4-port file, two-port needed"},
       {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 4\n", 2, 3, "not a two-port file"},
-      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 1\n", 0, 3, "a one-port file, two-port needed"},
+      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 1\n", 0, 3,
+       "a one-port file, two-port needed"},
       {"[Version] 2.0\n# MHz S MA\n1 0 0 0 0 0 0 0 0\n", 2, 3, "data before [Network Data]"},
       {"[Version] 2.0\n# MHz S MA\n[Reference] 50 75\n", 2, 3, "unequal port references"},
       {"[Version] 2.0\n# MHz S MA\n[Matrix Format] Lower\n", 2, 3, "only the full matrix is read"},
@@ -215,7 +229,8 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
       {file("four.s4p", "# MHz S MA\n"), "four.s4p: a 4-port file, two-port needed"},
       {file("range.s2p", "# MHz S MA\n10 0.5 0 1 0 0.1 0 0.5 0\n20 0.5 0 1 0 0.1 0 0.5 0\n"),
        "range.s2p: working frequency outside its range"},
-      {file("a-rather-long-file-name.s2p", "junk\n"), "a-rather-long-f~ line 1: not a Touchstone file"},
+      {file("a-rather-long-file-name.s2p", "junk\n"),
+       "a-rather-long-f~ line 1: not a Touchstone file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -247,8 +262,8 @@ TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
 std::string runBinary(const std::string& keys, const fs::path& dir) {
   const fs::path in = dir / "keys.bin";
   std::ofstream(in, std::ios::binary) << keys;
-  const std::string cmd = "cd '" + dir.string() + "' && '" + ZV_BINARY + "' < '" + in.string() +
-                          "' 2>/dev/null";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + ZV_BINARY + "' < '" + in.string() + "' 2>/dev/null";
   std::string out;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -265,14 +280,16 @@ std::string runBinary(const std::string& keys, const fs::path& dir) {
 TEST_F(TouchstoneDialogue, TheBinaryDesignsFromAFileAsFromTypedValues) {
   const std::string head = "1100\nload\nzs50\n0\nnnFET\nsf";
   const std::string tail = "im\x10n";
-  const std::string fromFile =
-      runBinary("1100\nload\nzs50\n0\nnnFET\nst" + (kFixtures / "ri_mhz_r75.s2p").string() + "\n" + tail, dir);
+  const std::string fromFile = runBinary(
+      "1100\nload\nzs50\n0\nnnFET\nst" + (kFixtures / "ri_mhz_r75.s2p").string() + "\n" + tail,
+      dir);
   const std::string typed = runBinary(head + kTyped + tail, dir);
   ASSERT_NE(typed.find("Ser. Cap. =   20.9 pF"), std::string::npos);
   auto masked = [](std::string t) {
     // The clock differs between runs.
     for (std::size_t i = t.find('/'); i != std::string::npos; i = t.find('/', i + 1))
-      if (i >= 10 && i + 9 <= t.size() && t[i - 5] == '.' && t[i + 3] == ':') t.replace(i - 10, 19, 19, '#');
+      if (i >= 10 && i + 9 <= t.size() && t[i - 5] == '.' && t[i + 3] == ':')
+        t.replace(i - 10, 19, 19, '#');
     return t;
   };
   EXPECT_EQ(masked(fromFile), masked(typed));

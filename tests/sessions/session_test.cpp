@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,9 +26,19 @@ std::string slurp(const fs::path& p) {
   return ss.str();
 }
 
-std::string maskClock(const std::string& text) {
-  static const std::regex clock(R"(\d\d\.\d\d\.\d{4}/\d\d:\d\d:\d\d)");
-  return std::regex_replace(text, clock, "DD.MM.YYYY/hh:mm:ss");
+// Replaces every "dd.mm.yyyy/hh:mm:ss" of the clock field by a fixed mask.
+std::string maskClock(std::string text) {
+  const std::string shape = "99.99.9999/99:99:99";
+  const std::string mask = "DD.MM.YYYY/hh:mm:ss";
+  for (std::size_t i = 0; i + shape.size() <= text.size(); ++i) {
+    bool match = true;
+    for (std::size_t k = 0; k < shape.size() && match; ++k) {
+      const char c = text[i + k];
+      match = shape[k] == '9' ? (c >= '0' && c <= '9') : c == shape[k];
+    }
+    if (match) text.replace(i, shape.size(), mask);
+  }
+  return text;
 }
 
 struct BinaryRun {
