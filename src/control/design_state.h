@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "networks/ladder.h"
+
 namespace zv {
 
 struct DesignState {
@@ -40,6 +42,8 @@ struct DesignState {
   double Lstray = 0;                                 // nH, as typed
   double netCE1 = 0, netCE2 = 0;
   double netDLine = 0;
+  // The last network designed, as series and shunt elements (networks/).
+  NetworkLadder ladder;
 
   // Line data.
   double Zc = 0, Er = 0;

@@ -261,16 +261,19 @@ void networkPath(Session& s) {
       if (st.devRs > st.Rl) {
         schematicW1(s, ln, dn);
         prepareLoad(s);
-        designNetworkW(s);
+        designNetworkW(s, 1);
         showWidebandBlock(s);
         showC4(s);
       }
       if (st.devRs < st.Rl) {
+        // After a first variant the cursor stands in another panel.
+        selectPanel(s, Panel::HeadPanel);
         schematicW2(s, ln, dn);
         compensateDevice(s);
-        designNetworkW(s);
+        designNetworkW(s, 2);
         showWidebandBlock(s);
-        loadNote(s);
+        // Only the second variant has C2 across the load.
+        if (st.ladder.variant == 2) loadNote(s);
       }
       realisationMenuW(s);
       break;

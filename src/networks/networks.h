@@ -2,7 +2,10 @@
 // working-Q dialogue: the steps the main loop sequences for each network.
 #pragma once
 
+#include <vector>
+
 #include "control/session.h"
+#include "networks/ladder.h"
 
 namespace zv {
 
@@ -15,8 +18,18 @@ void designNetworkB(Session& s);
 void designNetworkC(Session& s);
 void designNetworkD(Session& s);
 void designNetworkE(Session& s);
-void designNetworkW(Session& s);
+// branch 1: the main loop's first variant step (device resistance the
+// larger, after prepareLoad); branch 2: its second (after compensateDevice).
+// Computes the variant that exists for the values then in the state and
+// records it in st.ladder.variant (0 when neither can be built).
+void designNetworkW(Session& s, int branch);
 void showCtCcBlock(Session& s);
 void showWidebandBlock(Session& s);
+
+// The last network designed as a ladder from the load to the device, with
+// C4 and C3 where they were used and every capacitor at its stray-corrected
+// value with the stray inductance typed for it. Terminated by the load as
+// entered it presents the conjugate of the device as entered.
+std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 
 }  // namespace zv

@@ -20,6 +20,10 @@ std::string intro(const std::string& devR, const std::string& devX) {
   return "x145\nLOAD\nzs50\n0\nn" "n" "DEV\nzs" + devR + "\n" + devX + "\nn";
 }
 
+// One pass of network A or B for the resistive-capacitive device: a
+// working Q of 3 and no stray inductance.
+const std::string kNetworkPass = "3\n0\n";
+
 // The realisation menu of networks A and B answered with quit, and no
 // change of the choice.
 const std::string kNoRealisation = "qn";
@@ -55,7 +59,7 @@ TEST(MainLoop, WithRlEqualToDevRsNoPromptIsWrittenButAKeyIsRead) {
 }
 
 TEST(MainLoop, ADesignCycleSetsUpTheScreenAndQuitsWithTheSavedValues) {
-  ScriptedSession t(intro("10", "-5") + "a" "n" + kNoRealisation + cycleEnd('q'));
+  ScriptedSession t(intro("10", "-5") + "a" + kNetworkPass + "n" + kNoRealisation + cycleEnd('q'));
   EXPECT_EQ(runProgram(t.s, kData), 0);
   EXPECT_EQ(t.panelRow(Panel::TitleLine, 1), "    Working Frequency = 145.000 MHz");
   EXPECT_EQ(t.panelRow(Panel::ImpedanceLine, 1), "  50.0+j  -0.0           10.0+j  -5.0");
@@ -70,7 +74,7 @@ TEST(MainLoop, ADesignCycleSetsUpTheScreenAndQuitsWithTheSavedValues) {
 
 TEST(MainLoop, AnyOtherFinalKeyRestoresAndChoosesAgain) {
   // Change the device fields as compensation would, then design again.
-  ScriptedSession t(intro("10", "-5") + "b" "n" + kNoRealisation + cycleEnd('C'));
+  ScriptedSession t(intro("10", "-5") + "b" + kNetworkPass + "n" + kNoRealisation + cycleEnd('C'));
   EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Choose Circuit (a..b, or (w)ideband)=");
   EXPECT_EQ(t.s.st.networkKey, 'b');
@@ -78,13 +82,13 @@ TEST(MainLoop, AnyOtherFinalKeyRestoresAndChoosesAgain) {
 }
 
 TEST(MainLoop, SideCalculatorQuestionsTakeOnlyTheirLowerCaseLetters) {
-  ScriptedSession t(intro("10", "-5") + "an" + kNoRealisation + "CWH");
+  ScriptedSession t(intro("10", "-5") + "a" + kNetworkPass + "n" + kNoRealisation + "CWH");
   EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Printer: Press[Return],Write Comments,Press[Prt-Scr]");
 }
 
 TEST(MainLoop, ThePrintPauseLeavesAsterisksAndAYellowMessageLine) {
-  ScriptedSession t(intro("10", "-5") + "an" + kNoRealisation + "nnn\n");
+  ScriptedSession t(intro("10", "-5") + "a" + kNetworkPass + "n" + kNoRealisation + "nnn\n");
   EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " " + std::string(53, '*'));
   EXPECT_EQ(t.s.screen.textColorNow(), 14);

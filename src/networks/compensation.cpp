@@ -1,0 +1,118 @@
+// The load set-up with C4 and the device compensation with C3: the steps
+// that make an inductive load or device resistive before a network is built.
+#include <cmath>
+
+#include "networks/designs.h"
+#include "networks/dialogue.h"
+#include "networks/networks.h"
+#include "screen/format.h"
+#include "screen/panels.h"
+#include "screen/prompt.h"
+
+namespace zv {
+
+void prepareLoad(Session& s) {
+  DesignState& st = s.st;
+  net::requirePositive(s, {st.loadRs, st.loadRp});
+  const LoadSetUp ls = setUpLoad(st.loadRs, st.loadXs, st.loadRp, st.loadXp, st.omega);
+  st.Qrl = ls.Qrl;
+  st.Rl = ls.Rl;
+  if (ls.useC4) {
+    st.C4 = ls.C4;
+    st.loadXp = ls.loadXp;
+    st.loadXs = ls.loadXs;
+    st.loadRs = ls.loadRs;
+    st.loadMark = "<=";
+    st.compMark = "COMP";
+    st.ladder.c4 = {LadderElement::ShuntC, ls.C4, 0};
+  } else {
+    st.loadMark = "  ";
+  }
+}
+
+void showC4(Session& s) {
+  DesignState& st = s.st;
+  selectPanel(s, Panel::LeftBlock);
+  s.clrScr();
+  if (!(st.loadXp > 0)) {
+    s.clrScr();
+    s.writeLn(" Cap.C4 Not Used!");
+    return;
+  }
+  s.writeLn(" C4 = " + fixed(st.C4 * 1e12, 4, 1) + " pF");
+  s.textColor(3);
+  s.writeLn(" Xc4 = " + fixed(1 / (st.omega * st.C4), 4, 1) + " Ohm");
+  double Ls4 = 0;
+  readValue(s, Ls4, 0, 1e12, " Stray Induct. of Cap. C4 (nH) : ");
+  const double C4com = strayCorrected(st.C4, Ls4, st.omega);
+  st.ladder.c4 = {LadderElement::ShuntC, Ls4 > 0 ? C4com : st.C4, Ls4 > 0 ? Ls4 * 1e-9 : 0};
+  selectPanel(s, Panel::LeftBlock);
+  s.gotoXY(1, 3);
+  if (Ls4 > 0) {
+    s.writeLn(" Lstray = " + fixed(Ls4, 1, 1) + " nH:");
+    s.write(" C4(com)= " + net::shown(C4com * 1e12, 5, 1) + " pF");
+  }
+}
+
+namespace net {
+
+void writeCompensationFigures(Session& s, double Qm, double qd) {
+  selectPanel(s, Panel::Panel12);
+  s.write(" Qrl = " + fixed(s.st.Qrl, 5, 1) + ",   Qm =" + fixed(Qm, 5, 1) +
+          ",   Qd = " + fixed(qd, 5, 1));
+}
+
+double compensateDeviceAgainst(Session& s, double Rmatch) {
+  DesignState& st = s.st;
+  requirePositive(s, {st.devRs, st.devRp, Rmatch});
+  selectPanel(s, Panel::PromptLine);
+  st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+  double qd = std::fabs(st.devXs / st.devRs);
+  if (!(st.devXp > 0)) {
+    selectPanel(s, Panel::MidBlock);
+    s.clrScr();
+    s.writeLn(" Cap. C3 Not Used ");
+    st.devMark = "  ";
+  } else {
+    const int k = askKey(s, " Want Use Comp. Cap. C3 ? (y/N) = ");
+    selectPanel(s, Panel::MidBlock);
+    s.clrScr();
+    if (k == 'y') {
+      const double Xc3 = st.devXp;
+      const DeviceCompensation dc = compensateWithC3(st.devRp, st.devXp, st.omega);
+      s.writeLn(" C3 = " + fixed(dc.C3 * 1e12, 4, 1) + " pF");
+      s.textColor(2);
+      s.writeLn(" Xc3 = " + fixed(Xc3, 4, 1) + " Ohm");
+      st.devXp = dc.devXp;
+      st.devXs = dc.devXs;
+      st.devRs = dc.devRs;
+      st.devMark = "=>";
+      st.compMark = "COMP";
+      readValue(s, st.Lstray, 0, 1e12, " Stray Induct. of Cap. C3 (nH) : ");
+      st.C3com = strayCorrected(dc.C3, st.Lstray, st.omega);
+      st.ladder.c3 = {LadderElement::ShuntC, st.C3com, st.Lstray * 1e-9};
+      if (st.Lstray > 0) {
+        selectPanel(s, Panel::MidBlock);
+        s.gotoXY(1, 3);
+        s.writeLn(" Lstray = " + fixed(st.Lstray, 1, 1) + " nH: ");
+        s.write(" C3(com)= " + shown(st.C3com * 1e12, 5, 1) + " pF");
+      }
+      st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+      qd = std::fabs(st.devXs / st.devRs);
+    } else {
+      s.clrScr();
+      s.writeLn("Com.Cap.C3 Avoided!");
+      st.devMark = "  ";
+    }
+  }
+  selectPanel(s, Panel::ImpedanceLine);
+  s.write(impedanceLineText(st));
+  writeCompensationFigures(s, st.Qm, qd);
+  return qd;
+}
+
+}  // namespace net
+
+void compensateDevice(Session& s) { net::compensateDeviceAgainst(s, s.st.Rl); }
+
+}  // namespace zv

@@ -1,0 +1,49 @@
+// Network A: a T of a series inductor at the device, a shunt capacitor Ct at
+// the middle node and a series capacitor Cc to the load.
+#include <cmath>
+
+#include "networks/designs.h"
+#include "networks/networks.h"
+
+namespace zv {
+
+// The T rests on the virtual resistance Rv = (Q^2 + 1) Rs at the middle node:
+// the device with its series reactance tuned to Q Rs has the parallel
+// resistance Rv; the load branch Rl - j a Rl has the same; Ct supplies the
+// difference of their parallel susceptances, (Q - a) / Rv.
+NetworkAResult computeNetworkA(const NetworkAInput& in) {
+  const double Q = in.Q, Rs = in.devRs;
+  NetworkAResult r{};
+  r.netX1 = -in.devXs;
+  r.netX2 = Q * Rs;
+  const double a = std::sqrt((Q * Q + 1) * Rs / in.Rl - 1);
+  r.netX4 = a * in.Rl + in.loadXs;
+  r.netX3 = (Q * Q + 1) * Rs / (Q - a);
+  return r;
+}
+
+std::vector<LadderElement> ladderA(const NetworkAResult& r, double omega) {
+  return {capacitorOf(LadderElement::SeriesC, r.netX4, omega),
+          capacitorOf(LadderElement::ShuntC, r.netX3, omega),
+          inductorOf(LadderElement::SeriesL, r.netX1 + r.netX2, omega)};
+}
+
+}  // namespace zv
+
+// ---- Dialogue.
+
+namespace zv {
+
+void designNetworkA(Session& s) {
+  DesignState& st = s.st;
+  const NetworkAResult r = computeNetworkA({st.Rl, st.loadXs, st.devRs, st.devXs, st.workingQ});
+  st.netX1 = r.netX1;
+  st.netX2 = r.netX2;
+  st.netX3 = r.netX3;
+  st.netX4 = r.netX4;
+  st.ladder.network = 'a';
+  st.ladder.variant = 0;
+  st.ladder.core = ladderA(r, st.omega);
+}
+
+}  // namespace zv

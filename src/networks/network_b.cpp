@@ -1,0 +1,50 @@
+// Network B: a series-resonant arm of L and Cc from the device and a shunt
+// capacitor Ct across the load.
+#include <cmath>
+
+#include "networks/designs.h"
+#include "networks/networks.h"
+
+namespace zv {
+
+// An L-section from devRs up to the load's parallel resistance Rp: shunt
+// reactance x = Rp / Qm at the load, series reactance devRs Qm; the series
+// arm also cancels devXs, and Cc with its share Q devRs of the inductor sets
+// the loaded Q without changing the net series reactance. Ct works in
+// parallel with the load's own parallel reactance Xl.
+NetworkBResult computeNetworkB(const NetworkBInput& in) {
+  const double Rs = in.devRs, Rp = in.Rp;
+  NetworkBResult r{};
+  r.netX4 = in.Q * Rs;
+  r.x = Rp * std::sqrt(Rs / (Rp - Rs));
+  r.netX1 = -in.devXs;
+  r.netX2 = Rs * Rp / r.x + r.netX4;
+  r.netX3 = 1 / (1 / r.x + 1 / in.Xl);  // x || Xl
+  return r;
+}
+
+std::vector<LadderElement> ladderB(const NetworkBResult& r, double omega) {
+  return {capacitorOf(LadderElement::ShuntC, r.netX3, omega),
+          capacitorOf(LadderElement::SeriesC, r.netX4, omega),
+          inductorOf(LadderElement::SeriesL, r.netX1 + r.netX2, omega)};
+}
+
+}  // namespace zv
+
+// ---- Dialogue.
+
+namespace zv {
+
+void designNetworkB(Session& s) {
+  DesignState& st = s.st;
+  const NetworkBResult r = computeNetworkB({st.loadRp, st.loadXp, st.devRs, st.devXs, st.workingQ});
+  st.netX1 = r.netX1;
+  st.netX2 = r.netX2;
+  st.netX3 = r.netX3;
+  st.netX4 = r.netX4;
+  st.ladder.network = 'b';
+  st.ladder.variant = 0;
+  st.ladder.core = ladderB(r, st.omega);
+}
+
+}  // namespace zv

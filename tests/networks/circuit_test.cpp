@@ -1,0 +1,319 @@
+// Circuit-level checks: each synthesised network, laid out as a ladder and
+// terminated by the load as entered, must present the conjugate of the
+// device impedance (as entered) to the device. Compensated loads carry the
+// sentinel reactances into the design, which leaves a residual mismatch of
+// about Rl / 2e6; that is allowed and pinned here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+
+#include "entry/impedance.h"
+#include "networks/designs.h"
+#include "networks/ladder.h"
+
+namespace zv {
+namespace {
+
+using cd = std::complex<double>;
+
+TEST(Ladder, EvaluatesSeriesAndShuntElementsInOrder) {
+  const double f = 100e6, w = 2 * M_PI * f;
+  const cd zl(50, -20);
+  // Series 100 nH, then 20 pF across, then a 5 ohm series resistor with 3 nH.
+  const std::vector<LadderElement> ladder = {{LadderElement::SeriesL, 100e-9},
+                                             {LadderElement::ShuntC, 20e-12},
+                                             {LadderElement::SeriesR, 5, 3e-9}};
+  const cd a = zl + cd(0, w * 100e-9);
+  const cd zc(0, -1 / (w * 20e-12));
+  const cd expect = a * zc / (a + zc) + cd(5, w * 3e-9);
+  EXPECT_NEAR(std::abs(inputImpedance(ladder, zl, f) - expect), 0, 1e-9);
+  // A shunt inductor and a shunt resistor behave as parallel impedances.
+  const cd p = inputImpedance({{LadderElement::ShuntL, 1e-7}, {LadderElement::ShuntR, 100}}, zl, f);
+  const cd zL(0, w * 1e-7);
+  const cd q = zl * zL / (zl + zL);
+  EXPECT_NEAR(std::abs(p - q * 100.0 / (q + 100.0)), 0, 1e-9);
+}
+
+TEST(Ladder, DegenerateElementsAreTheirLimits) {
+  const double f = 10e6;
+  const cd zl(30, 40);
+  const double inf = INFINITY;
+  EXPECT_EQ(inputImpedance({{LadderElement::SeriesC, inf}}, zl, f), zl);
+  EXPECT_EQ(inputImpedance({{LadderElement::ShuntC, 0}}, zl, f), zl);
+  EXPECT_EQ(inputImpedance({{LadderElement::ShuntL, inf}}, zl, f), zl);
+}
+
+TEST(Ladder, StrayCorrectedCapacitorPresentsNominalValue) {
+  const double w = 6.283185307e8, f = w / (2 * M_PI);
+  const double Cnom = 33e-12, Ls = 4.7;  // nH
+  const double Ccom = strayCorrected(Cnom, Ls, w);
+  EXPECT_LT(Ccom, Cnom);
+  EXPECT_EQ(strayCorrected(Cnom, 0, w), Cnom);
+  const cd a = elementImpedance({LadderElement::SeriesC, Ccom, Ls * 1e-9}, w);
+  const cd b = elementImpedance({LadderElement::SeriesC, Cnom, 0}, w);
+  EXPECT_NEAR(std::abs(a - b) / std::abs(b), 0, 1e-12);
+  // withStray turns every capacitor of a ladder into that form.
+  const std::vector<LadderElement> plain = {{LadderElement::ShuntC, Cnom},
+                                            {LadderElement::SeriesL, 50e-9},
+                                            {LadderElement::SeriesC, 2 * Cnom}};
+  const auto stray = withStray(plain, Ls, w);
+  EXPECT_EQ(stray[1].strayH, 0);
+  EXPECT_DOUBLE_EQ(stray[2].strayH, Ls * 1e-9);
+  const cd zl(12, -7);
+  EXPECT_NEAR(std::abs(inputImpedance(stray, zl, f) - inputImpedance(plain, zl, f)), 0, 1e-9);
+}
+
+// A port as typed: the entry adds 1e-06 ohm to a resistance and takes 1e-06
+// ohm from a reactance.
+struct Port {
+  double R, X;
+};
+
+struct Case {
+  const char* name;
+  char net;  // 'a'..'e', '1' (W, device larger), '2' (W, device smaller)
+  Port load, dev;
+  bool useC3 = false;
+  double fMHz = 100;
+  double Q = 0;     // 0: a little above the minimum
+  double CtPf = 0;  // network C: typed tuning capacitance
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+struct Designed {
+  NetworkLadder rec;
+  bool c4 = false, c3 = false;
+  double Rl = 0;
+  bool possible = true;
+  int path = -1;  // network C: 0 plain, 1 design Q; network W: the variant
+};
+
+struct Entered {
+  double loadRs, loadXs, loadRp, loadXp, devRs, devXs, devRp, devXp, omega;
+};
+
+Entered enter(const Case& c) {
+  Entered e{};
+  e.loadRs = c.load.R + 1e-06;
+  e.loadXs = c.load.X - 1e-06;
+  seriesToParallel(e.loadRs, e.loadXs, e.loadRp, e.loadXp);
+  e.devRs = c.dev.R + 1e-06;
+  e.devXs = c.dev.X - 1e-06;
+  seriesToParallel(e.devRs, e.devXs, e.devRp, e.devXp);
+  e.omega = 6.283185307 * c.fMHz * 1e6;
+  return e;
+}
+
+// Runs the same sequence of computations as the network's dialogue.
+Designed design(const Case& c) {
+  const Entered e = enter(c);
+  const double w = e.omega;
+  Designed d;
+  d.rec.network = c.net;
+  double devRs = e.devRs, devXs = e.devXs, devRp = e.devRp, devXp = e.devXp;
+  auto compensateDevice = [&] {
+    if (!c.useC3 || !(devXp > 0)) return;
+    const DeviceCompensation dc = compensateWithC3(devRp, devXp, w);
+    d.c3 = true;
+    d.rec.c3 = {LadderElement::ShuntC, dc.C3, 0};
+    devRs = dc.devRs;
+    devXs = dc.devXs;
+    devXp = dc.devXp;
+  };
+  LoadSetUp ls{false, 0, e.loadRs, e.loadRs, e.loadXs, e.loadXp, std::fabs(e.loadXs / e.loadRs)};
+  auto prepareLoad = [&] {
+    ls = setUpLoad(e.loadRs, e.loadXs, e.loadRp, e.loadXp, w);
+    d.c4 = ls.useC4;
+    d.rec.c4 = {LadderElement::ShuntC, ls.C4, 0};
+  };
+  const double loadRp = e.loadRp;  // never changed by the set-up
+  auto above = [&](double qmin) { return c.Q > 0 ? c.Q : qmin + 1.3; };
+  switch (c.net) {
+    case 'a': {
+      prepareLoad();
+      compensateDevice();
+      const double Q = above(std::sqrt(ls.Rl / devRs - 1));
+      d.rec.core = ladderA(computeNetworkA({ls.Rl, ls.loadXs, devRs, devXs, Q}), w);
+      d.Rl = ls.Rl;
+      break;
+    }
+    case 'b': {
+      compensateDevice();
+      const double Q = above(std::sqrt(loadRp / devRs - 1));
+      d.rec.core = ladderB(computeNetworkB({loadRp, ls.loadXp, devRs, devXs, Q}), w);
+      break;
+    }
+    case 'c': {
+      prepareLoad();
+      NetworkCInput in{ls.Rl, ls.loadXs, loadRp, ls.loadXp, devRp, devXp, c.CtPf * 1e-12, ls.Qrl};
+      NetworkCResult r = computeNetworkC(in, w);
+      d.path = r.designQPath ? 1 : 0;
+      if (r.designQPath) {
+        in.designQ = above(r.minDesignQ);
+        r = computeNetworkC(in, w);
+      }
+      d.possible = r.computed && r.Ct > 0 && r.Cc > 0;
+      d.rec.core = ladderC(r);
+      d.Rl = ls.Rl;
+      break;
+    }
+    case 'd': {
+      const double Q = above(std::sqrt(devRp / loadRp - 1));
+      const NetworkDResult r = computeNetworkD({loadRp, e.loadXp, devRp, devXp, Q}, w);
+      d.rec.core = ladderD(r);
+      break;
+    }
+    case 'e': {
+      const double qmin = std::max(std::sqrt(std::fabs(devRp / loadRp - 1)),
+                                   networkEMinimumQ(loadRp, devRp, devXp));
+      const NetworkEResult r = computeNetworkE({loadRp, e.loadXp, devRp, devXp, above(qmin)}, w);
+      d.possible = r.possible;
+      d.rec.core = ladderE(r, w);
+      break;
+    }
+    case '1':
+    case '2': {
+      // The first variant's set-up is the load's, the second's the device's;
+      // the second falls back to the first when C3 lifts the device
+      // resistance to the load's parallel resistance or above.
+      if (c.net == '1') prepareLoad();
+      if (c.net == '2') compensateDevice();
+      const bool second = c.net == '2' && devRs < loadRp;
+      const NetworkWInput in = second ? NetworkWInput{2, devRs, devXs, loadRp, ls.loadXp}
+                                      : NetworkWInput{1, devRp, devXp, ls.Rl, ls.loadXs};
+      const NetworkWResult r = computeNetworkW(in);
+      d.path = r.variant;
+      d.rec.core = ladderW(r, w);
+      d.Rl = ls.Rl;
+      break;
+    }
+    default:
+      break;
+  }
+  return d;
+}
+
+class MatchTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(MatchTable, LadderPresentsConjugateOfDevice) {
+  const Case& c = GetParam();
+  const Entered e = enter(c);
+  const Designed d = design(c);
+  const double f = e.omega / (2 * M_PI);
+  const cd zLoad(e.loadRs, e.loadXs), zDev(e.devRs, e.devXs);
+  const cd zIn = inputImpedance(fullLadder(d.rec, d.c4, d.c3), zLoad, f);
+  const double gamma = std::abs(matchReflection(zIn, zDev));
+  // The C4 sentinels stand for a parallel reactance of 1e6 ohm and a series
+  // reactance of 1e-6 ohm that are not there: |G| of order Rl / 2e6.
+  const double allowed = d.c4 ? std::max(e.loadRp, 1.0) / 1.9e6 : 1e-9;
+  EXPECT_LT(gamma, allowed) << c.name << " zIn=" << zIn << " zDev=" << zDev;
+  EXPECT_TRUE(std::isfinite(gamma));
+}
+
+// Loads and devices: resistive, capacitive and inductive of each.
+constexpr Port kLoadR{50, 0}, kLoadC{30, -40}, kLoadL{30, 40};
+constexpr Port kLowR{8, 0}, kLowC{8, -12}, kLowL{8, 12};
+constexpr Port kHighR{200, 0}, kHighC{150, -200}, kHighL{150, 200};
+
+const Case kCases[] = {
+    {"A_RR", 'a', kLoadR, kLowR},
+    {"A_CC", 'a', kLoadC, kLowC},
+    {"A_LL_C3_C4", 'a', kLoadL, kLowL, true},
+    {"A_LL_noC3", 'a', kLoadL, kLowL, false},
+    {"A_CL_C3", 'a', kLoadC, kLowL, true, 30, 4},
+    {"B_RR", 'b', kLoadR, kLowR},
+    {"B_CL_C3", 'b', kLoadC, kLowL, true},
+    {"B_LC", 'b', kLoadL, kLowC},
+    {"B_LL_noC3", 'b', kLoadL, kLowL},
+    {"B_issue_reactive_load", 'b', {104.258, 135.124}, {36.751, 0}, false, 100, 3},
+    {"C_plain_RR", 'c', kLoadR, kHighR, false, 100, 0, 10},
+    {"C_plain_CC", 'c', kLoadC, kHighC, false, 100, 0, 1},
+    {"C_plain_LL_C4", 'c', kLoadL, kHighL, false, 100, 0, 8},
+    {"C_designQ_RR", 'c', kLoadR, kHighR, false, 100, 0, 100},
+    {"C_designQ_CC", 'c', kLoadC, kHighC, false, 100, 0, 100},
+    {"C_designQ_LL_C4", 'c', kLoadL, kHighL, false, 100, 0, 100},
+    {"C_designQ_issue", 'c', {125.697, -141.508}, {99.695, 209.7}, false, 1289.9, 0, 10},
+    {"D_RR", 'd', kLoadR, kHighR},
+    {"D_CC", 'd', kLoadC, kHighC},
+    {"D_LL", 'd', kLoadL, kHighL},
+    {"E_RR", 'e', kLoadR, kHighR},
+    {"E_CC", 'e', kLoadC, kHighC},
+    {"E_LC", 'e', kLoadL, kHighC},
+    {"E_RL_negativeCt", 'e', kLoadR, kHighL},
+    {"W1_RR", '1', kLoadR, kHighR},
+    {"W1_CC", '1', kLoadC, kHighC},
+    {"W1_LL_C4", '1', kLoadL, kHighL},
+    {"W1_issue_reactive_device", '1', kLoadR, {297.579, -704.665}, false, 154.64},
+    {"W2_RR", '2', kLoadR, kLowR},
+    {"W2_CC", '2', kLoadC, kLowC},
+    {"W2_LL_C3", '2', kLoadL, kLowL, true},
+    {"W2_LL_noC3", '2', kLoadL, kLowL, false},
+    {"W2_CL_C3_stays_second", '2', kLoadC, kLowL, true},
+    {"W2_C3_falls_back_to_first", '2', kLoadR, {20, 40}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Networks, MatchTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& p) {
+                           return std::string(p.param.name);
+                         });
+
+TEST(MatchTable, CasesTakeTheIntendedPaths) {
+  auto path = [](const char* name) {
+    for (const Case& c : kCases)
+      if (std::string(c.name) == name) return design(c).path;
+    return -2;
+  };
+  EXPECT_EQ(path("C_plain_RR"), 0);
+  EXPECT_EQ(path("C_plain_CC"), 0);
+  EXPECT_EQ(path("C_plain_LL_C4"), 0);
+  EXPECT_EQ(path("C_designQ_RR"), 1);
+  EXPECT_EQ(path("C_designQ_CC"), 1);
+  EXPECT_EQ(path("C_designQ_LL_C4"), 1);
+  EXPECT_EQ(path("C_designQ_issue"), 1);
+  EXPECT_EQ(path("W2_CL_C3_stays_second"), 2);
+  EXPECT_EQ(path("W2_C3_falls_back_to_first"), 1);
+  EXPECT_EQ(path("W2_LL_noC3"), 2);
+}
+
+TEST(NetworkE, ImpossibleWhereTheOldRootHidIt) {
+  // m3 < 0: no L-section exists; the design must say so.
+  Case c{"E_issue", 'e', {171.557, 0}, {190.216, -384.217}, false, 14.9924, 3.24};
+  const Entered e = enter(c);
+  const NetworkEResult r = computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, 3.24}, e.omega);
+  EXPECT_LT(r.m3, 0);
+  EXPECT_FALSE(r.possible);
+  // Above the proposed minimum it exists and matches.
+  const double qmin = networkEMinimumQ(e.loadRp, e.devRp, e.devXp);
+  EXPECT_NEAR(qmin, e.devRp / std::fabs(e.devXp) + std::sqrt(e.devRp / e.loadRp - 1), 1e-12);
+  EXPECT_LT(computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, qmin * 0.999}, e.omega).m3, 0);
+  EXPECT_TRUE(
+      computeNetworkE({e.loadRp, e.loadXp, e.devRp, e.devXp, qmin * 1.001}, e.omega).possible);
+  EXPECT_TRUE(design(c).possible == false);
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+TEST(NetworkC, NoSolutionWhenTheLoadsSeriesResistanceExceedsRp) {
+  // Only reachable with a load whose two forms disagree (as negative
+  // resistances can make them); the step reports it instead of a root of a
+  // negative number.
+  const double w = 6.283185307e8;
+  NetworkCInput in{50, 0, 500, -1e9, 200, -1e9, 100e-12, 0};
+  const NetworkCResult figures = computeNetworkC(in, w);
+  ASSERT_TRUE(figures.designQPath);
+  EXPECT_FALSE(figures.computed);
+  in.designQ = 20;
+  const NetworkCResult r = computeNetworkC(in, w);
+  EXPECT_TRUE(r.noSolution);
+  EXPECT_FALSE(r.computed);
+}
+
+}  // namespace
+}  // namespace zv
