@@ -1,13 +1,10 @@
-// The ladder element the report works on: the same shape as the networks'
-// own ladder element (kind, SI value, stray inductance in series with it).
+// The ladder element the report works on: the networks' own.
 #pragma once
+
+#include "networks/ladder.h"
 
 namespace zv::report {
 
-struct Element {
-  enum Kind { SeriesL, SeriesC, ShuntL, ShuntC, SeriesR, ShuntR } kind;
-  double value;   // H, F or ohm
-  double strayH = 0;
-};
+using Element = zv::LadderElement;
 
 }  // namespace zv::report
