@@ -153,7 +153,8 @@ std::string smithNetworkSvg(const SmithPath& path) {
   const double tx = p.x(path.target), ty = p.y(path.target);
   out += "<circle cx=\"" + n(tx) + "\" cy=\"" + n(ty) + "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
   out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) + "\" font-size=\"11\">conj. device</text>\n";
-  out += "<text x=\"10\" y=\"440\" font-size=\"11\">Z0 = 50 Ohm; path from the load (left end of the ladder) to the device, element by element.</text>\n";
+  out += "<text x=\"10\" y=\"428\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by element,</text>\n";
+  out += "<text x=\"10\" y=\"442\" font-size=\"11\">to the conjugate of the device at f0.</text>\n";
   out += "</svg>\n";
   return out;
 }
@@ -234,24 +235,28 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
   if (ch.gainCircle) {
     out += "<circle cx=\"" + n(load.x(ch.gainCircle->centre)) + "\" cy=\"" + n(load.y(ch.gainCircle->centre)) +
            "\" r=\"" + n(load.R * ch.gainCircle->radius) +
-           "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\" stroke-dasharray=\"6,3\"/>\n";
+           "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\" stroke-dasharray=\"6,3\" "
+           "clip-path=\"url(#smith-load)\"/>\n";
   }
-  dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
-  dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
-  out += "<text x=\"10\" y=\"452\" font-size=\"11\">Shaded: the side of a stability circle (red) on which the device is unstable.";
-  out += " Dashed blue: constant operating-gain circle through the chosen load";
+  if (ch.showPoints) {
+    dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
+    dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
+  }
+  out += "<text x=\"10\" y=\"452\" font-size=\"11\">Z0 = 50 Ohm. Red: stability circles, shaded on the side where "
+         "the device is unstable.</text>\n";
+  out += "<text x=\"10\" y=\"468\" font-size=\"11\">Dashed blue: constant operating-gain circle through the "
+         "chosen load";
   if (ch.gainCircle) out += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
-  out += ".</text>\n";
-  out += "<text x=\"10\" y=\"470\" font-size=\"11\">Z0 = 50 Ohm.</text>\n</svg>\n";
+  out += ".</text>\n</svg>\n";
   return out;
 }
 
 std::string sweepPlotSvg(const Sweep& sw, double f0) {
-  constexpr double W = 660, H = 230, L = 55, Rm = 15, T = 15, B = 40;
+  constexpr double W = 660, H = 230, L = 55, Rm = 30, T = 20, B = 40;
   const double fLo = 0.7 * f0, fHi = 1.3 * f0;
   double top = 30;
   for (const SweepPoint& pt : sw.points) top = std::max(top, std::ceil(pt.rl / 10) * 10);
-  top = std::min(top, 100.0);
+  top = std::min(top, 50.0);  // a perfect match would flatten the rest
   std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
   auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
   auto graph = [&](double y0, double vMin, double vMax, const std::string& unit, double step,
@@ -276,7 +281,7 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
       out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" + fixed(f * 1e-6, 0, 3) + "</text>\n";
     }
     out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) + "\">MHz</text>\n</g>\n";
-    out += "<text x=\"" + n(4) + "\" y=\"" + n(y0 + T + 10) + "\" font-size=\"11\">" + unit + "</text>\n";
+    out += "<text x=\"" + n(L) + "\" y=\"" + n(y0 + T - 6) + "\" font-size=\"11\">" + unit + "</text>\n";
     for (double m : marks)
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" + n(yOf(m)) +
              "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";

@@ -46,6 +46,7 @@ struct AmplifierChart {
   std::optional<GammaCircle> gainCircle;
   double gainDb = 0;  // operating power gain of the gain circle
   Complex gammaS, gammaL;
+  bool showPoints = true;
 };
 AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22, Complex gammaS,
                               Complex gammaL);

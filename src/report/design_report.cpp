@@ -60,6 +60,9 @@ std::string bandText(const Band& b, double f0) {
          ")";
 }
 
+// 99.9 dB is where the figure is held: nothing measurable comes back.
+std::string rlText(double rl) { return (rl >= 99.9 ? "&ge; " : "") + fixed(rl, 0, 1) + " dB"; }
+
 const char* kStyle =
     "<style>\n"
     "@page{size:A4;margin:12mm}\n"
@@ -124,7 +127,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   const Sweep sw = sweepNetwork(rec.parts, load, dev, f0);
   out += "<section><h2>Frequency sweep, 0.7 f0 to 1.3 f0</h2>\n";
   out += sweepPlotSvg(sw, f0);
-  out += "<table>\n" + row({"Return loss at f0", fixed(sw.rlAtF0, 0, 1) + " dB"});
+  out += "<table>\n" + row({"Return loss at f0", rlText(sw.rlAtF0)});
   out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
   out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
   if (sw.lossy) out += row({"Insertion loss at f0 (unloaded Qs of the realisation)", fixed(sw.insertionLossDb, 0, 2) + " dB"});
@@ -156,7 +159,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
                 e24 ? engineering(*e24, unit) : std::string("&ndash;")});
   }
   out += "</table>\n<p>Return loss at f0 with every part at its nearest E24 value: <b>" +
-         fixed(returnLossWithE24(rec), 0, 1) + " dB</b> (stray inductances as typed).</p></section>\n";
+         rlText(returnLossWithE24(rec)) + "</b> (stray inductances as typed).</p></section>\n";
 }
 
 void amplifierSections(std::string& out, const AmplifierRecord& a) {
@@ -168,10 +171,14 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   out += row({"S22", polar(a.s22)});
   out += row({"Stability factor K", fixed(a.K, 0, 3)});
   out += row({"|&Delta;|", fixed(std::abs(a.s11 * a.s22 - a.s12 * a.s21), 0, 3)});
-  out += row({"&Gamma;S", polar(a.gammaS)});
-  out += row({"&Gamma;L", polar(a.gammaL)});
-  out += row({"Device impedance handed on", impedance(a.devChosen)});
-  const AmplifierChart ch = amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL);
+  if (a.matched) {
+    out += row({"&Gamma;S", polar(a.gammaS)});
+    out += row({"&Gamma;L", polar(a.gammaL)});
+  }
+  if (a.devChosen) out += row({"Device impedance handed on", impedance(*a.devChosen)});
+  AmplifierChart ch = amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL);
+  ch.showPoints = a.matched;
+  if (!a.matched) ch.gainCircle.reset();
   auto circle = [&](const std::optional<GammaCircle>& c, bool inside) {
     if (!c) return std::string("not defined");
     return "centre " + polar(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +

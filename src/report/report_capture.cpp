@@ -20,7 +20,8 @@ std::optional<AmplifierRecord> amplifierFrom(const DesignState& st) {
   a.s21 = fromPolar(st.s21Mag, st.s21Ang);
   a.s22 = fromPolar(st.s22Mag, st.s22Ang);
   a.K = st.K;
-  a.devChosen = {st.devRs, st.devXs};
+  if (st.devRs != 0 || st.devXs != 0) a.devChosen = Complex(st.devRs, st.devXs);
+  a.matched = st.gammaSMag > 0 || st.gammaLMag > 0;
   // The conjugate match leaves the angles of conj(GammaS) and conj(GammaL)
   // in the state, the gain design the angles themselves. Either way GammaS
   // conjugately matches the input seen with GammaL at the output: take the

@@ -103,7 +103,8 @@ AmplifierRecord sampleAmplifier() {
   a.gammaL = std::polar(0.5, 30 * d);
   const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
   a.gammaS = std::conj((a.s11 - delta * a.gammaL) / (1.0 - a.s22 * a.gammaL));
-  a.devChosen = {12, -30};
+  a.devChosen = Complex(12, -30);
+  a.matched = true;
   return a;
 }
 
