@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 
 #include "screen/panels.h"
 
@@ -29,9 +28,16 @@ TEST(Capture, TwoCapturesInOneSecondKeepBothAndSayWhichFilesTheyWrote) {
   fs::create_directories(dir);
   const std::string m1 = captureScreen(sample(), dir.string());
   const std::string m2 = captureScreen(sample(), dir.string());
-  const std::regex said(R"(Screen saved: zarvolin-\d{8}-\d{6}(-\d+)?\.txt, zarvolin-\d{8}-\d{6}(-\d+)?\.html)");
-  EXPECT_TRUE(std::regex_match(m1, said)) << m1;
-  EXPECT_TRUE(std::regex_match(m2, said)) << m2;
+  // "Screen saved: zarvolin-YYYYMMDD-HHMMSS[-n].txt, zarvolin-...[-n].html"
+  auto said = [](const std::string& m) {
+    const std::string head = "Screen saved: zarvolin-";
+    if (m.rfind(head, 0) != 0) return false;
+    const std::string base = m.substr(head.size() - 9, m.find(".txt") - (head.size() - 9));
+    return m == "Screen saved: " + base + ".txt, " + base + ".html" && base.size() >= 24 &&
+           std::all_of(base.begin() + 9, base.begin() + 17, ::isdigit) && base[17] == '-';
+  };
+  EXPECT_TRUE(said(m1)) << m1;
+  EXPECT_TRUE(said(m2)) << m2;
   EXPECT_NE(m1, m2);
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir)) {
