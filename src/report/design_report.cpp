@@ -117,14 +117,20 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     }
     out += row({"<b>" + esc(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
-  out += "</table>\n<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
+  out += "</table>\n";
+  if (rec.realisation) {
+    out += "<h3>" + esc(rec.realisation->kind) + "</h3>\n<table>\n";
+    for (const auto& [label, value] : rec.realisation->figures) out += row({esc(label), esc(value)});
+    out += "</table>\n";
+  }
+  out += "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
          "signed: positive inductive. A corrected value is the part to fit: in series with its stray "
          "inductance it presents the computed value at f0.</p></section>\n";
 
   // The sweep.
   const Termination load = Termination::fromImpedance(rec.loadEntered, f0);
   const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
-  const Sweep sw = sweepNetwork(rec.parts, load, dev, f0);
+  const Sweep sw = sweepNetwork(lossyParts(rec), load, dev, f0);
   out += "<section><h2>Frequency sweep, 0.7 f0 to 1.3 f0</h2>\n";
   out += sweepPlotSvg(sw, f0);
   out += "<table>\n" + row({"Return loss at f0", rlText(sw.rlAtF0)});
@@ -210,6 +216,24 @@ std::string engineering(double value, const std::string& unit) {
   const double a = std::fabs(m);
   const int decimals = a >= 100 ? 1 : a >= 10 ? 2 : 3;
   return fixed(m, 0, decimals) + " " + kPrefix[idx] + unit;
+}
+
+std::vector<Part> lossyParts(const NetworkRecord& rec) {
+  std::vector<Part> parts = rec.parts;
+  if (!rec.realisation) return parts;
+  const RealisationRecord& r = *rec.realisation;
+  bool tuned = false;
+  for (const char* tuning : {"Ct", "C1"}) {
+    for (Part& p : parts) {
+      if (!tuned && p.name == tuning && r.QuCt > 0) {
+        p.Qu = r.QuCt;
+        tuned = true;
+      }
+    }
+  }
+  for (Part& p : parts)
+    if (isInductor(p.e.kind) && r.QuL > 0) p.Qu = r.QuL;
+  return parts;
 }
 
 double presentedCapacitance(double C, double strayH, double w) {

@@ -12,6 +12,15 @@
 
 namespace zv::report {
 
+// The realisation of the network's element, where one was computed: its
+// figures as label and text (dimensions, Qu, efficiency, loss), and the
+// unloaded Qs of the inductor and of the tuning capacitor (0: not known).
+struct RealisationRecord {
+  std::string kind;  // "Air-core coil", "Helical resonator" ...
+  std::vector<std::pair<std::string, std::string>> figures;
+  double QuL = 0, QuCt = 0;
+};
+
 // A network as designed, with everything the report needs.
 struct NetworkRecord {
   char network = 0;  // 'a' .. 'e', 'w'
@@ -25,7 +34,12 @@ struct NetworkRecord {
   // stray-corrected value with its stray inductance.
   std::vector<Part> parts;
   double workingQ = 0, Qm = 0;
+  std::optional<RealisationRecord> realisation;
 };
+
+// The parts with the realisation's losses: QuL on every inductor, QuCt on
+// the tuning capacitor (Ct, or C1 where there is no Ct).
+std::vector<Part> lossyParts(const NetworkRecord& rec);
 
 // The amplifier designer's figures (working S-parameters, linear).
 struct AmplifierRecord {

@@ -126,6 +126,22 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
   }
 }
 
+TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
+  ReportInput in;
+  in.network = sampleLadders()[1].rec;  // Cc, Ct, L
+  EXPECT_EQ(reportHtml(in, "t", "").find("Insertion loss"), std::string::npos);
+  in.network->realisation = RealisationRecord{"Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500};
+  const std::string html = reportHtml(in, "t", "");
+  EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
+  EXPECT_NE(html.find("<td>Turns</td><td>4.2</td>"), std::string::npos);
+  EXPECT_NE(html.find("Insertion loss at f0"), std::string::npos);
+  const std::vector<Part> lossy = lossyParts(*in.network);
+  EXPECT_EQ(lossy[0].Qu, 0);    // Cc keeps no loss
+  EXPECT_EQ(lossy[1].Qu, 500);  // the tuning capacitor
+  EXPECT_EQ(lossy[2].Qu, 180);  // the inductor
+  EXPECT_EQ(markupFault(html, true), "");
+}
+
 TEST(ReportPage, EverySvgStandsAloneAsWellFormedXml) {
   const auto ladders = sampleLadders();
   const NetworkRecord& r = ladders[3].rec;
