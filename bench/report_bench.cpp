@@ -32,7 +32,8 @@ void reportOf(benchmark::State& state, const std::string& script) {
   const DesignedSession d(script);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto files = report::designReportFiles(d.s, "zarvolin-20261222-120000", screenAsPre(d.s.screen));
+    const auto files =
+        report::designReportFiles(d.s, "zarvolin-20261222-120000", screenAsPre(d.s.screen));
     if (!files) throw std::runtime_error("no design on screen");
     bytes = files->html.size() + files->netlist.size();
     benchmark::DoNotOptimize(bytes);

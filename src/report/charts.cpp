@@ -10,7 +10,6 @@ namespace zv::report {
 
 namespace {
 
-
 // A coordinate or length for SVG: two decimals, always finite.
 std::string n(double v) {
   if (!std::isfinite(v)) v = 0;
@@ -23,11 +22,16 @@ std::string n(double v) {
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -40,8 +44,8 @@ struct Plane {
 };
 
 std::string circlePath(double cx, double cy, double r) {
-  return "M" + n(cx - r) + "," + n(cy) + " a" + n(r) + "," + n(r) + " 0 1,0 " + n(2 * r) +
-         ",0 a" + n(r) + "," + n(r) + " 0 1,0 " + n(-2 * r) + ",0 Z";
+  return "M" + n(cx - r) + "," + n(cy) + " a" + n(r) + "," + n(r) + " 0 1,0 " + n(2 * r) + ",0 a" +
+         n(r) + "," + n(r) + " 0 1,0 " + n(-2 * r) + ",0 Z";
 }
 
 void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
@@ -49,7 +53,8 @@ void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
          "\" r=\"" + n(p.R) + "\"/></clipPath>\n";
   out += "<circle cx=\"" + n(p.cx) + "\" cy=\"" + n(p.cy) + "\" r=\"" + n(p.R) +
          "\" fill=\"#fff\" stroke=\"#000\" stroke-width=\"1\"/>\n";
-  out += "<g clip-path=\"url(#" + clipId + ")\" fill=\"none\" stroke=\"#aaa\" stroke-width=\"0.6\">\n";
+  out +=
+      "<g clip-path=\"url(#" + clipId + ")\" fill=\"none\" stroke=\"#aaa\" stroke-width=\"0.6\">\n";
   for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
     const double c = r / (1 + r), rad = 1 / (1 + r);
     out += "<circle cx=\"" + n(p.x(c)) + "\" cy=\"" + n(p.cy) + "\" r=\"" + n(p.R * rad) + "\"/>\n";
@@ -57,7 +62,8 @@ void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
   for (double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
     for (double sgn : {1.0, -1.0}) {
       const Complex c(1, sgn / x);
-      out += "<circle cx=\"" + n(p.x(c)) + "\" cy=\"" + n(p.y(c)) + "\" r=\"" + n(p.R / x) + "\"/>\n";
+      out +=
+          "<circle cx=\"" + n(p.x(c)) + "\" cy=\"" + n(p.y(c)) + "\" r=\"" + n(p.R / x) + "\"/>\n";
     }
   }
   out += "<line x1=\"" + n(p.cx - p.R) + "\" y1=\"" + n(p.cy) + "\" x2=\"" + n(p.cx + p.R) +
@@ -65,7 +71,8 @@ void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
   out += "<g font-size=\"9\" fill=\"#666\" text-anchor=\"middle\">\n";
   for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
     const Complex g((r - 1) / (r + 1), 0);
-    out += "<text x=\"" + n(p.x(g)) + "\" y=\"" + n(p.cy + 10) + "\">" + fixed(r, 0, 1) + "</text>\n";
+    out +=
+        "<text x=\"" + n(p.x(g)) + "\" y=\"" + n(p.cy + 10) + "\">" + fixed(r, 0, 1) + "</text>\n";
   }
   out += "</g>\n";
 }
@@ -84,8 +91,8 @@ const char* const kColours[] = {"#c00000", "#0050c0", "#008000", "#a000a0",
 
 std::string svgOpen(double w, double h, const std::string& label) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(w) + "\" height=\"" + n(h) +
-         "\" viewBox=\"0 0 " + n(w) + " " + n(h) + "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" +
-         escape(label) + "\">\n";
+         "\" viewBox=\"0 0 " + n(w) + " " + n(h) +
+         "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" + escape(label) + "\">\n";
 }
 
 }  // namespace
@@ -121,7 +128,8 @@ SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev,
       z = zAfter;
     } else {
       const Complex dz = partImpedance(lossless, f0, f0);
-      for (int k = 0; k <= kSteps; ++k) seg.gamma.push_back(gammaOf(z + dz * (double(k) / kSteps), kSmithZ0));
+      for (int k = 0; k <= kSteps; ++k)
+        seg.gamma.push_back(gammaOf(z + dz * (double(k) / kSteps), kSmithZ0));
       z += dz;
     }
     path.segments.push_back(std::move(seg));
@@ -143,17 +151,21 @@ std::string smithNetworkSvg(const SmithPath& path) {
     if (!seg.gamma.empty()) {
       const Complex mid = seg.gamma[seg.gamma.size() / 2];
       out += "<text x=\"" + n(p.x(mid) + 5) + "\" y=\"" + n(p.y(mid) + 12) +
-             "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" + escape(seg.name) +
-             "</text>\n";
+             "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" +
+             escape(seg.name) + "</text>\n";
       dot(out, p, seg.gamma.back(), colour, "");
     }
   }
   dot(out, p, path.start, "#000", "load");
   // The target: a ring and a cross where the path of a match ends.
   const double tx = p.x(path.target), ty = p.y(path.target);
-  out += "<circle cx=\"" + n(tx) + "\" cy=\"" + n(ty) + "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
-  out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) + "\" font-size=\"11\">conj. device</text>\n";
-  out += "<text x=\"10\" y=\"428\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by element,</text>\n";
+  out += "<circle cx=\"" + n(tx) + "\" cy=\"" + n(ty) +
+         "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
+  out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) +
+         "\" font-size=\"11\">conj. device</text>\n";
+  out +=
+      "<text x=\"10\" y=\"428\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by "
+      "element,</text>\n";
   out += "<text x=\"10\" y=\"442\" font-size=\"11\">to the conjugate of the device at f0.</text>\n";
   out += "</svg>\n";
   return out;
@@ -170,7 +182,8 @@ AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22
   const double d2 = std::norm(s22) - std::norm(delta);
   const Complex c1 = s11 - delta * std::conj(s22);
   const Complex c2 = s22 - delta * std::conj(s11);
-  const double K = (1 - std::norm(s11) - std::norm(s22) + std::norm(delta)) / (2 * (p > 0 ? p : 1e-300));
+  const double K =
+      (1 - std::norm(s11) - std::norm(s22) + std::norm(delta)) / (2 * (p > 0 ? p : 1e-300));
   // A circle is usable while its denominator stays clear of zero.
   if (std::fabs(d1) > 1e-9 && p / std::fabs(d1) < 1e3) {
     ch.inputCircle = GammaCircle{std::conj(c1) / d1, p / std::fabs(d1)};
@@ -213,11 +226,12 @@ void stabilityCircle(std::string& out, const Plane& p, const GammaCircle& c, boo
   } else {
     // The chart minus the circle: both outlines under the even-odd rule.
     out += "<path d=\"" + circlePath(p.cx, p.cy, p.R) + " " + circlePath(cx, cy, r) +
-           "\" fill=\"#ff8080\" fill-opacity=\"0.45\" fill-rule=\"evenodd\" clip-path=\"url(#" + clipId +
-           ")\"/>\n";
+           "\" fill=\"#ff8080\" fill-opacity=\"0.45\" fill-rule=\"evenodd\" clip-path=\"url(#" +
+           clipId + ")\"/>\n";
   }
-  out += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) + "\" fill=\"none\" stroke=\"" +
-         colour + "\" stroke-width=\"1.8\" clip-path=\"url(#" + clipId + ")\"/>\n";
+  out += "<circle cx=\"" + n(cx) + "\" cy=\"" + n(cy) + "\" r=\"" + n(r) +
+         "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"1.8\" clip-path=\"url(#" +
+         clipId + ")\"/>\n";
 }
 
 }  // namespace
@@ -229,12 +243,13 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
   out += "<text x=\"660\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Load plane</text>\n";
   smithGrid(out, src, "smith-src");
   smithGrid(out, load, "smith-load");
-  if (ch.inputCircle) stabilityCircle(out, src, *ch.inputCircle, ch.inputUnstableInside, "smith-src", "#c00000");
+  if (ch.inputCircle)
+    stabilityCircle(out, src, *ch.inputCircle, ch.inputUnstableInside, "smith-src", "#c00000");
   if (ch.outputCircle)
     stabilityCircle(out, load, *ch.outputCircle, ch.outputUnstableInside, "smith-load", "#c00000");
   if (ch.gainCircle) {
-    out += "<circle cx=\"" + n(load.x(ch.gainCircle->centre)) + "\" cy=\"" + n(load.y(ch.gainCircle->centre)) +
-           "\" r=\"" + n(load.R * ch.gainCircle->radius) +
+    out += "<circle cx=\"" + n(load.x(ch.gainCircle->centre)) + "\" cy=\"" +
+           n(load.y(ch.gainCircle->centre)) + "\" r=\"" + n(load.R * ch.gainCircle->radius) +
            "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\" stroke-dasharray=\"6,3\" "
            "clip-path=\"url(#smith-load)\"/>\n";
   }
@@ -242,10 +257,14 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
     dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
   }
-  out += "<text x=\"10\" y=\"452\" font-size=\"11\">Z0 = 50 Ohm. Red: stability circles, shaded on the side where "
-         "the device is unstable.</text>\n";
-  out += "<text x=\"10\" y=\"468\" font-size=\"11\">Dashed blue: constant operating-gain circle through the "
-         "chosen load";
+  out +=
+      "<text x=\"10\" y=\"452\" font-size=\"11\">Z0 = 50 Ohm. Red: stability circles, shaded on "
+      "the side where "
+      "the device is unstable.</text>\n";
+  out +=
+      "<text x=\"10\" y=\"468\" font-size=\"11\">Dashed blue: constant operating-gain circle "
+      "through the "
+      "chosen load";
   if (ch.gainCircle) out += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   out += ".</text>\n</svg>\n";
   return out;
@@ -262,35 +281,43 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   auto graph = [&](double y0, double vMin, double vMax, const std::string& unit, double step,
                    const std::vector<double>& marks, auto value) {
     const double h = H - T - B;
-    auto yOf = [&](double v) { return y0 + T + h * (1 - (std::clamp(v, vMin, vMax) - vMin) / (vMax - vMin)); };
-    out += "<rect x=\"" + n(L) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(W - L - Rm) + "\" height=\"" + n(h) +
+    auto yOf = [&](double v) {
+      return y0 + T + h * (1 - (std::clamp(v, vMin, vMax) - vMin) / (vMax - vMin));
+    };
+    out += "<rect x=\"" + n(L) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(W - L - Rm) +
+           "\" height=\"" + n(h) +
            "\" fill=\"#fff\" stroke=\"#000\"/>\n<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
     for (double v = vMin; v <= vMax + 1e-9; v += step)
-      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" + n(yOf(v)) + "\"/>\n";
+      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
+             n(yOf(v)) + "\"/>\n";
     for (int k = 0; k <= 6; ++k) {
       const double f = fLo + k * (fHi - fLo) / 6;
-      out += "<line x1=\"" + n(xOf(f)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f)) + "\" y2=\"" +
-             n(y0 + T + h) + "\"/>\n";
+      out += "<line x1=\"" + n(xOf(f)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f)) +
+             "\" y2=\"" + n(y0 + T + h) + "\"/>\n";
     }
     out += "</g>\n<g font-size=\"10\" text-anchor=\"end\">\n";
     for (double v = vMin; v <= vMax + 1e-9; v += step)
-      out += "<text x=\"" + n(L - 4) + "\" y=\"" + n(yOf(v) + 3) + "\">" + fixed(v, 0, 0) + "</text>\n";
+      out += "<text x=\"" + n(L - 4) + "\" y=\"" + n(yOf(v) + 3) + "\">" + fixed(v, 0, 0) +
+             "</text>\n";
     out += "</g>\n<g font-size=\"10\" text-anchor=\"middle\">\n";
     for (int k = 0; k <= 6; ++k) {
       const double f = fLo + k * (fHi - fLo) / 6;
-      out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" + fixed(f * 1e-6, 0, 3) + "</text>\n";
+      out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" +
+             fixed(f * 1e-6, 0, 3) + "</text>\n";
     }
-    out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) + "\">MHz</text>\n</g>\n";
-    out += "<text x=\"" + n(L) + "\" y=\"" + n(y0 + T - 6) + "\" font-size=\"11\">" + unit + "</text>\n";
+    out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) +
+           "\">MHz</text>\n</g>\n";
+    out += "<text x=\"" + n(L) + "\" y=\"" + n(y0 + T - 6) + "\" font-size=\"11\">" + unit +
+           "</text>\n";
     for (double m : marks)
-      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" + n(yOf(m)) +
-             "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
+      out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
+             n(yOf(m)) + "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
     std::string d;
     for (std::size_t i = 0; i < sw.points.size(); ++i)
       d += (i == 0 ? "M" : " L") + n(xOf(sw.points[i].f)) + "," + n(yOf(value(sw.points[i])));
     out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
-    out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) + "\" y2=\"" +
-           n(y0 + T + h) + "\" stroke=\"#888\"/>\n";
+    out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) +
+           "\" y2=\"" + n(y0 + T + h) + "\" stroke=\"#888\"/>\n";
   };
   graph(0, 0, top, "RL dB", 10, {10, 20}, [](const SweepPoint& p) { return p.rl; });
   graph(H, 1, 5, "VSWR", 1, {}, [](const SweepPoint& p) { return p.vswr; });
@@ -306,10 +333,12 @@ std::string symbol(const Part& part) {
   std::string s;
   const double strayEnd = part.e.strayH > 0 ? 12 : 0;  // room for the stray inductor
   if (isInductor(part.e.kind)) {
-    s = "<path d=\"M0,0 H15 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 H70\"/>";
+    s = "<path d=\"M0,0 H15 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 a5,5 0 0,1 10,0 "
+        "H70\"/>";
   } else if (isCapacitor(part.e.kind)) {
     if (strayEnd > 0) {
-      s = "<path d=\"M0,0 H22 M30,0 H38 a3,3 0 0,1 6,0 a3,3 0 0,1 6,0 H70 M22,-10 V10 M30,-10 V10\"/>";
+      s = "<path d=\"M0,0 H22 M30,0 H38 a3,3 0 0,1 6,0 a3,3 0 0,1 6,0 H70 M22,-10 V10 M30,-10 "
+          "V10\"/>";
     } else {
       s = "<path d=\"M0,0 H31 M39,0 H70 M31,-10 V10 M39,-10 V10\"/>";
     }
@@ -335,17 +364,19 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
       out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + step) + "\"/>\n";
       const double xs = x + step / 2;
       out += "<circle cx=\"" + n(xs) + "\" cy=\"" + n(rail) + "\" r=\"2\" fill=\"#000\"/>\n";
-      out += "<g transform=\"translate(" + n(xs) + "," + n(rail + 7.5) + ") rotate(90)\">" + symbol(part) +
-             "</g>\n";
+      out += "<g transform=\"translate(" + n(xs) + "," + n(rail + 7.5) + ") rotate(90)\">" +
+             symbol(part) + "</g>\n";
       out += "<path d=\"M" + n(xs) + "," + n(rail) + " V" + n(rail + 7.5) + " M" + n(xs) + "," +
              n(rail + 77.5) + " V" + n(ground) + "\"/>\n";
-      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + escape(part.name) + "</text>\n";
+      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + escape(part.name) +
+                "</text>\n";
     } else {
-      out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," + n(rail) +
-             " H" + n(x + step) + "\"/>\n";
-      out += "<g transform=\"translate(" + n(x + 5) + "," + n(rail) + ")\">" + symbol(part) + "</g>\n";
-      labels += "<text x=\"" + n(x + step / 2) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">" +
-                escape(part.name) + "</text>\n";
+      out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," +
+             n(rail) + " H" + n(x + step) + "\"/>\n";
+      out +=
+          "<g transform=\"translate(" + n(x + 5) + "," + n(rail) + ")\">" + symbol(part) + "</g>\n";
+      labels += "<text x=\"" + n(x + step / 2) + "\" y=\"" + n(rail - 16) +
+                "\" text-anchor=\"middle\">" + escape(part.name) + "</text>\n";
     }
     x += step;
   }
@@ -353,8 +384,10 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
   out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 6) + "\"/>\n";
   out += "<path d=\"M" + n(x0 - 10) + "," + n(ground) + " H" + n(x + 10) + "\"/>\n</g>\n";
   out += "<g font-size=\"12\">\n" + labels;
-  out += "<text x=\"" + n(x0 - 10) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">Load</text>\n";
-  out += "<text x=\"" + n(x + 10) + "\" y=\"" + n(rail - 16) + "\" text-anchor=\"middle\">Device</text>\n";
+  out += "<text x=\"" + n(x0 - 10) + "\" y=\"" + n(rail - 16) +
+         "\" text-anchor=\"middle\">Load</text>\n";
+  out += "<text x=\"" + n(x + 10) + "\" y=\"" + n(rail - 16) +
+         "\" text-anchor=\"middle\">Device</text>\n";
   out += "</g>\n</svg>\n";
   return out;
 }

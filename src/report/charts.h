@@ -22,9 +22,9 @@ struct SmithSegment {
   std::vector<Complex> gamma;  // from the node before the element to the node after it
 };
 struct SmithPath {
-  Complex start;                   // the load at f0
+  Complex start;  // the load at f0
   std::vector<SmithSegment> segments;
-  Complex target;                  // conj(device) at f0: where a match ends
+  Complex target;  // conj(device) at f0: where a match ends
 };
 inline constexpr double kSmithZ0 = 50;
 SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev, double f0);

@@ -61,8 +61,8 @@ double transducerGain(const std::vector<Part>& parts, Complex zLoad, Complex zDe
                       double f0);
 
 struct SweepPoint {
-  double f;    // Hz
-  double rl;   // dB
+  double f;   // Hz
+  double rl;  // dB
   double vswr;
 };
 

@@ -15,37 +15,49 @@ constexpr double kTwoPi = 6.283185307179586;
 std::string esc(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '&') out += "&amp;";
-    else out += c;
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else
+      out += c;
   }
   return out;
 }
 
 std::string impedance(Complex z) {
-  return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") + fixed(std::fabs(z.imag()), 0, 3) +
-         " &Omega;";
+  return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
+         fixed(std::fabs(z.imag()), 0, 3) + " &Omega;";
 }
 
 std::string polar(Complex g) {
-  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) + "&deg;";
+  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) +
+         "&deg;";
 }
 
 std::string row(std::initializer_list<std::string> cells, bool head = false) {
   std::string out = "<tr>";
-  for (const std::string& c : cells) out += (head ? "<th>" : "<td>") + c + (head ? "</th>" : "</td>");
+  for (const std::string& c : cells)
+    out += (head ? "<th>" : "<td>") + c + (head ? "</th>" : "</td>");
   return out + "</tr>\n";
 }
 
 const char* kindText(Element::Kind k) {
   switch (k) {
-    case Element::SeriesL: return "series L";
-    case Element::SeriesC: return "series C";
-    case Element::ShuntL: return "shunt L";
-    case Element::ShuntC: return "shunt C";
-    case Element::SeriesR: return "series R";
-    case Element::ShuntR: return "shunt R";
+    case Element::SeriesL:
+      return "series L";
+    case Element::SeriesC:
+      return "series C";
+    case Element::ShuntL:
+      return "shunt L";
+    case Element::ShuntC:
+      return "shunt C";
+    case Element::SeriesR:
+      return "series R";
+    case Element::ShuntR:
+      return "shunt R";
   }
   return "";
 }
@@ -56,8 +68,8 @@ std::string bandText(const Band& b, double f0) {
   std::string hi = (b.hiOpen ? "above " : "") + fixed(b.fHi * 1e-6, 0, 3);
   std::string width = fixed((b.fHi - b.fLo) * 1e-6, 0, 3) + " MHz";
   if (b.loOpen || b.hiOpen) width = "more than " + width;
-  return lo + " to " + hi + " MHz: " + width + " (" + fixed((b.fHi - b.fLo) / f0 * 100, 0, 1) + " % of f0" +
-         ")";
+  return lo + " to " + hi + " MHz: " + width + " (" + fixed((b.fHi - b.fLo) / f0 * 100, 0, 1) +
+         " % of f0" + ")";
 }
 
 // 99.9 dB is where the figure is held: nothing measurable comes back.
@@ -66,12 +78,16 @@ std::string rlText(double rl) { return (rl >= 99.9 ? "&ge; " : "") + fixed(rl, 0
 const char* kStyle =
     "<style>\n"
     "@page{size:A4;margin:12mm}\n"
-    "body{font-family:sans-serif;font-size:10.5pt;color:#000;background:#fff;margin:1em;max-width:190mm}\n"
-    "h1{font-size:15pt;margin:.2em 0}h2{font-size:12.5pt;margin:1em 0 .3em;border-bottom:1px solid #888}\n"
-    "table{border-collapse:collapse;margin:.3em 0}td,th{border:1px solid #999;padding:1px 6px;text-align:right}\n"
+    "body{font-family:sans-serif;font-size:10.5pt;color:#000;background:#fff;margin:1em;max-width:"
+    "190mm}\n"
+    "h1{font-size:15pt;margin:.2em 0}h2{font-size:12.5pt;margin:1em 0 .3em;border-bottom:1px solid "
+    "#888}\n"
+    "table{border-collapse:collapse;margin:.3em 0}td,th{border:1px solid #999;padding:1px "
+    "6px;text-align:right}\n"
     "th{background:#eee}td:first-child{text-align:left}\n"
     "pre.screen{font-family:'DejaVu Sans Mono',Consolas,monospace;font-size:9.5pt;line-height:1.15;"
-    "display:inline-block;margin:0;padding:0;-webkit-print-color-adjust:exact;print-color-adjust:exact}\n"
+    "display:inline-block;margin:0;padding:0;-webkit-print-color-adjust:exact;print-color-adjust:"
+    "exact}\n"
     "svg{max-width:100%;height:auto}section{break-inside:avoid;page-break-inside:avoid}\n"
     "p.note{font-size:9.5pt;color:#333}\n"
     "@media print{body{margin:0}pre.screen{font-size:8.5pt}}\n"
@@ -83,20 +99,26 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "<section><h2>Design record</h2>\n<table>\n";
   out += row({"Working frequency", fixed(f0 * 1e-6, 0, 6) + " MHz"});
   std::string net = std::string("Network ") + letter;
-  if (rec.network == 'w' && rec.variant > 0) net += " (variant " + std::to_string(rec.variant) + ")";
+  if (rec.network == 'w' && rec.variant > 0)
+    net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + esc(rec.loadName) + ")") + " as entered",
+  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + esc(rec.loadName) + ")") +
+                  " as entered",
               impedance(rec.loadEntered)});
-  out += row({"Load as the network used it", impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + esc(rec.devName) + ")") + " as entered",
+  out += row({"Load as the network used it",
+              impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
+  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + esc(rec.devName) + ")") +
+                  " as entered",
               impedance(rec.devEntered)});
-  out += row({"Device as the network used it", impedance(rec.devUsed) + (rec.c3Used ? ", after C3 across the device" : "")});
+  out += row({"Device as the network used it",
+              impedance(rec.devUsed) + (rec.c3Used ? ", after C3 across the device" : "")});
   out += row({"Working Q", fixed(rec.workingQ, 0, 2)});
   out += row({"Qm", fixed(rec.Qm, 0, 2)});
   out += "</table>\n";
   out += ladderSchematicSvg(rec.parts);
   out += "<table>\n" +
-         row({"Element", "Kind", "Reactance at f0", "Computed value", "Stray L", "Corrected value"}, true);
+         row({"Element", "Kind", "Reactance at f0", "Computed value", "Stray L", "Corrected value"},
+             true);
   for (const Part& p : rec.parts) {
     const Element& e = p.e;
     std::string x, value, stray = "&ndash;", corrected = "&ndash;";
@@ -120,12 +142,14 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "</table>\n";
   if (rec.realisation) {
     out += "<h3>" + esc(rec.realisation->kind) + "</h3>\n<table>\n";
-    for (const auto& [label, value] : rec.realisation->figures) out += row({esc(label), esc(value)});
+    for (const auto& [label, value] : rec.realisation->figures)
+      out += row({esc(label), esc(value)});
     out += "</table>\n";
   }
-  out += "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
-         "signed: positive inductive. A corrected value is the part to fit: in series with its stray "
-         "inductance it presents the computed value at f0.</p></section>\n";
+  out +=
+      "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
+      "signed: positive inductive. A corrected value is the part to fit: in series with its stray "
+      "inductance it presents the computed value at f0.</p></section>\n";
 
   // The sweep.
   const Termination load = Termination::fromImpedance(rec.loadEntered, f0);
@@ -136,16 +160,22 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "<table>\n" + row({"Return loss at f0", rlText(sw.rlAtF0)});
   out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
   out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
-  if (sw.lossy) out += row({"Insertion loss at f0 (unloaded Qs of the realisation)", fixed(sw.insertionLossDb, 0, 2) + " dB"});
+  if (sw.lossy)
+    out += row({"Insertion loss at f0 (unloaded Qs of the realisation)",
+                fixed(sw.insertionLossDb, 0, 2) + " dB"});
   out += "</table>\n<table>\n" + row({"f / f0", "MHz", "Return loss dB", "VSWR"}, true);
   for (int k = 0; k <= 12; ++k) {
     const SweepPoint& p = sw.points[static_cast<std::size_t>(k * kSweepSteps / 12)];
     out += row({fixed(0.7 + 0.05 * k, 0, 2), fixed(p.f * 1e-6, 0, 3), fixed(p.rl, 0, 1),
                 p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
-  out += "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the network "
-         "and the network terminated by the load. The load and the device are known only at f0: each is "
-         "modelled as its resistance with a series inductor or capacitor that gives its reactance at f0.";
+  out +=
+      "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the "
+      "network "
+      "and the network terminated by the load. The load and the device are known only at f0: each "
+      "is "
+      "modelled as its resistance with a series inductor or capacitor that gives its reactance at "
+      "f0.";
   if (!sw.lossy) out += " The parts are taken as lossless.";
   out += "</p></section>\n";
 
@@ -153,7 +183,8 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += smithNetworkSvg(smithPath(rec.parts, rec.loadEntered, rec.devEntered, f0));
   out += "</section>\n";
 
-  out += "<section><h2>Standard values</h2>\n<table>\n" + row({"Element", "Value to fit", "E12", "E24"}, true);
+  out += "<section><h2>Standard values</h2>\n<table>\n" +
+         row({"Element", "Value to fit", "E12", "E24"}, true);
   for (const Part& p : rec.parts) {
     if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
     const char* unit = isCapacitor(p.e.kind) ? "F" : "H";
@@ -190,12 +221,14 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
     return "centre " + polar(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +
            (inside ? "inside" : "outside");
   };
-  out += row({"Input stability circle (source plane)", circle(ch.inputCircle, ch.inputUnstableInside)});
-  out += row({"Output stability circle (load plane)", circle(ch.outputCircle, ch.outputUnstableInside)});
+  out += row(
+      {"Input stability circle (source plane)", circle(ch.inputCircle, ch.inputUnstableInside)});
+  out += row(
+      {"Output stability circle (load plane)", circle(ch.outputCircle, ch.outputUnstableInside)});
   if (ch.gainCircle)
-    out += row({"Operating gain at the chosen load", fixed(ch.gainDb, 0, 2) + " dB; circle centre " +
-                                                          polar(ch.gainCircle->centre) + ", radius " +
-                                                          fixed(ch.gainCircle->radius, 0, 3)});
+    out += row({"Operating gain at the chosen load",
+                fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polar(ch.gainCircle->centre) +
+                    ", radius " + fixed(ch.gainCircle->radius, 0, 3)});
   out += "</table>\n" + smithAmplifierSvg(ch) + "</section>\n";
 }
 
@@ -253,9 +286,11 @@ double returnLossWithE24(const NetworkRecord& rec) {
   return returnLossDb(std::abs(reflection(zIn, dev.at(rec.f0))));
 }
 
-std::string reportHtml(const ReportInput& in, const std::string& title, const std::string& screenPre) {
-  std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" + esc(title) +
-                    "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " + esc(title) + "</h1>\n";
+std::string reportHtml(const ReportInput& in, const std::string& title,
+                       const std::string& screenPre) {
+  std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
+                    esc(title) + "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " +
+                    esc(title) + "</h1>\n";
   out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);

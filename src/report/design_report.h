@@ -47,7 +47,7 @@ struct AmplifierRecord {
   Complex s11, s12, s21, s22;
   double K = 0;
   Complex gammaS, gammaL;
-  bool matched = false;  // GammaS and GammaL have been designed
+  bool matched = false;              // GammaS and GammaL have been designed
   std::optional<Complex> devChosen;  // the device impedance the designer handed on
 };
 
@@ -68,7 +68,8 @@ double presentedCapacitance(double C, double strayH, double w);
 double returnLossWithE24(const NetworkRecord& rec);
 
 // The whole HTML page. `screenPre` is the screen as a <pre> element.
-std::string reportHtml(const ReportInput& in, const std::string& title, const std::string& screenPre);
+std::string reportHtml(const ReportInput& in, const std::string& title,
+                       const std::string& screenPre);
 
 // A netlist of the network for a circuit simulator in batch mode: the source
 // carries the device impedance, the load its impedance at f0 (each modelled

@@ -15,8 +15,8 @@ constexpr int kE24[] = {10, 11, 12, 13, 15, 16, 18, 20, 22, 24, 27, 30, 33,
 
 std::optional<double> nearestStandard(double value, ESeries series) {
   if (!(value > 0) || !std::isfinite(value)) return std::nullopt;
-  const std::span<const int> table = series == ESeries::E12 ? std::span<const int>(kE12)
-                                                            : std::span<const int>(kE24);
+  const std::span<const int> table =
+      series == ESeries::E12 ? std::span<const int>(kE12) : std::span<const int>(kE24);
   int decade = static_cast<int>(std::floor(std::log10(value)));
   double mantissa = value / std::pow(10.0, decade) * 10;  // 10 .. 100
   // log10 can land one decade off right at an edge.

@@ -53,7 +53,8 @@ void writePart(std::string& out, const Part& p, const std::string& id, const std
       } else {
         out += "C" + id + " " + a + " " + mid + " " + sp(e.value) + "\n";
       }
-      if (stray) out += "Ls" + id + " " + mid + " " + b + " " + sp(e.strayH) + " ; stray inductance\n";
+      if (stray)
+        out += "Ls" + id + " " + mid + " " + b + " " + sp(e.strayH) + " ; stray inductance\n";
       return;
     }
     case Element::SeriesR:
@@ -64,8 +65,8 @@ void writePart(std::string& out, const Part& p, const std::string& id, const std
 }
 
 // The reactive half of a load or device model between a and b.
-void writeReactance(std::string& out, const Termination& t, const std::string& name, const std::string& a,
-                    const std::string& b) {
+void writeReactance(std::string& out, const Termination& t, const std::string& name,
+                    const std::string& a, const std::string& b) {
   if (t.L > 0) out += "L" + name + " " + a + " " + b + " " + sp(t.L) + "\n";
   if (t.C > 0) out += "C" + name + " " + a + " " + b + " " + sp(t.C) + "\n";
 }
@@ -79,17 +80,21 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   const bool devX = dev.L > 0 || dev.C > 0;
   const bool loadX = load.L > 0 || load.C > 0;
   std::string out;
-  out += "* " + title + ": matching network " + std::string(1, static_cast<char>(std::toupper(rec.network))) +
-         " at " + fixed(f0 * 1e-6, 0, 6) + " MHz\n";
-  out += "* The load and the device are known only at f0: each is modelled as its\n"
-         "* resistance with a series inductor or capacitor giving its reactance at f0.\n";
-  out += "* Device " + fixed(rec.devEntered.real(), 0, 4) + " " + (rec.devEntered.imag() < 0 ? "-" : "+") + " j" +
-         fixed(std::fabs(rec.devEntered.imag()), 0, 4) + " Ohm, load " + fixed(rec.loadEntered.real(), 0, 4) + " " +
-         (rec.loadEntered.imag() < 0 ? "-" : "+") + " j" + fixed(std::fabs(rec.loadEntered.imag()), 0, 4) +
-         " Ohm.\n";
+  out += "* " + title + ": matching network " +
+         std::string(1, static_cast<char>(std::toupper(rec.network))) + " at " +
+         fixed(f0 * 1e-6, 0, 6) + " MHz\n";
+  out +=
+      "* The load and the device are known only at f0: each is modelled as its\n"
+      "* resistance with a series inductor or capacitor giving its reactance at f0.\n";
+  out += "* Device " + fixed(rec.devEntered.real(), 0, 4) + " " +
+         (rec.devEntered.imag() < 0 ? "-" : "+") + " j" +
+         fixed(std::fabs(rec.devEntered.imag()), 0, 4) + " Ohm, load " +
+         fixed(rec.loadEntered.real(), 0, 4) + " " + (rec.loadEntered.imag() < 0 ? "-" : "+") +
+         " j" + fixed(std::fabs(rec.loadEntered.imag()), 0, 4) + " Ohm.\n";
   out += "* Node dev is the device port, node load the load port.\n";
-  out += "* gam carries the power-wave reflection at the device port for the 1 V\n"
-         "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
+  out +=
+      "* gam carries the power-wave reflection at the device port for the 1 V\n"
+      "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
   out += "Vsrc src 0 DC 0 AC 1\n";
   out += "Vsense src d1 0\n";
   out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
@@ -130,7 +135,8 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   out += "Eg1 gam g1 dev 0 1\n";
   out += std::string("Eg2 g1 ") + (devX ? "g2" : "0") + " ga 0 1\n";
   if (devX) out += "Eg3 g2 0 gb 0 1\n";
-  out += ".ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) + "\n";
+  out +=
+      ".ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) + "\n";
   out += ".meas ac gam_f0 find vdb(gam) at=" + sp(f0) + "\n";
   out += ".meas ac rl_f0 param='-gam_f0'\n";
   out += ".print ac vdb(gam)\n";

@@ -10,14 +10,21 @@ namespace {
 // load to the device.
 std::vector<std::string> coreNames(char network, int variant) {
   switch (network) {
-    case 'a': return {"Cc", "Ct", "L"};
-    case 'b': return {"Ct", "Cc", "L"};
-    case 'c': return {"Cc", "L", "Ct"};
-    case 'd': return {"C2", "L", "C1"};
-    case 'e': return {"Ct", "Cc", "L"};
-    case 'w': return variant == 1 ? std::vector<std::string>{"L2", "C2", "L1", "C1"}
-                                  : std::vector<std::string>{"C2", "L2", "C1", "L1"};
-    default: return {};
+    case 'a':
+      return {"Cc", "Ct", "L"};
+    case 'b':
+      return {"Ct", "Cc", "L"};
+    case 'c':
+      return {"Cc", "L", "Ct"};
+    case 'd':
+      return {"C2", "L", "C1"};
+    case 'e':
+      return {"Ct", "Cc", "L"};
+    case 'w':
+      return variant == 1 ? std::vector<std::string>{"L2", "C2", "L1", "C1"}
+                          : std::vector<std::string>{"C2", "L2", "C1", "L1"};
+    default:
+      return {};
   }
 }
 
@@ -33,8 +40,8 @@ bool overviewShown(const Screen& screen) {
 std::optional<NetworkRecord> networkFrom(const Session& s) {
   const DesignState& st = s.st;
   const NetworkLadder& lad = st.ladder;
-  if (lad.network == 0 || lad.network != st.networkKey || lad.core.empty() ||
-      !(st.frequency > 0) || !(st.omega > 0))
+  if (lad.network == 0 || lad.network != st.networkKey || lad.core.empty() || !(st.frequency > 0) ||
+      !(st.omega > 0))
     return std::nullopt;
   if (overviewShown(s.screen)) return std::nullopt;
   const std::vector<LadderElement> full = lastNetworkLadder(st);

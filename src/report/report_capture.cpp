@@ -32,7 +32,8 @@ std::optional<AmplifierRecord> amplifierFrom(const DesignState& st) {
     const double d = std::abs(gS - std::conj(gin));
     return std::isfinite(d) ? d : INFINITY;
   };
-  const Complex gS = fromPolar(st.gammaSMag, st.gammaSAng), gL = fromPolar(st.gammaLMag, st.gammaLAng);
+  const Complex gS = fromPolar(st.gammaSMag, st.gammaSAng),
+                gL = fromPolar(st.gammaLMag, st.gammaLAng);
   if (mismatch(gS, gL) <= mismatch(std::conj(gS), std::conj(gL))) {
     a.gammaS = gS;
     a.gammaL = gL;

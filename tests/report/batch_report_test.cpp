@@ -21,10 +21,12 @@ struct BatchRun {
 };
 
 BatchRun runIn(const std::string& keys, const std::string& tag) {
-  const fs::path dir = fs::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "keys") << keys;
-  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
   BatchRun r;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];

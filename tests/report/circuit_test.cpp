@@ -22,16 +22,16 @@ TEST(ESeries, NearestValueOnALogScaleAcrossDecadeEdges) {
       {1.0, 1.0, 1.0},
       {1000, 1000, 1000},
       {33e-9, 33e-9, 33e-9},
-      {1.045, 1.0, 1.0},    // below sqrt(1.0 x 1.1) = 1.0488
-      {1.05, 1.0, 1.1},     // above it; E12 keeps 1.0 up to sqrt(1.2) = 1.095
+      {1.045, 1.0, 1.0},  // below sqrt(1.0 x 1.1) = 1.0488
+      {1.05, 1.0, 1.1},   // above it; E12 keeps 1.0 up to sqrt(1.2) = 1.095
       {2.45e-7, 2.7e-7, 2.4e-7},
-      {9.5, 10, 9.1},       // E24 boundary sqrt(91) = 9.539
-      {9.6, 10, 10},        // next decade
+      {9.5, 10, 9.1},  // E24 boundary sqrt(91) = 9.539
+      {9.6, 10, 10},   // next decade
       {0.95, 1.0, 0.91},
       {999.9, 1000, 1000},
       {0.0987e-12, 0.1e-12, 0.1e-12},
       {1.17e3, 1.2e3, 1.2e3},
-      {8.6, 8.2, 8.2},      // E12 boundary sqrt(82) = 9.055
+      {8.6, 8.2, 8.2},  // E12 boundary sqrt(82) = 9.055
   };
   for (const Case& c : cases) {
     const auto e12 = nearestStandard(c.value, ESeries::E12);
@@ -62,7 +62,8 @@ TEST(Sweep, AtF0ItGivesTheMatchOfEveryLadder) {
     const NetworkRecord& r = l.rec;
     const Sweep sw = sweepNetwork(r.parts, Termination::fromImpedance(r.loadEntered, kF0),
                                   Termination::fromImpedance(r.devEntered, kF0), kF0);
-    const double g = std::abs(reflection(inputImpedance(r.parts, r.loadEntered, kF0, kF0), r.devEntered));
+    const double g =
+        std::abs(reflection(inputImpedance(r.parts, r.loadEntered, kF0, kF0), r.devEntered));
     EXPECT_NEAR(sw.rlAtF0, returnLossDb(g), 1e-9) << l.name;
     EXPECT_EQ(sw.points.size(), std::size_t(kSweepSteps + 1));
     EXPECT_DOUBLE_EQ(sw.points.front().f, 0.7 * kF0);
@@ -74,7 +75,8 @@ TEST(Sweep, AtF0ItGivesTheMatchOfEveryLadder) {
   }
   // A conjugate match is perfect; the mismatched one is not.
   const auto ladders = sampleLadders();
-  EXPECT_GT(sweepNetwork(ladders[1].rec.parts, Termination::fromImpedance(ladders[1].rec.loadEntered, kF0),
+  EXPECT_GT(sweepNetwork(ladders[1].rec.parts,
+                         Termination::fromImpedance(ladders[1].rec.loadEntered, kF0),
                          Termination::fromImpedance(ladders[1].rec.devEntered, kF0), kF0)
                 .rlAtF0,
             80);
@@ -137,7 +139,8 @@ TEST(SmithPath, RunsFromTheLoadAlongCirclesToTheConjugateOfTheDevice) {
     const NetworkRecord& r = l.rec;
     const SmithPath path = smithPath(r.parts, r.loadEntered, r.devEntered, kF0);
     ASSERT_EQ(path.segments.size(), r.parts.size());
-    EXPECT_NEAR(std::abs(path.segments.front().gamma.front() - gammaOf(r.loadEntered, 50)), 0, 1e-9);
+    EXPECT_NEAR(std::abs(path.segments.front().gamma.front() - gammaOf(r.loadEntered, 50)), 0,
+                1e-9);
     const Complex end = path.segments.back().gamma.back();
     const Complex zIn = inputImpedance(r.parts, r.loadEntered, kF0, kF0);
     EXPECT_NEAR(std::abs(end - gammaOf(zIn, 50)), 0, 1e-9) << l.name;
@@ -157,7 +160,8 @@ TEST(SmithPath, RunsFromTheLoadAlongCirclesToTheConjugateOfTheDevice) {
     }
     // Consecutive segments join.
     for (std::size_t k = 1; k < path.segments.size(); ++k)
-      EXPECT_NEAR(std::abs(path.segments[k].gamma.front() - path.segments[k - 1].gamma.back()), 0, 1e-9);
+      EXPECT_NEAR(std::abs(path.segments[k].gamma.front() - path.segments[k - 1].gamma.back()), 0,
+                  1e-9);
   }
 }
 

@@ -28,16 +28,29 @@ struct Flow {
 // Each network designed up to its realisation question, where the screen
 // shows its results.
 const Flow kFlows[] = {
-    {"A with C3, C4 and strays", upToChoice("100", "30", "40", "8", "12") + "ay1.5\n3\n2\n4\n", 'a',
+    {"A with C3, C4 and strays",
+     upToChoice("100", "30", "40", "8", "12") + "ay1.5\n3\n2\n4\n",
+     'a',
      {"C4", "Cc", "Ct", "L", "C3"}},
-    {"B with C3", upToChoice("100", "104.258", "135.124", "8", "12") + "by1\n5\n2\n", 'b', {"Ct", "Cc", "L", "C3"}},
-    {"C on the design-Q path with C4", upToChoice("100", "30", "40", "150", "-200") + "c100\n40\n3\n", 'c',
+    {"B with C3",
+     upToChoice("100", "104.258", "135.124", "8", "12") + "by1\n5\n2\n",
+     'b',
+     {"Ct", "Cc", "L", "C3"}},
+    {"C on the design-Q path with C4",
+     upToChoice("100", "30", "40", "150", "-200") + "c100\n40\n3\n",
+     'c',
      {"C4", "Cc", "L", "Ct"}},
     {"C plain", upToChoice("100", "30", "-40", "150", "-200") + "c1\n2\n", 'c', {"Cc", "L", "Ct"}},
     {"D", upToChoice("100", "30", "-40", "150", "-200") + "d4\n2\n", 'd', {"C2", "L", "C1"}},
     {"E", upToChoice("100", "30", "-40", "150", "-200") + "e6\n2\n", 'e', {"Ct", "Cc", "L"}},
-    {"W, both variants", upToChoice("100", "50", "50", "70", "-50") + "w1\n2\n3\n", 'w', {"C4", "C2", "L2", "C1", "L1"}},
-    {"W with C3", upToChoice("100", "50", "-30", "20", "40") + "wy1\n2\n", 'w', {"L2", "C2", "L1", "C1", "C3"}},
+    {"W, both variants",
+     upToChoice("100", "50", "50", "70", "-50") + "w1\n2\n3\n",
+     'w',
+     {"C4", "C2", "L2", "C1", "L1"}},
+    {"W with C3",
+     upToChoice("100", "50", "-30", "20", "40") + "wy1\n2\n",
+     'w',
+     {"L2", "C2", "L1", "C1", "C3"}},
 };
 
 bool haveSimulator() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
@@ -74,8 +87,8 @@ TEST(ReportCapture, EveryNetworkOnScreenGivesItsRecordReportAndNetlist) {
     EXPECT_EQ(names, f.parts) << f.name;
     // The design matches the device as entered (C4's sentinel leaves a
     // residual of about Rl / 2e6).
-    const double rl = returnLossDb(
-        std::abs(reflection(inputImpedance(rec.parts, rec.loadEntered, rec.f0, rec.f0), rec.devEntered)));
+    const double rl = returnLossDb(std::abs(
+        reflection(inputImpedance(rec.parts, rec.loadEntered, rec.f0, rec.f0), rec.devEntered)));
     EXPECT_GT(rl, 80) << f.name;
     const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "<pre></pre>");
     ASSERT_TRUE(files) << f.name;
@@ -109,15 +122,20 @@ TEST(ReportCapture, NoReportWithoutADesignOnScreen) {
   EXPECT_TRUE(designReportFiles(ProgramRun(kFlows[4].keys + "nqnnn").t.s, "x", ""));
   // ...and gone once the pause is over and the overview is back.
   const ProgramRun back(kFlows[4].keys + "nqnnn\n\nc");
-  ASSERT_EQ(back.t.s.screen.at(panelSpec(Panel::SchematicPanel).x1, panelSpec(Panel::SchematicPanel).y1).bg, 5);
+  ASSERT_EQ(
+      back.t.s.screen.at(panelSpec(Panel::SchematicPanel).x1, panelSpec(Panel::SchematicPanel).y1)
+          .bg,
+      5);
   EXPECT_FALSE(designReportFiles(back.t.s, "x", ""));
   // A design that has chosen its network but shows no result yet.
-  EXPECT_FALSE(designReportFiles(ProgramRun(upToChoice("100", "50", "0", "10", "0") + "a").t.s, "x", ""));
+  EXPECT_FALSE(
+      designReportFiles(ProgramRun(upToChoice("100", "50", "0", "10", "0") + "a").t.s, "x", ""));
 }
 
 TEST(ReportCapture, TheAmplifierFiguresGiveTheirChartUntilANetworkIsChosen) {
   // A stable device: conjugate match, then the L-match menu.
-  const std::string keys = " 1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\ni";
+  const std::string keys =
+      " 1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\ni";
   const ProgramRun r(keys);
   const ReportInput in = reportInputFrom(r.t.s);
   ASSERT_TRUE(in.amplifier);
@@ -139,7 +157,8 @@ TEST(ReportCapture, APrintScreenWritesTheNetlistBesideTheReport) {
   const ProgramRun r(kFlows[4].keys);
   const fs::path dir = fs::temp_directory_path() / ("zv-repcap-" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const CaptureComposer compose = [&](const std::string& stem, const std::string& pre) -> std::optional<CaptureFiles> {
+  const CaptureComposer compose = [&](const std::string& stem,
+                                      const std::string& pre) -> std::optional<CaptureFiles> {
     auto files = designReportFiles(r.t.s, stem, pre);
     if (!files) return std::nullopt;
     return CaptureFiles{files->html, {{"cir", files->netlist}}};

@@ -34,8 +34,7 @@ inline NetworkRecord recordFor(std::vector<Part> parts, Complex load, char net =
   r.f0 = kF0;
   r.loadEntered = r.loadUsed = load;
   r.parts = std::move(parts);
-  r.devEntered = r.devUsed =
-      device ? *device : std::conj(inputImpedance(r.parts, load, kF0, kF0));
+  r.devEntered = r.devUsed = device ? *device : std::conj(inputImpedance(r.parts, load, kF0, kF0));
   r.workingQ = 3;
   r.Qm = 2;
   return r;
@@ -54,22 +53,25 @@ inline std::vector<NamedLadder> sampleLadders() {
       {"L section, resistive ends",
        recordFor({cap(E::ShuntC, 25, "Ct"), ind(E::SeriesL, 20, "L")}, {50, 0})},
       {"T with strays and an inductive load",
-       recordFor({cap(E::SeriesC, 70, "Cc", 5), cap(E::ShuntC, 50, "Ct", 5), ind(E::SeriesL, 40, "L")},
-                 {50, 20})},
+       recordFor(
+           {cap(E::SeriesC, 70, "Cc", 5), cap(E::ShuntC, 50, "Ct", 5), ind(E::SeriesL, 40, "L")},
+           {50, 20})},
       {"pi with a capacitive load",
-       recordFor({cap(E::ShuntC, 30, "C2"), ind(E::SeriesL, 45, "L"), cap(E::ShuntC, 90, "C1")}, {40, -15})},
+       recordFor({cap(E::ShuntC, 30, "C2"), ind(E::SeriesL, 45, "L"), cap(E::ShuntC, 90, "C1")},
+                 {40, -15})},
       {"C4 and C3 around a T",
        recordFor({cap(E::ShuntC, 150, "C4", 2), cap(E::SeriesC, 60, "Cc"), cap(E::ShuntC, 55, "Ct"),
                   ind(E::SeriesL, 35, "L"), cap(E::ShuntC, 200, "C3", 3)},
                  {30, 40})},
-      {"two L sections",
-       recordFor({ind(E::SeriesL, 30, "L2"), cap(E::ShuntC, 60, "C2"), ind(E::SeriesL, 15, "L1"),
-                  cap(E::ShuntC, 80, "C1")},
-                 {25, 5})},
+      {"two L sections", recordFor({ind(E::SeriesL, 30, "L2"), cap(E::ShuntC, 60, "C2"),
+                                    ind(E::SeriesL, 15, "L1"), cap(E::ShuntC, 80, "C1")},
+                                   {25, 5})},
       {"shunt L at the device",
-       recordFor({cap(E::ShuntC, 40, "Ct"), cap(E::SeriesC, 45, "Cc"), ind(E::ShuntL, 60, "L")}, {50, 0})},
+       recordFor({cap(E::ShuntC, 40, "Ct"), cap(E::SeriesC, 45, "Cc"), ind(E::ShuntL, 60, "L")},
+                 {50, 0})},
       {"mismatched: device not conjugate",
-       recordFor({cap(E::ShuntC, 25, "Ct"), ind(E::SeriesL, 20, "L")}, {50, 0}, 'b', Complex(14, 6))},
+       recordFor({cap(E::ShuntC, 25, "Ct"), ind(E::SeriesL, 20, "L")}, {50, 0}, 'b',
+                 Complex(14, 6))},
   };
 }
 

@@ -1,5 +1,3 @@
-#include "report/design_report.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <sstream>
 
 #include "report/charts.h"
+#include "report/design_report.h"
 #include "report_fixtures.h"
 
 namespace zv::report {
@@ -32,7 +31,8 @@ std::string markupFault(const std::string& s, bool html) {
       const std::size_t semi = s.find(';', i);
       if (semi == std::string::npos || semi - i > 10) return "bare & at " + std::to_string(i);
       for (std::size_t k = i + 1; k < semi; ++k)
-        if (!std::isalnum(static_cast<unsigned char>(s[k])) && s[k] != '#') return "bad entity at " + std::to_string(i);
+        if (!std::isalnum(static_cast<unsigned char>(s[k])) && s[k] != '#')
+          return "bad entity at " + std::to_string(i);
       i = semi + 1;
       continue;
     }
@@ -52,7 +52,8 @@ std::string markupFault(const std::string& s, bool html) {
     if (tag.empty()) return "empty tag";
     if (tag[0] == '/') {
       const std::string name = tag.substr(1);
-      if (open.empty() || open.back() != name) return "</" + name + "> does not close <" + (open.empty() ? "" : open.back()) + ">";
+      if (open.empty() || open.back() != name)
+        return "</" + name + "> does not close <" + (open.empty() ? "" : open.back()) + ">";
       open.pop_back();
       continue;
     }
@@ -67,7 +68,8 @@ std::string markupFault(const std::string& s, bool html) {
       while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p]))) ++p;
       if (p >= tag.size()) break;
       const std::size_t eq = tag.find('=', p);
-      if (eq == std::string::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"') return "unquoted attribute in <" + name + ">";
+      if (eq == std::string::npos || eq + 1 >= tag.size() || tag[eq + 1] != '"')
+        return "unquoted attribute in <" + name + ">";
       const std::size_t close = tag.find('"', eq + 2);
       if (close == std::string::npos) return "unterminated attribute in <" + name + ">";
       p = close + 1;
@@ -113,16 +115,19 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
     ReportInput in;
     in.network = l.rec;
     in.amplifier = sampleAmplifier();
-    const std::string html = reportHtml(in, "zarvolin-20270305-070809", "<pre class=\"screen\">A &lt; B</pre>");
+    const std::string html =
+        reportHtml(in, "zarvolin-20270305-070809", "<pre class=\"screen\">A &lt; B</pre>");
     EXPECT_EQ(markupFault(html, true), "") << l.name;
     EXPECT_FALSE(showsNonFinite(html)) << l.name;
     for (const char* outside : {"<script", "src=", "href=", "@import", "url(http", "<link"})
       EXPECT_EQ(html.find(outside), std::string::npos) << outside;
-    for (const char* part : {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
-                             "Bandwidth, return loss &ge; 10 dB", "modelled as its resistance with a series inductor",
-                             "nearest E24 value", "A &lt; B", "@page{size:A4"})
+    for (const char* part :
+         {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
+          "Bandwidth, return loss &ge; 10 dB", "modelled as its resistance with a series inductor",
+          "nearest E24 value", "A &lt; B", "@page{size:A4"})
       EXPECT_NE(html.find(part), std::string::npos) << l.name << ": " << part;
-    for (const Part& p : l.rec.parts) EXPECT_NE(html.find("<b>" + p.name + "</b>"), std::string::npos) << p.name;
+    for (const Part& p : l.rec.parts)
+      EXPECT_NE(html.find("<b>" + p.name + "</b>"), std::string::npos) << p.name;
   }
 }
 
@@ -130,7 +135,8 @@ TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
   ReportInput in;
   in.network = sampleLadders()[1].rec;  // Cc, Ct, L
   EXPECT_EQ(reportHtml(in, "t", "").find("Insertion loss"), std::string::npos);
-  in.network->realisation = RealisationRecord{"Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500};
+  in.network->realisation =
+      RealisationRecord{"Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500};
   const std::string html = reportHtml(in, "t", "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Turns</td><td>4.2</td>"), std::string::npos);
@@ -209,14 +215,16 @@ TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
   const NetworkRecord& r = ladders[3].rec;
   const std::string cir = networkNetlist(r, "zarvolin-20270305-070809");
   EXPECT_EQ(cir.rfind("* zarvolin-20270305-070809", 0), 0u);
-  for (const char* line : {"\n.ac lin 241 70000000 130000000\n", "\n.meas ac gam_f0 find vdb(gam) at=100000000\n",
-                           "\n.meas ac rl_f0 param='-gam_f0'\n", "\n.print ac vdb(gam)\n", "\n.end\n"})
+  for (const char* line :
+       {"\n.ac lin 241 70000000 130000000\n", "\n.meas ac gam_f0 find vdb(gam) at=100000000\n",
+        "\n.meas ac rl_f0 param='-gam_f0'\n", "\n.print ac vdb(gam)\n", "\n.end\n"})
     EXPECT_NE(cir.find(line), std::string::npos) << line;
   // Numbered from the device: C3 with its stray across the device, L in
   // series, Ct across, Cc in series, C4 with its stray across the load.
-  for (const char* part : {"\nC1_C3 dev s_1_C3 ", "\nLs1_C3 s_1_C3 0 3e-09", "\nL2_L dev n2 ", "\nC3_Ct n2 0 ",
-                           "\nC4_Cc n2 n4 ", "\nC5_C4 n4 s_5_C4 ", "\nRload load l1 30\n", "\nLload l1 0 ",
-                           "\nRdev d1 d2 ", "\nCdev d2 dev "})
+  for (const char* part :
+       {"\nC1_C3 dev s_1_C3 ", "\nLs1_C3 s_1_C3 0 3e-09", "\nL2_L dev n2 ", "\nC3_Ct n2 0 ",
+        "\nC4_Cc n2 n4 ", "\nC5_C4 n4 s_5_C4 ", "\nRload load l1 30\n", "\nLload l1 0 ",
+        "\nRdev d1 d2 ", "\nCdev d2 dev "})
     EXPECT_NE(cir.find(part), std::string::npos) << part;
 }
 
