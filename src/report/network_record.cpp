@@ -35,6 +35,16 @@ bool overviewShown(const Screen& screen) {
   return screen.at(p.x1, p.y2).bg == 5;
 }
 
+// Every network writes its result block into Panel14, which the design's
+// screen set-up clears: a blank panel means no result of this design yet.
+bool resultBlockShown(const Screen& screen) {
+  const PanelSpec& p = panelSpec(Panel::Panel14);
+  for (int r = p.y1; r <= p.y2; ++r)
+    for (int c = p.x1; c <= p.x2; ++c)
+      if (screen.at(c, r).ch != ' ') return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<NetworkRecord> networkFrom(const Session& s) {
@@ -43,7 +53,7 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   if (lad.network == 0 || lad.network != st.networkKey || lad.core.empty() || !(st.frequency > 0) ||
       !(st.omega > 0))
     return std::nullopt;
-  if (overviewShown(s.screen)) return std::nullopt;
+  if (overviewShown(s.screen) || !resultBlockShown(s.screen)) return std::nullopt;
   const std::vector<LadderElement> full = lastNetworkLadder(st);
   NetworkRecord rec;
   rec.network = lad.network;
