@@ -1,0 +1,49 @@
+// Random sessions stopped anywhere: whatever is on screen, the report and
+// the netlist a print-screen would write hold only numbers and stay
+// well-formed.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "../networks/program_run.h"
+#include "markup_check.h"
+#include "report/report_capture.h"
+#include "screen/format.h"
+
+namespace zv::report {
+namespace {
+
+std::string number(std::mt19937& rng, double lo, double hi) {
+  return fixed(std::uniform_real_distribution<double>(lo, hi)(rng), 1, 3);
+}
+
+TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
+  std::mt19937 rng(20261223);
+  const char* answers[] = {"y", "n", "0\n", "1\n", "2.5\n", "\n", "c", "q"};
+  const std::string nets = "abcdew";
+  int reports = 0;
+  for (int run = 0; run < 600; ++run) {
+    std::string keys = zv::test::upToChoice(number(rng, 0.5, 500), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000));
+    keys += nets[static_cast<std::size_t>(run) % nets.size()];
+    const int more = std::uniform_int_distribution<int>(0, 30)(rng);
+    for (int i = 0; i < more; ++i) {
+      const int pick = std::uniform_int_distribution<int>(0, 9)(rng);
+      keys += pick < 8 ? std::string(answers[pick]) : number(rng, 0, 60) + "\n";
+    }
+    const zv::test::ProgramRun r(keys);
+    const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
+    if (!files) continue;
+    ++reports;
+    ASSERT_EQ(test::markupFault(files->html, true), "") << keys;
+    ASSERT_FALSE(test::showsNonFinite(files->html)) << keys;
+    ASSERT_EQ(files->html.find('?'), std::string::npos) << keys;
+    ASSERT_FALSE(test::showsNonFinite(files->netlist)) << keys;
+  }
+  EXPECT_GT(reports, 100) << reports;  // enough runs stop with a design on screen
+}
+
+}  // namespace
+}  // namespace zv::report
