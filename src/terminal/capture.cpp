@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <exception>
 
 namespace zv {
 
@@ -105,7 +106,14 @@ std::string captureScreen(const Screen& screen, const std::string& dir,
     const auto slash = base.find_last_of('/');
     const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
     std::optional<CaptureFiles> files;
-    if (compose) files = compose(shown, screenAsPre(screen));
+    if (compose) {
+      try {
+        files = compose(shown, screenAsPre(screen));
+      } catch (const std::exception& e) {
+        ::unlink(txt.c_str());
+        return std::string("Print-screen failed: report: ") + e.what();
+      }
+    }
     err = writeNewFile(html, files ? files->html : screenAsHtml(screen, stamp));
     if (err != 0) {
       ::unlink(txt.c_str());
@@ -115,7 +123,8 @@ std::string captureScreen(const Screen& screen, const std::string& dir,
     std::string said = "Screen saved: " + shown + ".txt, " + shown + ".html";
     std::vector<std::string> written{txt, html};
     bool clash = false;
-    for (const auto& [ext, body] : files ? files->extra : std::vector<std::pair<std::string, std::string>>{}) {
+    const std::vector<std::pair<std::string, std::string>> none;
+    for (const auto& [ext, body] : files ? files->extra : none) {
       const std::string path = base + "." + ext;
       err = writeNewFile(path, body);
       if (err != 0) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "../networks/program_run.h"
 #include "terminal/capture.h"
@@ -185,6 +186,27 @@ TEST(ReportCapture, APrintScreenWritesTheNetlistBesideTheReport) {
     }
   }
   EXPECT_EQ(n, 3);
+  fs::remove_all(dir);
+}
+
+TEST(ReportCapture, AReportThatCannotBeMadeOrWrittenLeavesNoFileBehind) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zv-repfail-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const Screen screen;
+  const std::string failed =
+      captureScreen(screen, dir.string(),
+                    [](const std::string&, const std::string&) -> std::optional<CaptureFiles> {
+                      throw std::runtime_error("out of room");
+                    });
+  EXPECT_EQ(failed, "Print-screen failed: report: out of room");
+  // An extra file whose name cannot be written takes the others with it.
+  const std::string bad =
+      captureScreen(screen, dir.string(), [](const std::string&, const std::string&) {
+        return std::optional<CaptureFiles>(CaptureFiles{"<html></html>", {{"x/y", "z"}}});
+      });
+  EXPECT_EQ(bad.rfind("Print-screen failed: ", 0), 0u) << bad;
+  EXPECT_TRUE(fs::is_empty(dir));
   fs::remove_all(dir);
 }
 
