@@ -79,7 +79,7 @@ const char* kStyle =
     "<style>\n"
     "@page{size:A4;margin:12mm}\n"
     "body{font-family:sans-serif;font-size:10.5pt;color:#000;background:#fff;margin:1em;max-width:"
-    "190mm}\n"
+    "186mm}\n"
     "h1{font-size:15pt;margin:.2em 0}h2{font-size:12.5pt;margin:1em 0 .3em;border-bottom:1px solid "
     "#888}\n"
     "table{border-collapse:collapse;margin:.3em 0}td,th{border:1px solid #999;padding:1px "
