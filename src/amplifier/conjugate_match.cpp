@@ -70,6 +70,7 @@ void designConjugateMatch(Session& s) {
   st.gammaSAng = m.gammaSAng;
   st.gammaLMag = m.gammaLMag;
   st.gammaLAng = m.gammaLAng;
+  st.designGainSet = false;  // the match is for the maximum gain, not a typed one
 
   // The networks that follow need a port with a resistance and a reactance
   // to divide by: an open port (|G| = 1 at 0 degrees) or a lossless or

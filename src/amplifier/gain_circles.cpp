@@ -64,6 +64,10 @@ void designForGain(Session& s) {
   st.gammaLAng = -(phiD / kDegPerRad);
   st.gammaSMag = src->mag;
   st.gammaSAng = -src->ang;
+  // The gain the user asked for: its circle is what the chosen load was
+  // meant to lie on.
+  st.designGainDb = G;
+  st.designGainSet = true;
 }
 
 }  // namespace zv

@@ -4,10 +4,25 @@
 
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "networks/ladder.h"
 
 namespace zv {
+
+// The realisation of the network's inductance the dialogue last computed:
+// its figures as the screen shows them (label and value), and the unloaded
+// Qs it found: of the element (coil, helix, line) and of its tuning
+// capacitor. Network W's second coil and its capacitor C2 carry their own
+// (0: not known, or the same element serves both).
+struct RealisationNote {
+  std::string kind;  // "Air-core coil", "Helical resonator", ...
+  std::vector<std::pair<std::string, std::string>> figures;
+  double QuL = 0, QuCt = 0;
+  double QuL2 = 0, QuC2 = 0;
+  bool valid = false;
+};
 
 struct DesignState {
   // Working conditions (SI).
@@ -44,6 +59,8 @@ struct DesignState {
   double netDLine = 0;
   // The last network designed, as series and shunt elements (networks/).
   NetworkLadder ladder;
+  // How that network's inductance was realised, when it was.
+  RealisationNote realisation;
 
   // Line data.
   double Zc = 0, Er = 0;
@@ -64,6 +81,10 @@ struct DesignState {
   double rootSignIn = 0, rootSignOut = 0;
   char b1SignChar = 0;
   double gammaLMag = 0, gammaLAng = 0, gammaSMag = 0, gammaSAng = 0;
+  // The operating gain typed for the gain design (dB), while GammaS and
+  // GammaL come from it; designGainSet is false otherwise.
+  double designGainDb = 0;
+  bool designGainSet = false;
 
   // Other.
   double screenVoltage = 0;  // V

@@ -180,6 +180,7 @@ void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
   DesignState& st = s.st;
   int k = askKey(s, "  Coil, Helix, Line or Quit (c/h/l/Q) = ");
   st.realisationKey = (k == 'c' || k == 'h' || k == 'l') ? static_cast<char>(k) : 'q';
+  st.realisation = {};
   switch (st.realisationKey) {
     case 'l':
       enterLine(s);
@@ -199,6 +200,9 @@ void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
 
 void overviewAndChoice(Session& s) {
   DesignState& st = s.st;
+  // A new design begins: what the last one recorded no longer stands.
+  st.ladder = {};
+  st.realisation = {};
   selectPanel(s, Panel::SchematicPanel);
   if (st.Rl > st.devRp) {
     schematicA(s, st.loadName, st.devName);

@@ -171,8 +171,26 @@ std::string smithNetworkSvg(const SmithPath& path) {
   return out;
 }
 
+namespace {
+
+// The circle of constant operating power gain Gp in the load plane: with
+// g = Gp / |S21|^2, centre g conj(C2) / (1 + g D2) and radius
+// sqrt(1 - 2 K |S12 S21| g + |S12 S21|^2 g^2) / |1 + g D2|.
+std::optional<GammaCircle> gainCircleFor(double gp, Complex s21, Complex c2, double d2, double K,
+                                         double p) {
+  const double s21sq = std::norm(s21);
+  if (!(gp > 0) || !std::isfinite(gp) || !(s21sq > 0)) return std::nullopt;
+  const double g = gp / s21sq;
+  const double rad = 1 - 2 * K * p * g + p * p * g * g;
+  const double dd = 1 + g * d2;
+  if (!(rad >= 0) || !std::isfinite(rad) || !(std::fabs(dd) > 1e-12)) return std::nullopt;
+  return GammaCircle{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
+}
+
+}  // namespace
+
 AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22, Complex gammaS,
-                              Complex gammaL) {
+                              Complex gammaL, std::optional<double> requestedGainDb) {
   AmplifierChart ch;
   ch.gammaS = gammaS;
   ch.gammaL = gammaL;
@@ -201,16 +219,17 @@ AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22
   }
   // Operating power gain at the chosen load, and its circle in the load plane.
   const double den = std::norm(1.0 - s22 * gammaL) - std::norm(s11 - delta * gammaL);
-  const double s21sq = std::norm(s21);
-  if (den > 0 && s21sq > 0 && std::abs(gammaL) < 1) {
-    const double gp = s21sq * (1 - std::norm(gammaL)) / den;
-    const double g = gp / s21sq;
-    const double rad = 1 - 2 * K * p * g + p * p * g * g;
-    const double dd = 1 + g * d2;
-    if (gp > 0 && rad >= 0 && std::fabs(dd) > 1e-12) {
-      ch.gainDb = 10 * std::log10(gp);
-      ch.gainCircle = GammaCircle{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
-    }
+  if (den > 0 && std::abs(gammaL) < 1) {
+    const double gp = std::norm(s21) * (1 - std::norm(gammaL)) / den;
+    ch.gainCircle = gainCircleFor(gp, s21, c2, d2, K, p);
+    if (ch.gainCircle) ch.gainDb = 10 * std::log10(gp);
+  }
+  // The circle of the gain the user asked for, which the chosen load was
+  // meant to lie on.
+  if (requestedGainDb && std::isfinite(*requestedGainDb)) {
+    ch.requestedCircle =
+        gainCircleFor(std::pow(10.0, 0.1 * *requestedGainDb), s21, c2, d2, K, p);
+    if (ch.requestedCircle) ch.requestedGainDb = *requestedGainDb;
   }
   return ch;
 }
@@ -247,10 +266,18 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     stabilityCircle(out, src, *ch.inputCircle, ch.inputUnstableInside, "smith-src", "#c00000");
   if (ch.outputCircle)
     stabilityCircle(out, load, *ch.outputCircle, ch.outputUnstableInside, "smith-load", "#c00000");
-  if (ch.gainCircle) {
+  const bool throughLoad = ch.gainCircle && !ch.loadOnRequestedCircle();
+  if (throughLoad) {
     out += "<circle cx=\"" + n(load.x(ch.gainCircle->centre)) + "\" cy=\"" +
            n(load.y(ch.gainCircle->centre)) + "\" r=\"" + n(load.R * ch.gainCircle->radius) +
            "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\" stroke-dasharray=\"6,3\" "
+           "clip-path=\"url(#smith-load)\"/>\n";
+  }
+  if (ch.requestedCircle) {
+    out += "<circle cx=\"" + n(load.x(ch.requestedCircle->centre)) + "\" cy=\"" +
+           n(load.y(ch.requestedCircle->centre)) + "\" r=\"" +
+           n(load.R * ch.requestedCircle->radius) +
+           "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"2.2\" "
            "clip-path=\"url(#smith-load)\"/>\n";
   }
   if (ch.showPoints) {
@@ -261,12 +288,17 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
       "<text x=\"10\" y=\"452\" font-size=\"11\">Z0 = 50 Ohm. Red: stability circles, shaded on "
       "the side where "
       "the device is unstable.</text>\n";
-  out +=
-      "<text x=\"10\" y=\"468\" font-size=\"11\">Dashed blue: constant operating-gain circle "
-      "through the "
-      "chosen load";
-  if (ch.gainCircle) out += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
-  out += ".</text>\n</svg>\n";
+  std::string legend;
+  if (ch.requestedCircle)
+    legend = "Blue: constant operating-gain circle of the gain asked for, Gp = " +
+             fixed(ch.requestedGainDb, 0, 1) + " dB";
+  if (throughLoad || !ch.requestedCircle) {
+    if (!legend.empty()) legend += "; dashed: ";
+    else legend = "Dashed blue: ";
+    legend += "the circle through the chosen load";
+    if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
+  }
+  out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n</svg>\n";
   return out;
 }
 

@@ -3,6 +3,7 @@
 // drawn as a schematic. Each function returns one complete <svg> element.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,11 +46,19 @@ struct AmplifierChart {
   bool inputUnstableInside = false, outputUnstableInside = false;
   std::optional<GammaCircle> gainCircle;
   double gainDb = 0;  // operating power gain of the gain circle
+  // The circle of the gain typed for the gain design, when there was one.
+  std::optional<GammaCircle> requestedCircle;
+  double requestedGainDb = 0;
   Complex gammaS, gammaL;
   bool showPoints = true;
+  // The chosen load's gain is the one asked for, to the 0.05 dB the
+  // report shows: the two circles are one.
+  bool loadOnRequestedCircle() const {
+    return requestedCircle && gainCircle && std::fabs(gainDb - requestedGainDb) < 0.05;
+  }
 };
 AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22, Complex gammaS,
-                              Complex gammaL);
+                              Complex gammaL, std::optional<double> requestedGainDb = std::nullopt);
 
 // Two charts side by side: the source plane (input circle, GammaS) and the
 // load plane (output circle, gain circle, GammaL).

@@ -213,9 +213,13 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
     out += row({"&Gamma;L", polar(a.gammaL)});
   }
   if (a.devChosen) out += row({"Device impedance handed on", impedance(*a.devChosen)});
-  AmplifierChart ch = amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL);
+  AmplifierChart ch =
+      amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
   ch.showPoints = a.matched;
-  if (!a.matched) ch.gainCircle.reset();
+  if (!a.matched) {
+    ch.gainCircle.reset();
+    ch.requestedCircle.reset();
+  }
   auto circle = [&](const std::optional<GammaCircle>& c, bool inside) {
     if (!c) return std::string("not defined");
     return "centre " + polar(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +
@@ -225,6 +229,13 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
       {"Input stability circle (source plane)", circle(ch.inputCircle, ch.inputUnstableInside)});
   out += row(
       {"Output stability circle (load plane)", circle(ch.outputCircle, ch.outputUnstableInside)});
+  if (ch.requestedCircle)
+    out += row({"Operating gain asked for", fixed(ch.requestedGainDb, 0, 2) + " dB; circle centre " +
+                                                polar(ch.requestedCircle->centre) + ", radius " +
+                                                fixed(ch.requestedCircle->radius, 0, 3)});
+  else if (a.requestedGainDb && a.matched)
+    out += row({"Operating gain asked for",
+                fixed(*a.requestedGainDb, 0, 2) + " dB; no circle (above the maximum)"});
   if (ch.gainCircle)
     out += row({"Operating gain at the chosen load",
                 fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polar(ch.gainCircle->centre) +
@@ -264,8 +275,15 @@ std::vector<Part> lossyParts(const NetworkRecord& rec) {
       }
     }
   }
-  for (Part& p : parts)
-    if (isInductor(p.e.kind) && r.QuL > 0) p.Qu = r.QuL;
+  for (Part& p : parts) {
+    const bool second = rec.network == 'w' && (p.name == "L2" || p.name == "C2");
+    if (isInductor(p.e.kind)) {
+      const double q = second && r.QuL2 > 0 ? r.QuL2 : r.QuL;
+      if (q > 0) p.Qu = q;
+    } else if (second && r.QuC2 > 0) {
+      p.Qu = r.QuC2;
+    }
+  }
   return parts;
 }
 

@@ -19,6 +19,9 @@ struct RealisationRecord {
   std::string kind;  // "Air-core coil", "Helical resonator" ...
   std::vector<std::pair<std::string, std::string>> figures;
   double QuL = 0, QuCt = 0;
+  // Network W's second coil (L2) and its capacitor C2, where they were
+  // realised apart from the first (0: as L1 and C1).
+  double QuL2 = 0, QuC2 = 0;
 };
 
 // A network as designed, with everything the report needs.
@@ -38,7 +41,8 @@ struct NetworkRecord {
 };
 
 // The parts with the realisation's losses: QuL on every inductor, QuCt on
-// the tuning capacitor (Ct, or C1 where there is no Ct).
+// the tuning capacitor (Ct, or C1 where there is no Ct); on network W's L2
+// and C2, QuL2 and QuC2 where given.
 std::vector<Part> lossyParts(const NetworkRecord& rec);
 
 // The amplifier designer's figures (working S-parameters, linear).
@@ -49,6 +53,7 @@ struct AmplifierRecord {
   Complex gammaS, gammaL;
   bool matched = false;              // GammaS and GammaL have been designed
   std::optional<Complex> devChosen;  // the device impedance the designer handed on
+  std::optional<double> requestedGainDb;  // the gain typed for the gain design
 };
 
 struct ReportInput {

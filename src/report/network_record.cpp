@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "networks/networks.h"
 #include "report/report_capture.h"
 #include "screen/panels.h"
@@ -28,15 +30,10 @@ std::vector<std::string> coreNames(char network, int variant) {
   }
 }
 
-// The network overview paints SchematicPanel magenta; a design clears it
-// black before its schematic and results are drawn.
-bool overviewShown(const Screen& screen) {
-  const PanelSpec& p = panelSpec(Panel::SchematicPanel);
-  return screen.at(p.x1, p.y2).bg == 5;
-}
-
-// Every network writes its result block into Panel14, which the design's
-// screen set-up clears: a blank panel means no result of this design yet.
+// The network choice clears the recorded design, so the ladder is this
+// design's. Every network also writes its result block into Panel14, which
+// the design's screen set-up clears: a blank panel there means the record
+// and the screen disagree, and no report is better than a wrong one.
 bool resultBlockShown(const Screen& screen) {
   const PanelSpec& p = panelSpec(Panel::Panel14);
   for (int r = p.y1; r <= p.y2; ++r)
@@ -53,7 +50,7 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   if (lad.network == 0 || lad.network != st.networkKey || lad.core.empty() || !(st.frequency > 0) ||
       !(st.omega > 0))
     return std::nullopt;
-  if (overviewShown(s.screen) || !resultBlockShown(s.screen)) return std::nullopt;
+  if (!resultBlockShown(s.screen)) return std::nullopt;
   const std::vector<LadderElement> full = lastNetworkLadder(st);
   NetworkRecord rec;
   rec.network = lad.network;
@@ -83,6 +80,14 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   if (rec.c4Used) rec.parts.push_back({"C4", full[k++]});
   for (const std::string& name : names) rec.parts.push_back({name, full[k++]});
   if (rec.c3Used) rec.parts.push_back({"C3", full[k++]});
+  if (st.realisation.valid) {
+    const RealisationNote& note = st.realisation;
+    // An unloaded Q the dialogue could not compute is no loss to sweep with.
+    auto q = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
+    rec.realisation =
+        RealisationRecord{note.kind, note.figures, q(note.QuL), q(note.QuCt), q(note.QuL2),
+                          q(note.QuC2)};
+  }
   return rec;
 }
 

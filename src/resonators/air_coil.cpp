@@ -87,6 +87,10 @@ void writeAt25(Session& s, int row, const std::string& text) {
 void airCoil(Session& s, double L, double devRp, double Rl) {
   const DesignState& st = s.st;
   if (!inductancePositive(s, L)) return;
+  const bool wideband = st.networkKey == 'w';
+  RealisationNoteWriter note(s.st, "Air-core coil",
+                             wideband ? RealisationNoteWriter::First : RealisationNoteWriter::Only,
+                             wideband ? "Coil 1: " : "");
   bool messageUp = false;
   for (;;) {
     const CoilEntries e =
@@ -94,14 +98,21 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     const AirCoilWinding& w = e.w;
     bool undefined = false;
     clearRightPanels(s);
-    s.writeLn(" Inductance L=" + shown(L * 1000000000, 3, 1, undefined) + " nH");
-    s.writeLn(" Inner Dia. D=" + fixed(e.D, 3, 1) + " mm");
-    s.writeLn(" Coil Len.  l=" + fixed(e.len, 3, 1) + " mm");
-    s.writeLn(" Turns Num. n=" + fixed(w.n, 4, 1));
-    s.writeLn(" Wire Diam. d=" + fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1) +
-              "mm");
-    s.writeLn(" (Close W.) d=" + fixed(w.pitch, 3, 1) + " mm");
-    if (st.networkKey == 'c') s.writeLn(" Tap Turns  nt= " + shown(w.tapTurns, 3, 1, undefined));
+    note.beginPass();
+    // Each row as the screen shows it, and the same value in the note.
+    auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
+                    const std::string& value, const std::string& unit) {
+      s.writeLn(screenLabel + value + unit);
+      note.add(noteLabel, value + unit);
+    };
+    line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
+    line(" Inner Dia. D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
+    line(" Coil Len.  l=", "Coil length l", fixed(e.len, 3, 1), " mm");
+    line(" Turns Num. n=", "Turns n", fixed(w.n, 4, 1), "");
+    line(" Wire Diam. d=", "Wire diameter d",
+         fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1), "mm");
+    line(" (Close W.) d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
+    if (st.networkKey == 'c') line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
 
     const double Qcoil = airQ(e.D, st.frequency);
     double QuCt = 0;
@@ -109,14 +120,16 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     const CircuitFigures f = circuitFigures(Qcoil, QuCt, st.workingQ);
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
-    s.writeLn(" Coil     Qu=" + shown(Qcoil, 3, 1, undefined));
-    s.writeLn(" Tun.Cap. Qu=" + fixed(QuCt, 3, 1));
-    s.writeLn(" Circuit  Qu=" + shown(f.Qcirc, 3, 1, undefined));
-    s.writeLn(" Effic.   Ef=" + shown(f.efficiency, 3, 1, undefined) + " %");
-    s.writeLn(" (lumped) BW=" +
-              shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
-    s.write(" Cir.Loss Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) +
-            " dB");
+    line(" Coil     Qu=", "Coil Qu", shown(Qcoil, 3, 1, undefined), "");
+    line(" Tun.Cap. Qu=", "Tuning capacitor Qu", fixed(QuCt, 3, 1), "");
+    line(" Circuit  Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
+    line(" Effic.   Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
+    line(" (lumped) BW=", "Bandwidth (lumped)",
+         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+    const std::string loss = f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string();
+    s.write(" Cir.Loss Lo=" + loss + " dB");
+    note.add("Circuit loss", loss + " dB");
+    note.setQ(Qcoil, QuCt);
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);
       messageUp = true;
@@ -129,20 +142,28 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
 void airCoil2(Session& s, double L, double devRp, double Rl) {
   const DesignState& st = s.st;
   if (!inductancePositive(s, L)) return;
+  RealisationNoteWriter note(s.st, "Air-core coil", RealisationNoteWriter::Second, "Coil 2: ");
   bool messageUp = false;
   for (;;) {
     const CoilEntries e = askCoil(
         s, L, devRp, Rl, " Coil 2 Inner Diam. (mm) = ", " Coil 2 Lenght (mm) = ", messageUp);
     const AirCoilWinding& w = e.w;
     bool undefined = false;
+    note.beginPass();
+    auto at25 = [&](int row, const std::string& screenLabel, const std::string& noteLabel,
+                    const std::string& value, const std::string& unit) {
+      writeAt25(s, row, screenLabel + value + unit);
+      note.add(noteLabel, value + unit);
+    };
     selectPanel(s, Panel::RightTop);
     s.textColor(14);
-    writeAt25(s, 1, " L=" + shown(L * 1000000000, 3, 1, undefined) + " nH");
-    writeAt25(s, 2, " D=" + fixed(e.D, 3, 1) + " mm");
-    writeAt25(s, 3, " l=" + fixed(e.len, 3, 1) + " mm");
-    writeAt25(s, 4, " n=" + fixed(w.n, 4, 1));
-    writeAt25(s, 5, " d=" + fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1) + "mm");
-    writeAt25(s, 6, " d=" + fixed(w.pitch, 3, 1) + " mm");
+    at25(1, " L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
+    at25(2, " D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
+    at25(3, " l=", "Coil length l", fixed(e.len, 3, 1), " mm");
+    at25(4, " n=", "Turns n", fixed(w.n, 4, 1), "");
+    at25(5, " d=", "Wire diameter d", fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1),
+         "mm");
+    at25(6, " d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
 
     const double Qcoil = airQ(e.D, st.frequency);
     double QuCt = 0;
@@ -150,15 +171,15 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     const CircuitFigures f = circuitFigures(Qcoil, QuCt, st.workingQ);
     selectPanel(s, Panel::RightBottom);
     s.textColor(1);
-    writeAt25(s, 1, " Qu=" + shown(Qcoil, 3, 1, undefined));
-    writeAt25(s, 2, " Qu=" + fixed(QuCt, 3, 1));
-    writeAt25(s, 3, " Qu=" + shown(f.Qcirc, 3, 1, undefined));
-    writeAt25(s, 4, " Ef=" + shown(f.efficiency, 3, 1, undefined) + " %");
-    writeAt25(
-        s, 5,
-        " BW=" + shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
-    writeAt25(s, 6,
-              " Lo=" + (f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string()) + " dB");
+    at25(1, " Qu=", "Coil Qu", shown(Qcoil, 3, 1, undefined), "");
+    at25(2, " Qu=", "Tuning capacitor (C2) Qu", fixed(QuCt, 3, 1), "");
+    at25(3, " Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
+    at25(4, " Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
+    at25(5, " BW=", "Bandwidth (lumped)",
+         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+    at25(6, " Lo=", "Circuit loss",
+         f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string(), " dB");
+    note.setQ(Qcoil, QuCt);
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);
       messageUp = true;

@@ -36,6 +36,8 @@ double thickStripWH(double wh, double heightMm, double widthMm, double thickness
 
 void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
   const DesignState& st = s.st;
+  RealisationNoteWriter note(s.st, "Coaxial line resonator");
+  note.extend();
   bool messageUp = false;
   for (;;) {
     double Do = 0, di = 0;
@@ -52,22 +54,34 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;
+    note.beginPass();
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     selectPanel(s, Panel::RightMiddle);
     s.clrScr();
     s.writeLn("     Round Coaxial Resonator:");
-    s.writeLn(" Out D = " + shown(Do, 4, 1, undefined) +
-              " mm, In d = " + shown(di, 4, 1, undefined) + " mm");
+    const std::string outer = shown(Do, 4, 1, undefined), inner = shown(di, 4, 1, undefined);
+    s.writeLn(" Out D = " + outer + " mm, In d = " + inner + " mm");
+    note.add("Round: outer diameter D", outer + " mm");
+    note.add("Round: inner diameter d", inner + " mm");
     const bool air = st.Er == 1;
     double QuCt = 0;
-    auto figures = [&](double Qline) {
+    auto figures = [&](double Qline, const std::string& shape) {
       const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
-      s.writeLn(" Coax Line Qu = " + shown(Qline, 4, 1, undefined));
-      s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 4, 1));
-      s.writeLn(" Circ Qu = " + shown(f.Qcirc, 4, 1, undefined));
-      s.writeLn(" Efficiency = " + shown(f.efficiency, 4, 1, undefined) + " %");
-      s.write(" Circ. Loss = " + (f.lossDefined ? shown(f.lossDb, 4, 2, undefined) : "") + " dB");
+      auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
+                      const std::string& value, const std::string& unit, bool end = true) {
+        if (end)
+          s.writeLn(screenLabel + value + unit);
+        else
+          s.write(screenLabel + value + unit);
+        note.add(shape + noteLabel, value + unit);
+      };
+      line(" Coax Line Qu = ", "coaxial line Qu", shown(Qline, 4, 1, undefined), "");
+      line(" Tun. Cap. Qu = ", "tuning capacitor Qu", fixed(QuCt, 4, 1), "");
+      line(" Circ Qu = ", "circuit Qu", shown(f.Qcirc, 4, 1, undefined), "");
+      line(" Efficiency = ", "efficiency", shown(f.efficiency, 4, 1, undefined), " %");
+      line(" Circ. Loss = ", "circuit loss", f.lossDefined ? shown(f.lossDb, 4, 2, undefined) : "",
+           " dB", false);
       if (!f.lossDefined) lossUnbounded = true;
     };
     if (air) {
@@ -75,14 +89,18 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       readNonZero(s, QuCt, 0, 1e12, "Qu of Tuning Cap. (Ct)  Qu = ");
       selectPanel(s, Panel::RightMiddle);
       s.gotoXY(1, 3);
-      figures(Qline);
+      figures(Qline, "Round: ");
+      // The sweep takes the round line, the lower of the two Qs.
+      note.setQ(Qline, QuCt);
     }
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     s.writeLn("     Square Coaxial Resonator:");
-    s.writeLn(" Out Dim. = " + shown(Do, 4, 1, undefined) +
-              " mm, In d = " + shown(1.08 * di, 4, 1, undefined) + " mm");
-    if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.frequency));
+    const std::string squareInner = shown(1.08 * di, 4, 1, undefined);
+    s.writeLn(" Out Dim. = " + outer + " mm, In d = " + squareInner + " mm");
+    note.add("Square: outer side", outer + " mm");
+    note.add("Square: inner diameter d", squareInner + " mm");
+    if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.frequency), "Square: ");
     if (lossUnbounded || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);
       messageUp = true;
@@ -93,6 +111,8 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
 
 void stripResonator(Session& s, double stripWH) {
   const DesignState& st = s.st;
+  RealisationNoteWriter note(s.st, "Strip line resonator");
+  note.extend();
   bool messageUp = false;
   for (;;) {
     double H = 0, W = 0, t = 0;
@@ -109,6 +129,12 @@ void stripResonator(Session& s, double stripWH) {
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;
+    // Each row as the screen shows it, and the same value in the note.
+    auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
+                    const std::string& value, const std::string& unit) {
+      s.writeLn(screenLabel + value + unit);
+      note.add(noteLabel, value + unit);
+    };
     auto clearBoth = [&] {
       selectPanel(s, Panel::RightBottom);
       s.clrScr();
@@ -120,29 +146,33 @@ void stripResonator(Session& s, double stripWH) {
       readValue(s, t, 0, 1e6, "Strip Thickness (mm) = ");
       if (t == 0) t = kOneOunceCopperMm;
       clearBoth();
+      note.beginPass();
       // The zero-thickness width: the entered thickness is shown beside it.
-      s.writeLn(" Line Width = " + shown(W, 3, 1, undefined) + " mm");
-      s.writeLn(" Line Height = " + shown(H, 3, 1, undefined) + " mm");
-      s.writeLn(" Strip Thickness = " + fixed(t, 4, 3) + " mm");
+      line(" Line Width = ", "Line width", shown(W, 3, 1, undefined), " mm");
+      line(" Line Height = ", "Line height", shown(H, 3, 1, undefined), " mm");
+      line(" Strip Thickness = ", "Strip thickness", fixed(t, 4, 3), " mm");
       double QuCt = 0;
       readNonZero(s, QuCt, 0, 1e6, "Qu of Tuning Cap. (Ct)  Qu = ");
       const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
       selectPanel(s, Panel::RightBottom);
       s.clrScr();
-      s.writeLn(" Strip Line Qu = " + shown(Qline, 4, 1, undefined));
-      s.writeLn(" Tun.Cap. Qu = " + fixed(QuCt, 4, 1));
-      s.writeLn(" Circuit Qu = " + shown(f.Qcirc, 4, 1, undefined));
-      s.writeLn(" Efficiency = " + shown(f.efficiency, 8, 1, undefined) + " %");
-      s.writeLn(" Circ. Loss = " + (f.lossDefined ? shown(f.lossDb, 8, 2, undefined) : "") + " dB");
+      line(" Strip Line Qu = ", "Strip line Qu", shown(Qline, 4, 1, undefined), "");
+      line(" Tun.Cap. Qu = ", "Tuning capacitor Qu", fixed(QuCt, 4, 1), "");
+      line(" Circuit Qu = ", "Circuit Qu", shown(f.Qcirc, 4, 1, undefined), "");
+      line(" Efficiency = ", "Efficiency", shown(f.efficiency, 8, 1, undefined), " %");
+      line(" Circ. Loss = ", "Circuit loss", f.lossDefined ? shown(f.lossDb, 8, 2, undefined) : "",
+           " dB");
+      note.setQ(Qline, QuCt);
       lossUnbounded = !f.lossDefined;
     } else {
       readValue(s, t, 0, 1e6, "Strip Thickness (mm) (0 if One Ounce Cu-clad used)=");
       if (t == 0) t = kOneOunceCopperMm;
       const double whThick = thickStripWH(stripWH, H, W, t);
       clearBoth();
-      s.writeLn(" Line Width = " + shown(whThick * H, 3, 1, undefined) + " mm");
-      s.writeLn(" Line Height = " + shown(H, 3, 1, undefined) + " mm");
-      s.writeLn(" Strip Thickness = " + fixed(t, 5, 4) + " mm");
+      note.beginPass();
+      line(" Line Width = ", "Line width", shown(whThick * H, 3, 1, undefined), " mm");
+      line(" Line Height = ", "Line height", shown(H, 3, 1, undefined), " mm");
+      line(" Strip Thickness = ", "Strip thickness", fixed(t, 5, 4), " mm");
     }
     if (lossUnbounded || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);

@@ -1,6 +1,7 @@
 #include "resonators/figures.h"
 
 #include <cmath>
+#include <utility>
 
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -38,6 +39,48 @@ void showMessage(Console& con, std::string_view message) {
   selectPanel(con, Panel::MessageLine);
   con.clrScr();
   con.write(message);
+}
+
+RealisationNoteWriter::RealisationNoteWriter(DesignState& st, std::string kind, Slot slot,
+                                             std::string prefix)
+    : st_(st), base_(st.realisation), kind_(std::move(kind)), prefix_(std::move(prefix)),
+      slot_(slot) {}
+
+RealisationNoteWriter& RealisationNoteWriter::extend() {
+  extend_ = true;
+  return *this;
+}
+
+void RealisationNoteWriter::beginPass() {
+  if ((slot_ == Second || extend_) && base_.valid) {
+    st_.realisation = base_;
+  } else {
+    st_.realisation = {};
+    st_.realisation.valid = true;
+  }
+  // A line's form names the whole realisation; a second coil keeps the
+  // first's name.
+  if (extend_ || st_.realisation.kind.empty()) st_.realisation.kind = kind_;
+  if (slot_ == Second) {
+    st_.realisation.QuL2 = 0;
+    st_.realisation.QuC2 = 0;
+  }
+}
+
+void RealisationNoteWriter::add(const std::string& label, const std::string& value) {
+  const std::size_t from = value.find_first_not_of(' ');
+  st_.realisation.figures.emplace_back(prefix_ + label,
+                                       from == std::string::npos ? std::string() : value.substr(from));
+}
+
+void RealisationNoteWriter::setQ(double Qelement, double QuCt) {
+  if (slot_ == Second) {
+    st_.realisation.QuL2 = Qelement;
+    st_.realisation.QuC2 = QuCt;
+  } else {
+    st_.realisation.QuL = Qelement;
+    st_.realisation.QuCt = QuCt;
+  }
 }
 
 }  // namespace zv

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "control/design_state.h"
 #include "screen/console.h"
 
 namespace zv {
@@ -47,5 +48,39 @@ void showMessage(Console& con, std::string_view message);
 inline constexpr std::string_view kNotComputable = " Some Values Not Computable!";
 // Message when the circuit Qu equals the working Q.
 inline constexpr std::string_view kLossUnbounded = " Circuit Qu = Working Q: Loss Infinite!";
+
+// Keeps the design state's realisation note in step with what a resonator
+// dialogue shows. Built when the dialogue begins, it remembers the note as it
+// stood then; each pass of the dialogue starts again from there, so that
+// changed dimensions replace the figures of the pass before instead of
+// adding to them.
+class RealisationNoteWriter {
+ public:
+  // Which element the dialogue realises: the network's only one, or network
+  // W's first or second (whose figures are named by `prefix`, and whose Qs
+  // go to the note's second pair).
+  enum Slot { Only, First, Second };
+  RealisationNoteWriter(DesignState& st, std::string kind, Slot slot = Only,
+                        std::string prefix = {});
+  // A new pass: Only and First start a fresh note; Second and a writer that
+  // extends an earlier dialogue's note (extend()) go back to the note as it
+  // stood when the dialogue began.
+  void beginPass();
+  // Keep what earlier dialogues noted (the line's own figures before its
+  // coaxial or strip form).
+  RealisationNoteWriter& extend();
+  // One figure as the screen shows it; the value's leading blanks (from
+  // the field width) are dropped.
+  void add(const std::string& label, const std::string& value);
+  // The unloaded Qs of the element and of its tuning capacitor.
+  void setQ(double Qelement, double QuCt);
+
+ private:
+  DesignState& st_;
+  RealisationNote base_;
+  std::string kind_, prefix_;
+  Slot slot_;
+  bool extend_ = false;
+};
 
 }  // namespace zv

@@ -29,11 +29,20 @@ Helix designHelix(double L, double Ds, double Hs, double Rp, double Rl, double f
 }
 
 void helicalResonator(Session& s, double L, double devRp, double Rl) {
+  helicalResonatorOf(s, L, devRp, Rl, 0);
+}
+
+void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil) {
   const DesignState& st = s.st;
   if (!(L > 0 && std::isfinite(L))) {
     showMessage(s, " Inductance Not Positive: No Helix!");
     return;
   }
+  RealisationNoteWriter note(s.st, "Helical resonator",
+                             coil == 0   ? RealisationNoteWriter::Only
+                             : coil == 1 ? RealisationNoteWriter::First
+                                         : RealisationNoteWriter::Second,
+                             coil == 0 ? "" : "Helix " + std::to_string(coil) + ": ");
   bool messageUp = false;  // a message of ours that the minimum length must not overwrite in part
   for (;;) {
     double Ds = 0, Hs = 0;
@@ -65,16 +74,27 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
     s.clrScr();
     selectPanel(s, Panel::RightTop);
     s.clrScr();
-    s.writeLn(" Inductance L = " + fixed(L * 1000000000, 3, 1) + " nH");
-    s.writeLn(" Shield Inner Diam./Dim. = " + fixed(Ds, 3, 1) + " mm");
-    s.writeLn(" Shield Inner Lenght = " + fixed(Hs, 3, 1) + " mm");
-    s.writeLn(" Coil  Mean  Diam. = " + fixed(h.d, 3, 1) + " mm");
-    s.writeLn(" Coil Lenght = " + fixed(h.b, 3, 1) + " mm");
-    s.writeLn(" Helix Turns Numb. = " + fixed(h.N, 3, 1));
-    s.writeLn(" Helix Wire Diam. = " + fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1) +
-              " mm");
+    note.beginPass();
+    // Each row as the screen shows it, and the same value in the note.
+    auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
+                    const std::string& value, const std::string& unit, bool end = true) {
+      if (end)
+        s.writeLn(screenLabel + value + unit);
+      else
+        s.write(screenLabel + value + unit);
+      note.add(noteLabel, value + unit);
+    };
+    line(" Inductance L = ", "Inductance L", fixed(L * 1000000000, 3, 1), " nH");
+    line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fixed(Ds, 3, 1), " mm");
+    line(" Shield Inner Lenght = ", "Shield inner length", fixed(Hs, 3, 1), " mm");
+    line(" Coil  Mean  Diam. = ", "Coil mean diameter", fixed(h.d, 3, 1), " mm");
+    line(" Coil Lenght = ", "Coil length", fixed(h.b, 3, 1), " mm");
+    line(" Helix Turns Numb. = ", "Turns", fixed(h.N, 3, 1), "");
+    line(" Helix Wire Diam. = ", "Wire diameter",
+         fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
     if (st.networkKey == 'c')
-      s.write(" If Used,Tap Turns Num.= " + shown(h.tapTurns, 3, 1, undefined));
+      line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "",
+           false);
 
     double QuCt = 0;
     readNonZero(s, QuCt, 0, 1e6, " Qu of Tuning Cap. (Ct)  Qu = ");
@@ -82,25 +102,29 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
     selectPanel(s, Panel::RightMiddle);
     s.clrScr();
     s.writeLn("   Round Helix Shield:");
-    s.writeLn(" Helix Coil Qu = " + fixed(h.Qround, 3, 1));
-    s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 3, 1));
-    s.writeLn(" Circuit Qu = " + shown(round.Qcirc, 3, 1, undefined));
-    s.writeLn(" Efficiency = " + shown(round.efficiency, 3, 1, undefined) + " %");
-    s.writeLn(" Bandwidth BW(lumped) = " +
-              shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined) + " MHz");
-    s.write(" Circ. Loss = " + (round.lossDefined ? shown(round.lossDb, 3, 2, undefined) : "") +
-            " dB");
+    line(" Helix Coil Qu = ", "Round shield: helix Qu", fixed(h.Qround, 3, 1), "");
+    line(" Tun. Cap. Qu = ", "Tuning capacitor Qu", fixed(QuCt, 3, 1), "");
+    line(" Circuit Qu = ", "Round shield: circuit Qu", shown(round.Qcirc, 3, 1, undefined), "");
+    line(" Efficiency = ", "Round shield: efficiency", shown(round.efficiency, 3, 1, undefined),
+         " %");
+    line(" Bandwidth BW(lumped) = ", "Bandwidth (lumped)",
+         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+    line(" Circ. Loss = ", "Round shield: circuit loss",
+         round.lossDefined ? shown(round.lossDb, 3, 2, undefined) : "", " dB", false);
 
     const CircuitFigures square = circuitFigures(h.Qsquare, QuCt, st.workingQ);
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     s.writeLn("   Square Helix Shield:");
-    s.writeLn(" Helix Coil Qu = " + shown(h.Qsquare, 3, 1, undefined));
+    line(" Helix Coil Qu = ", "Square shield: helix Qu", shown(h.Qsquare, 3, 1, undefined), "");
     s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 3, 1));
-    s.writeLn(" Circuit Qu = " + shown(square.Qcirc, 3, 1, undefined));
-    s.writeLn(" Efficiency = " + shown(square.efficiency, 3, 1, undefined) + " %");
-    s.write(" Circ. Loss = " + (square.lossDefined ? shown(square.lossDb, 3, 2, undefined) : "") +
-            " dB");
+    line(" Circuit Qu = ", "Square shield: circuit Qu", shown(square.Qcirc, 3, 1, undefined), "");
+    line(" Efficiency = ", "Square shield: efficiency", shown(square.efficiency, 3, 1, undefined),
+         " %");
+    line(" Circ. Loss = ", "Square shield: circuit loss",
+         square.lossDefined ? shown(square.lossDb, 3, 2, undefined) : "", " dB", false);
+    // The sweep takes the round shield, the lower of the two Qs.
+    note.setQ(h.Qround, QuCt);
     if (!round.lossDefined || !square.lossDefined || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);
       messageUp = true;

@@ -21,6 +21,13 @@ struct Helix {
 // reduced by the shield; with d = 0.55 Ds the reduction is 1 - (d/Ds)^2.
 Helix designHelix(double L, double Ds, double Hs, double Rp, double Rl, double frequencyHz);
 
+struct Session;
+
+// The helix dialogue for one inductance; `coil` is 0 for a network's only
+// inductor, 1 or 2 for network W's L1 and L2 (which the design record keeps
+// apart).
+void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil);
+
 // The shield must be longer than 1.1 times its diameter.
 inline bool shieldLongEnough(double Ds, double Hs) { return 1.1 * Ds < Hs; }
 

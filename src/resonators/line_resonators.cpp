@@ -160,6 +160,13 @@ void enterLine(Session& s) {
       s.clrScr();
       messageUp = false;
     }
+    RealisationNoteWriter note(st, "Line resonator");
+    note.beginPass();
+    const std::string zc = fixed(Zc, 3, 1), vf = fixed(c.velocityFactor, 4, 3),
+                      er = fixed(Er, 3, 2);
+    note.add("Line characteristic impedance Zc", zc + " Ohm");
+    note.add("Relative dielectric constant Er", er);
+    note.add("Phase velocity (velocity factor)", vf);
     st.Zc = Zc;
     st.Er = Er;
     st.stripWH = c.WH;
@@ -174,8 +181,8 @@ void enterLine(Session& s) {
     s.clrScr();
     selectPanel(s, Panel::RightTop);
     s.clrScr();
-    s.writeLn(" Line Char. Imped. Zc = " + fixed(Zc, 3, 1) + " Ohm");
-    s.writeLn(" Phase Vel.= " + fixed(c.velocityFactor, 4, 3) + ",  Er = " + fixed(Er, 3, 2));
+    s.writeLn(" Line Char. Imped. Zc = " + zc + " Ohm");
+    s.writeLn(" Phase Vel.= " + vf + ",  Er = " + er);
     if (askKey(s, "Change Line Char. Imped. or Er (y/N) = ") != 'y') return;
   }
 }
@@ -204,6 +211,17 @@ std::string percentRow(const LineBandwidth& b, bool& undefined) {
 std::string ratiosRow(const DesignState& st) {
   return " W/H = " + fixed(st.stripWH0, 6, 2) + "     D/d = " + fixed(st.coaxDd, 6, 2);
 }
+std::vector<std::pair<std::string, std::string>> ratioFigures(const DesignState& st) {
+  return {{"Strip line W/H", fixed(st.stripWH0, 6, 2)}, {"Coaxial line D/d", fixed(st.coaxDd, 6, 2)}};
+}
+// The bandwidth figures as bandwidthRow and percentRow show them (a value
+// that cannot be shown stays an empty field, as on screen).
+void bandwidthFigures(std::vector<std::pair<std::string, std::string>>& noted,
+                      const LineBandwidth& b) {
+  bool ignored = false;
+  noted.emplace_back("Bandwidth BW (line)", shown(b.bandwidthMHz, 3, 1, ignored) + " MHz");
+  noted.emplace_back("BW (line) share of BW (lumped)", shown(b.percent, 3, 1, ignored) + " %");
+}
 
 // Writes the rows into RightTop from row 3, the last one in yellow (ended
 // with a line end only when `endLast`), then back to white on PromptLine.
@@ -220,6 +238,15 @@ void writeLineRows(Session& s, const std::vector<std::string>& rows, bool endLas
   selectPanel(s, Panel::PromptLine);
 }
 
+// The line routine's figures in the realisation note, after the line's own
+// (impedance, dielectric, velocity).
+void noteLineFigures(Session& s,
+                     const std::vector<std::pair<std::string, std::string>>& figures) {
+  RealisationNoteWriter note(s.st, "Line resonator");
+  note.extend().beginPass();
+  for (const auto& [label, value] : figures) note.add(label, value);
+}
+
 }  // namespace
 
 void lineResonatorCE(Session& s) {
@@ -228,18 +255,26 @@ void lineResonatorCE(Session& s) {
                           st.devRp, st.Rl, st.velocityFactor, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
+  std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
+  const std::string ratio = shown(c.bw.r, 4, 1, undefined);
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Zc/Xc = " + shown(c.bw.r, 4, 1, undefined));
+  rows.push_back(" Zc/Xc = " + ratio);
+  noted.emplace_back("Zc/Xc", ratio);
   rows.push_back(bandwidthRow(c.bw, undefined));
   rows.push_back(percentRow(c.bw, undefined));
+  bandwidthFigures(noted, c.bw);
   if (st.networkKey == 'c') {
     std::string tap = c.tapDefined ? shown(c.tapMm, 2, 1, undefined) : std::string();
     if (!c.tapDefined) undefined = true;
     rows.push_back(" Tap frm Cold End(instd Cc)=" + tap + "mm");
+    noted.emplace_back("Tap from the cold end (instead of Cc)", tap + " mm");
   }
-  rows.push_back(" Line Lenght : Lm = " + shown(c.lengthMm, 4, 1, undefined) + " mm");
+  const std::string length = shown(c.lengthMm, 4, 1, undefined);
+  rows.push_back(" Line Lenght : Lm = " + length + " mm");
+  noted.emplace_back("Line length Lm", length + " mm");
   lineMessages(s, c.tooShort, c.bw.idx, nullptr, " Zc/Xc Too Small!", undefined);
   writeLineRows(s, rows, false);
+  noteLineFigures(s, noted);
 }
 
 void lineResonatorAB(Session& s) {
@@ -248,16 +283,25 @@ void lineResonatorAB(Session& s) {
                           st.velocityFactor, st.wavelength, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
+  std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
+  const std::string lm1 = shown(a.lm1Mm, 4, 1, undefined), lm2 = shown(a.lm2Mm, 4, 1, undefined);
+  const std::string zcXp = shown(a.zcXp, 4, 1, undefined), zcXct = shown(a.bw.r, 4, 1, undefined);
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Lm1 = " + shown(a.lm1Mm, 4, 1, undefined) +
-                 " mm    Lm2 = " + shown(a.lm2Mm, 4, 1, undefined) + " mm");
-  rows.push_back(" Zc/Xp = " + shown(a.zcXp, 4, 1, undefined) +
-                 "    Zc/Xct = " + shown(a.bw.r, 4, 1, undefined));
+  rows.push_back(" Lm1 = " + lm1 + " mm    Lm2 = " + lm2 + " mm");
+  rows.push_back(" Zc/Xp = " + zcXp + "    Zc/Xct = " + zcXct);
+  noted.emplace_back("Lm1", lm1 + " mm");
+  noted.emplace_back("Lm2", lm2 + " mm");
+  noted.emplace_back("Zc/Xp", zcXp);
+  noted.emplace_back("Zc/Xct", zcXct);
   rows.push_back(bandwidthRow(a.bw, undefined));
   rows.push_back(percentRow(a.bw, undefined));
-  rows.push_back(" Line Lenght : Lm = " + shown(a.lengthMm, 4, 1, undefined) + " mm");
+  bandwidthFigures(noted, a.bw);
+  const std::string length = shown(a.lengthMm, 4, 1, undefined);
+  rows.push_back(" Line Lenght : Lm = " + length + " mm");
+  noted.emplace_back("Line length Lm", length + " mm");
   lineMessages(s, a.tooShort, a.bw.idx, " Zc/Xct Too Big!", " Zc/Xct Too Small!", undefined);
   writeLineRows(s, rows, false);
+  noteLineFigures(s, noted);
 }
 
 void lineResonatorW(Session& s) {
@@ -266,15 +310,22 @@ void lineResonatorW(Session& s) {
                         st.velocityFactor, st.wavelength, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
+  std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
+  const std::string zcXp = shown(w.zcXp, 4, 1, undefined), zcXct = shown(w.bw.r, 4, 1, undefined);
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Zc/Xp = " + shown(w.zcXp, 4, 1, undefined) +
-                 "    Zc/Xct = " + shown(w.bw.r, 4, 1, undefined));
+  rows.push_back(" Zc/Xp = " + zcXp + "    Zc/Xct = " + zcXct);
+  noted.emplace_back("Zc/Xp", zcXp);
+  noted.emplace_back("Zc/Xct", zcXct);
   rows.push_back(bandwidthRow(w.bw, undefined));
   rows.push_back(percentRow(w.bw, undefined));
-  rows.push_back(" L1 = " + shown(w.l1Mm, 4, 1, undefined) +
-                 " mm    L2 = " + shown(w.l2Mm, 4, 1, undefined) + " mm");
+  bandwidthFigures(noted, w.bw);
+  const std::string l1 = shown(w.l1Mm, 4, 1, undefined), l2 = shown(w.l2Mm, 4, 1, undefined);
+  rows.push_back(" L1 = " + l1 + " mm    L2 = " + l2 + " mm");
+  noted.emplace_back("Line L1", l1 + " mm");
+  noted.emplace_back("Line L2", l2 + " mm");
   lineMessages(s, false, w.bw.idx, " Zc/Xct Too Big!", " Zc/Xct Too Small!", undefined);
   writeLineRows(s, rows, true);
+  noteLineFigures(s, noted);
 }
 
 void lineResonatorD(Session& s) {
@@ -283,14 +334,21 @@ void lineResonatorD(Session& s) {
                         st.velocityFactor, st.wavelength, st.frequency);
   bool undefined = false;
   std::vector<std::string> rows;
+  std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
+  const std::string zcXp = shown(d.zcXp, 3, 1, undefined), zcXc2 = shown(d.bw.r, 3, 1, undefined);
   rows.push_back(ratiosRow(st));
-  rows.push_back(" Zc/Xp = " + shown(d.zcXp, 3, 1, undefined) +
-                 ", Zc/Xc2 = " + shown(d.bw.r, 3, 1, undefined));
+  rows.push_back(" Zc/Xp = " + zcXp + ", Zc/Xc2 = " + zcXc2);
+  noted.emplace_back("Zc/Xp", zcXp);
+  noted.emplace_back("Zc/Xc2", zcXc2);
   rows.push_back(bandwidthRow(d.bw, undefined));
   rows.push_back(percentRow(d.bw, undefined));
-  rows.push_back(" Line Lenght : Lm = " + shown(d.lengthMm, 4, 1, undefined) + " mm");
+  bandwidthFigures(noted, d.bw);
+  const std::string length = shown(d.lengthMm, 4, 1, undefined);
+  rows.push_back(" Line Lenght : Lm = " + length + " mm");
+  noted.emplace_back("Line length Lm", length + " mm");
   lineMessages(s, d.tooShort, d.bw.idx, " Zc/Xc2 Too Big!", " Zc/Xc2 Too Small!", undefined);
   writeLineRows(s, rows, false);
+  noteLineFigures(s, noted);
 }
 
 }  // namespace zv

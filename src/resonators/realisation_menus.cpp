@@ -2,6 +2,7 @@
 // which the realisations run.
 #include "resonators/air_coil.h"
 #include "resonators/coax_strip.h"
+#include "resonators/helical_resonator.h"
 #include "resonators/line_resonators.h"
 #include "resonators/resonators.h"
 #include "screen/prompt.h"
@@ -19,7 +20,10 @@ char realisationChoice(Session& s, std::string_view prompt) {
 // other dimensions. Zc and Er stay as entered.
 void lineKindLoop(Session& s) {
   DesignState& st = s.st;
+  // Each line form replaces the one before on top of the line's own figures.
+  const RealisationNote lineNote = st.realisation;
   for (;;) {
+    st.realisation = lineNote;
     st.lineKindKey = static_cast<char>(askKey(s, "Coax or Strip Line Resonator (c/S) = "));
     if (st.lineKindKey == 'c')
       coaxResonator(s, st.coaxDd, st.coaxFactor);
@@ -34,6 +38,7 @@ void menu(Session& s, bool wideband) {
   DesignState& st = s.st;
   for (;;) {
     st.realisationKey = realisationChoice(s, "Coil, Helix, Line or Quit (c/h/l/Q) = ");
+    st.realisation = {};  // a new choice: the last one's figures no longer stand
     switch (st.realisationKey) {
       case 'l':
         enterLine(s);
@@ -53,8 +58,8 @@ void menu(Session& s, bool wideband) {
         break;
       case 'h':
         if (wideband) {
-          helicalResonator(s, st.L1, st.devRp, st.Rl);
-          helicalResonator(s, st.L2, st.devRp, st.Rl);
+          helicalResonatorOf(s, st.L1, st.devRp, st.Rl, 1);
+          helicalResonatorOf(s, st.L2, st.devRp, st.Rl, 2);
         } else {
           helicalResonator(s, st.L, st.devRp, st.Rl);
         }

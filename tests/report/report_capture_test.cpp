@@ -131,11 +131,11 @@ TEST(ReportCapture, NoReportWithoutADesignOnScreen) {
   // A design that has chosen its network but shows no result yet.
   EXPECT_FALSE(
       designReportFiles(ProgramRun(upToChoice("100", "50", "0", "10", "0") + "a").t.s, "x", ""));
-  // The same network again: the last design's ladder is still recorded,
-  // but its results are no longer on screen.
+  // The same network again: the network choice has cleared the last
+  // design's record.
   const ProgramRun again(kFlows[0].keys + "nqnnnn\n\nca");
-  ASSERT_EQ(again.t.s.st.ladder.network, 'a');
-  ASSERT_FALSE(again.t.s.st.ladder.core.empty());
+  EXPECT_EQ(again.t.s.st.ladder.network, 0);
+  EXPECT_TRUE(again.t.s.st.ladder.core.empty());
   EXPECT_FALSE(designReportFiles(again.t.s, "x", ""));
 }
 
