@@ -227,8 +227,7 @@ AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22
   // The circle of the gain the user asked for, which the chosen load was
   // meant to lie on.
   if (requestedGainDb && std::isfinite(*requestedGainDb)) {
-    ch.requestedCircle =
-        gainCircleFor(std::pow(10.0, 0.1 * *requestedGainDb), s21, c2, d2, K, p);
+    ch.requestedCircle = gainCircleFor(std::pow(10.0, 0.1 * *requestedGainDb), s21, c2, d2, K, p);
     if (ch.requestedCircle) ch.requestedGainDb = *requestedGainDb;
   }
   return ch;
@@ -293,8 +292,10 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend = "Blue: constant operating-gain circle of the gain asked for, Gp = " +
              fixed(ch.requestedGainDb, 0, 1) + " dB";
   if (throughLoad || !ch.requestedCircle) {
-    if (!legend.empty()) legend += "; dashed: ";
-    else legend = "Dashed blue: ";
+    if (!legend.empty())
+      legend += "; dashed: ";
+    else
+      legend = "Dashed blue: ";
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }

@@ -176,7 +176,14 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       "is "
       "modelled as its resistance with a series inductor or capacitor that gives its reactance at "
       "f0.";
-  if (!sw.lossy) out += " The parts are taken as lossless.";
+  if (!sw.lossy)
+    out += " The parts are taken as lossless.";
+  else
+    out +=
+        " With losses, the inductors and the tuning capacitors each carry the series resistance "
+        "|X(f0)| / Qu of the realisation's unloaded Q, the other parts none. The insertion loss "
+        "is this circuit's; the realisation's own efficiency and circuit loss are its resonator "
+        "estimates from the working Q.";
   out += "</p></section>\n";
 
   out += "<section><h2>Smith chart</h2>\n";
@@ -230,9 +237,10 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   out += row(
       {"Output stability circle (load plane)", circle(ch.outputCircle, ch.outputUnstableInside)});
   if (ch.requestedCircle)
-    out += row({"Operating gain asked for", fixed(ch.requestedGainDb, 0, 2) + " dB; circle centre " +
-                                                polar(ch.requestedCircle->centre) + ", radius " +
-                                                fixed(ch.requestedCircle->radius, 0, 3)});
+    out +=
+        row({"Operating gain asked for", fixed(ch.requestedGainDb, 0, 2) + " dB; circle centre " +
+                                             polar(ch.requestedCircle->centre) + ", radius " +
+                                             fixed(ch.requestedCircle->radius, 0, 3)});
   else if (a.requestedGainDb && a.matched)
     out += row({"Operating gain asked for",
                 fixed(*a.requestedGainDb, 0, 2) + " dB; no circle (above the maximum)"});

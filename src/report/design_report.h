@@ -51,8 +51,8 @@ struct AmplifierRecord {
   Complex s11, s12, s21, s22;
   double K = 0;
   Complex gammaS, gammaL;
-  bool matched = false;              // GammaS and GammaL have been designed
-  std::optional<Complex> devChosen;  // the device impedance the designer handed on
+  bool matched = false;                   // GammaS and GammaL have been designed
+  std::optional<Complex> devChosen;       // the device impedance the designer handed on
   std::optional<double> requestedGainDb;  // the gain typed for the gain design
 };
 

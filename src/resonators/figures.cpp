@@ -43,7 +43,10 @@ void showMessage(Console& con, std::string_view message) {
 
 RealisationNoteWriter::RealisationNoteWriter(DesignState& st, std::string kind, Slot slot,
                                              std::string prefix)
-    : st_(st), base_(st.realisation), kind_(std::move(kind)), prefix_(std::move(prefix)),
+    : st_(st),
+      base_(st.realisation),
+      kind_(std::move(kind)),
+      prefix_(std::move(prefix)),
       slot_(slot) {}
 
 RealisationNoteWriter& RealisationNoteWriter::extend() {
@@ -69,8 +72,8 @@ void RealisationNoteWriter::beginPass() {
 
 void RealisationNoteWriter::add(const std::string& label, const std::string& value) {
   const std::size_t from = value.find_first_not_of(' ');
-  st_.realisation.figures.emplace_back(prefix_ + label,
-                                       from == std::string::npos ? std::string() : value.substr(from));
+  st_.realisation.figures.emplace_back(
+      prefix_ + label, from == std::string::npos ? std::string() : value.substr(from));
 }
 
 void RealisationNoteWriter::setQ(double Qelement, double QuCt) {

@@ -93,8 +93,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     line(" Helix Wire Diam. = ", "Wire diameter",
          fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
     if (st.networkKey == 'c')
-      line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "",
-           false);
+      line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "", false);
 
     double QuCt = 0;
     readNonZero(s, QuCt, 0, 1e6, " Qu of Tuning Cap. (Ct)  Qu = ");

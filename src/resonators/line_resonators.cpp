@@ -212,7 +212,8 @@ std::string ratiosRow(const DesignState& st) {
   return " W/H = " + fixed(st.stripWH0, 6, 2) + "     D/d = " + fixed(st.coaxDd, 6, 2);
 }
 std::vector<std::pair<std::string, std::string>> ratioFigures(const DesignState& st) {
-  return {{"Strip line W/H", fixed(st.stripWH0, 6, 2)}, {"Coaxial line D/d", fixed(st.coaxDd, 6, 2)}};
+  return {{"Strip line W/H", fixed(st.stripWH0, 6, 2)},
+          {"Coaxial line D/d", fixed(st.coaxDd, 6, 2)}};
 }
 // The bandwidth figures as bandwidthRow and percentRow show them (a value
 // that cannot be shown stays an empty field, as on screen).
@@ -240,8 +241,7 @@ void writeLineRows(Session& s, const std::vector<std::string>& rows, bool endLas
 
 // The line routine's figures in the realisation note, after the line's own
 // (impedance, dielectric, velocity).
-void noteLineFigures(Session& s,
-                     const std::vector<std::pair<std::string, std::string>>& figures) {
+void noteLineFigures(Session& s, const std::vector<std::pair<std::string, std::string>>& figures) {
   RealisationNoteWriter note(s.st, "Line resonator");
   note.extend().beginPass();
   for (const auto& [label, value] : figures) note.add(label, value);
