@@ -157,7 +157,12 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   const Sweep sw = sweepNetwork(lossyParts(rec), load, dev, f0);
   out += "<section><h2>Frequency sweep, 0.7 f0 to 1.3 f0</h2>\n";
   out += sweepPlotSvg(sw, f0);
-  out += "<table>\n" + row({"Return loss at f0", rlText(sw.rlAtF0)});
+  out += "<table>\n" + row({sw.lossy ? "Return loss at f0 (with the losses)" : "Return loss at f0",
+                            rlText(sw.rlAtF0)});
+  // The design's own match, which the losses spoil a little.
+  if (sw.lossy)
+    out += row({"Return loss at f0, parts lossless",
+                rlText(sweepNetwork(rec.parts, load, dev, f0).rlAtF0)});
   out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
   out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
   if (sw.lossy)

@@ -85,6 +85,12 @@ TEST(RealisationReport, ACoilsFiguresAreTheScreensAndItsLossesAreSwept) {
   ASSERT_TRUE(sw.lossy);
   EXPECT_GT(sw.insertionLossDb, 0.02);
   EXPECT_NE(html.find(fixed(sw.insertionLossDb, 0, 2) + " dB"), std::string::npos);
+  // The losses spoil the match a little; the design's own match is shown
+  // beside it.
+  EXPECT_LT(sw.rlAtF0, 60);
+  EXPECT_NE(html.find("<td>Return loss at f0 (with the losses)</td><td>" + fixed(sw.rlAtF0, 0, 1)),
+            std::string::npos);
+  EXPECT_NE(html.find("<td>Return loss at f0, parts lossless</td><td>"), std::string::npos);
 }
 
 TEST(RealisationReport, TheSweptLossOfACoilIsTheEfficiencyTheScreenShows) {
