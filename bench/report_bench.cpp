@@ -46,6 +46,13 @@ void ReportAndNetlistNetworkA(benchmark::State& state) {
 }
 BENCHMARK(ReportAndNetlistNetworkA)->Unit(benchmark::kMillisecond);
 
+// The same design realised as a coil: the sweep runs with the losses and
+// again without.
+void ReportAndNetlistNetworkACoil(benchmark::State& state) {
+  reportOf(state, " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\nnc10\n20\n500\n");
+}
+BENCHMARK(ReportAndNetlistNetworkACoil)->Unit(benchmark::kMillisecond);
+
 void ReportAmplifier(benchmark::State& state) {
   reportOf(state, " 1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\ni");
 }
