@@ -184,7 +184,11 @@ std::optional<GammaCircle> gainCircleFor(double gp, Complex s21, Complex c2, dou
   const double rad = 1 - 2 * K * p * g + p * p * g * g;
   const double dd = 1 + g * d2;
   if (!(rad >= 0) || !std::isfinite(rad) || !(std::fabs(dd) > 1e-12)) return std::nullopt;
-  return GammaCircle{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
+  const GammaCircle c{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
+  // Past the maximum gain the formula's second branch gives circles of
+  // active loads only, wholly outside the chart: no load to build.
+  if (!(std::abs(c.centre) - c.radius < 1)) return std::nullopt;
+  return c;
 }
 
 }  // namespace

@@ -248,7 +248,8 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
                                              fixed(ch.requestedCircle->radius, 0, 3)});
   else if (a.requestedGainDb && a.matched)
     out += row({"Operating gain asked for",
-                fixed(*a.requestedGainDb, 0, 2) + " dB; no circle (above the maximum)"});
+                fixed(*a.requestedGainDb, 0, 2) +
+                    " dB; no passive load gives it (no circle inside the chart)"});
   if (ch.gainCircle)
     out += row({"Operating gain at the chosen load",
                 fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polar(ch.gainCircle->centre) +

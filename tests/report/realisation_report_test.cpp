@@ -19,6 +19,7 @@ namespace zv::report {
 namespace {
 
 using zv::report::test::markupFault;
+using zv::report::test::showsNonFinite;
 using zv::test::ProgramRun;
 using zv::test::upToChoice;
 
@@ -278,6 +279,15 @@ TEST(RealisationReport, TheGainCircleIsTheGainTyped) {
   EXPECT_NE(html.find("gain asked for, Gp = 13.0 dB; dashed: the circle through the chosen load, "
                       "Gp = 14.0 dB"),
             std::string::npos);
+  // Above the maximum available gain the screen still finds a radius (the
+  // formula's second branch), but that circle holds active loads only: the
+  // report says no load gives the gain instead of drawing it.
+  const auto above = reportInputFrom(ProgramRun(upToGain + "25\n0.5\n30\n").t.s);
+  ASSERT_TRUE(above.amplifier && above.amplifier->requestedGainDb);
+  const std::string aboveHtml = reportHtml(above, "t", "<pre></pre>");
+  EXPECT_NE(aboveHtml.find("25.00 dB; no passive load gives it"), std::string::npos);
+  EXPECT_EQ(aboveHtml.find("gain asked for, Gp"), std::string::npos);
+  EXPECT_FALSE(showsNonFinite(aboveHtml));
   // The conjugate match asks for no gain: no circle of its own.
   const auto conj = reportInputFrom(ProgramRun(upToGain.substr(0, upToGain.size() - 1)).t.s);
   ASSERT_TRUE(conj.amplifier);
