@@ -128,14 +128,19 @@ ConjugateMatch conjugateMatchOf(const SParams& s, const Stability& k) {
   const double D = kDegPerRad;
   const Polar delta{k.deltaMag, k.deltaAng};
   m.MSG = maxStableGainDb(s);
-  double root = k.K * k.K - 1;
-  if (root < 0) root = 0;
+  // K^2 - 1 as (|K| - 1)(|K| + 1), so that a very large K does not overflow.
+  const double aK = std::fabs(k.K);
+  const double root = aK >= 1 ? std::sqrt(aK - 1) * std::sqrt(aK + 1) : 0.0;
   // |K + sign sqrt(K^2 - 1)|; where the two terms cancel, the same value as
-  // 1 / |K - sign sqrt(K^2 - 1)|, which keeps its digits for a large K.
-  const double sq = k.rootSignOut * std::sqrt(root);
-  double factor = std::fabs(k.K + sq);
-  if ((k.K >= 0) != (sq >= 0) && sq != 0) factor = 1 / std::fabs(k.K - sq);
-  m.MAG = 10 * std::log(factor) / std::log(10.0) + m.MSG;
+  // 1 / |K - sign sqrt(K^2 - 1)|, which keeps its digits for a large K. Taken
+  // as a logarithm, |K| (1 + root/|K|), so that neither form overflows.
+  const double sq = k.rootSignOut * root;
+  double logFactor;
+  if (aK >= 1 && (k.K >= 0) != (sq >= 0) && sq != 0)
+    logFactor = -(std::log10(aK) + std::log10(1 + root / aK));
+  else
+    logFactor = std::log10(std::fabs(k.K + sq));
+  m.MAG = 10 * logFactor + m.MSG;
 
   const Polar c2 = s.s22 - delta * conj(s.s11);
   m.gammaLAng = c2.ang;

@@ -49,10 +49,11 @@ void enterSParameters(Session& s) {
     for (const SPrompt& p : kPrompts) st.*p.mag = std::exp(std::log(10.0) * (st.*p.mag) / 20);
   }
   // K and the maximum stable gain divide by |S12| and |S21|: a zero
-  // transmission takes the small value that stands in for typed zeros
-  // elsewhere, which leaves a unilateral device's gains as they should be.
-  if (st.s12Mag == 0) st.s12Mag = 1e-06;
-  if (st.s21Mag == 0) st.s21Mag = 1e-06;
+  // transmission, or one below -120 dB, takes the small value that stands
+  // in for typed zeros elsewhere, which leaves a unilateral device's gains
+  // as they should be and keeps K within the range of the reals.
+  if (st.s12Mag < 1e-06) st.s12Mag = 1e-06;
+  if (st.s21Mag < 1e-06) st.s21Mag = 1e-06;
   st.s11MagIn = st.s11Mag;
   st.s11AngIn = st.s11Ang;
   st.s12MagIn = st.s12Mag;

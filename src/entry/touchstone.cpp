@@ -433,8 +433,8 @@ void enterTouchstoneFile(Session& s) {
     SParams sp{polarOf(p.s11), polarOf(p.s12), polarOf(p.s21), polarOf(p.s22)};
     // As with typed values, a zero transmission takes the small offset
     // that keeps K and the maximum stable gain finite.
-    if (sp.s12.mag == 0) sp.s12.mag = 1e-06;
-    if (sp.s21.mag == 0) sp.s21.mag = 1e-06;
+    if (sp.s12.mag < 1e-06) sp.s12.mag = 1e-06;
+    if (sp.s21.mag < 1e-06) sp.s21.mag = 1e-06;
     storeS(st, sp, true);
     selectPanel(s, Panel::MessageLine);
     s.clrScr();

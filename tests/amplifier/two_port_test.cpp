@@ -393,3 +393,30 @@ TEST(LMatch, SectionsPresentTheConjugateOfThePort) {
 
 }  // namespace
 }  // namespace zv
+
+namespace zv {
+namespace {
+
+// A feedback product small enough to make K overflow its square: the gains
+// must stay finite.
+TEST(StabilityLimits, ATinyFeedbackProductKeepsTheGainsFinite) {
+  for (double s12 : {1e-300, 1e-200, 1e-160, 1e-20}) {
+    SParams sp;
+    sp.s11 = Polar{0.5, -1.0};
+    sp.s12 = Polar{s12, 0.3};
+    sp.s21 = Polar{3.0, 1.2};
+    sp.s22 = Polar{0.4, -0.5};
+    const Stability k = stabilityOf(sp);
+    ASSERT_TRUE(std::isfinite(k.K));
+    const ConjugateMatch m = conjugateMatchOf(sp, k);
+    EXPECT_TRUE(std::isfinite(m.MAG)) << s12;
+    EXPECT_TRUE(std::isfinite(m.MSG)) << s12;
+    // Practically unilateral: MAG is the unilateral gain |S21|^2/((1-|S11|^2)(1-|S22|^2)).
+    if (s12 >= 1e-20) {
+      EXPECT_NEAR(m.MAG, 10 * std::log10(9.0 / (0.75 * 0.84)), 1e-3);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv
