@@ -24,8 +24,8 @@ struct ScriptedSession {
   }
   // Text of a panel row (1-based within the panel), trailing blanks trimmed.
   std::string panelRow(Panel p, int r) const {
-    const PanelSpec& spec = panelSpec(p);
-    std::string t = s.screen.rowText(spec.y1 + r - 1, spec.x1, spec.x2);
+    const PanelSpec& rect = panelSpec(p);
+    std::string t = s.screen.rowText(rect.y1 + r - 1, rect.x1, rect.x2);
     while (!t.empty() && t.back() == ' ') t.pop_back();
     return t;
   }

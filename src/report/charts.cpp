@@ -19,22 +19,6 @@ std::string n(double v) {
   return buf;
 }
 
-std::string escape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '&')
-      out += "&amp;";
-    else if (c == '"')
-      out += "&quot;";
-    else
-      out += c;
-  }
-  return out;
-}
 
 // The reflection plane drawn as a circle of R pixels about (cx, cy).
 struct Plane {
@@ -83,7 +67,7 @@ void dot(std::string& out, const Plane& p, Complex g, const std::string& colour,
          "\"/>\n";
   if (!label.empty())
     out += "<text x=\"" + n(p.x(g) + 6) + "\" y=\"" + n(p.y(g) - 5) +
-           "\" font-size=\"11\" fill=\"" + colour + "\">" + escape(label) + "</text>\n";
+           "\" font-size=\"11\" fill=\"" + colour + "\">" + htmlEscape(label) + "</text>\n";
 }
 
 const char* const kColours[] = {"#c00000", "#0050c0", "#008000", "#a000a0",
@@ -92,10 +76,27 @@ const char* const kColours[] = {"#c00000", "#0050c0", "#008000", "#a000a0",
 std::string svgOpen(double w, double h, const std::string& label) {
   return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n(w) + "\" height=\"" + n(h) +
          "\" viewBox=\"0 0 " + n(w) + " " + n(h) +
-         "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" + escape(label) + "\">\n";
+         "\" font-family=\"sans-serif\" role=\"img\" aria-label=\"" + htmlEscape(label) + "\">\n";
 }
 
 }  // namespace
+
+std::string htmlEscape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '&')
+      out += "&amp;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
+  }
+  return out;
+}
 
 Complex gammaOf(Complex z, double z0) {
   const Complex zn = z / z0;
@@ -152,7 +153,7 @@ std::string smithNetworkSvg(const SmithPath& path) {
       const Complex mid = seg.gamma[seg.gamma.size() / 2];
       out += "<text x=\"" + n(p.x(mid) + 5) + "\" y=\"" + n(p.y(mid) + 12) +
              "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" +
-             escape(seg.name) + "</text>\n";
+             htmlEscape(seg.name) + "</text>\n";
       dot(out, p, seg.gamma.back(), colour, "");
     }
   }
@@ -405,7 +406,7 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
              symbol(part) + "</g>\n";
       out += "<path d=\"M" + n(xs) + "," + n(rail) + " V" + n(rail + 7.5) + " M" + n(xs) + "," +
              n(rail + 77.5) + " V" + n(ground) + "\"/>\n";
-      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + escape(part.name) +
+      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + htmlEscape(part.name) +
                 "</text>\n";
     } else {
       out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," +
@@ -413,7 +414,7 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
       out +=
           "<g transform=\"translate(" + n(x + 5) + "," + n(rail) + ")\">" + symbol(part) + "</g>\n";
       labels += "<text x=\"" + n(x + step / 2) + "\" y=\"" + n(rail - 16) +
-                "\" text-anchor=\"middle\">" + escape(part.name) + "</text>\n";
+                "\" text-anchor=\"middle\">" + htmlEscape(part.name) + "</text>\n";
     }
     x += step;
   }

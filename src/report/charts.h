@@ -12,6 +12,9 @@
 
 namespace zv::report {
 
+// Text made safe for HTML and SVG content and attribute values: < > & and ".
+std::string htmlEscape(const std::string& s);
+
 // Reflection coefficient of z against z0, staying finite for any z.
 Complex gammaOf(Complex z, double z0);
 

@@ -12,21 +12,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-std::string esc(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else if (c == '&')
-      out += "&amp;";
-    else
-      out += c;
-  }
-  return out;
-}
-
 std::string impedance(Complex z) {
   return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
          fixed(std::fabs(z.imag()), 0, 3) + " &Omega;";
@@ -102,12 +87,12 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + esc(rec.loadName) + ")") +
+  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + htmlEscape(rec.loadName) + ")") +
                   " as entered",
               impedance(rec.loadEntered)});
   out += row({"Load as the network used it",
               impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + esc(rec.devName) + ")") +
+  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + htmlEscape(rec.devName) + ")") +
                   " as entered",
               impedance(rec.devEntered)});
   out += row({"Device as the network used it",
@@ -137,13 +122,13 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       x = fixed(e.value, 0, 3) + " &Omega;";
       value = engineering(e.value, "&Omega;");
     }
-    out += row({"<b>" + esc(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
+    out += row({"<b>" + htmlEscape(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
   out += "</table>\n";
   if (rec.realisation) {
-    out += "<h3>" + esc(rec.realisation->kind) + "</h3>\n<table>\n";
+    out += "<h3>" + htmlEscape(rec.realisation->kind) + "</h3>\n<table>\n";
     for (const auto& [label, value] : rec.realisation->figures)
-      out += row({esc(label), esc(value)});
+      out += row({htmlEscape(label), htmlEscape(value)});
     out += "</table>\n";
   }
   out +=
@@ -202,7 +187,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     const char* unit = isCapacitor(p.e.kind) ? "F" : "H";
     const auto e12 = nearestStandard(p.e.value, ESeries::E12);
     const auto e24 = nearestStandard(p.e.value, ESeries::E24);
-    out += row({"<b>" + esc(p.name) + "</b>",
+    out += row({"<b>" + htmlEscape(p.name) + "</b>",
                 std::isfinite(p.e.value) ? engineering(p.e.value, unit) : std::string("&ndash;"),
                 e12 ? engineering(*e12, unit) : std::string("&ndash;"),
                 e24 ? engineering(*e24, unit) : std::string("&ndash;")});
@@ -321,8 +306,8 @@ double returnLossWithE24(const NetworkRecord& rec) {
 std::string reportHtml(const ReportInput& in, const std::string& title,
                        const std::string& screenPre) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                    esc(title) + "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " +
-                    esc(title) + "</h1>\n";
+                    htmlEscape(title) + "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " +
+                    htmlEscape(title) + "</h1>\n";
   out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);

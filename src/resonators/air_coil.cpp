@@ -65,15 +65,6 @@ bool inductancePositive(Session& s, double L) {
   return false;
 }
 
-void clearRightPanels(Session& s) {
-  selectPanel(s, Panel::RightBottom);
-  s.clrScr();
-  selectPanel(s, Panel::RightMiddle);
-  s.clrScr();
-  selectPanel(s, Panel::RightTop);
-  s.clrScr();
-}
-
 // At column 25 of the current panel, row `row`: the text, with the rest of
 // the row blanked so that a longer text of an earlier pass leaves nothing.
 void writeAt25(Session& s, int row, const std::string& text) {
@@ -102,8 +93,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
                     const std::string& value, const std::string& unit) {
-      s.writeLn(screenLabel + value + unit);
-      note.add(noteLabel, value + unit);
+      note.show(s, screenLabel, noteLabel, value, unit);
     };
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
     line(" Inner Dia. D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");

@@ -70,11 +70,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
       auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
                       const std::string& value, const std::string& unit, bool end = true) {
-        if (end)
-          s.writeLn(screenLabel + value + unit);
-        else
-          s.write(screenLabel + value + unit);
-        note.add(shape + noteLabel, value + unit);
+        note.show(s, screenLabel, shape + noteLabel, value, unit, end);
       };
       line(" Coax Line Qu = ", "coaxial line Qu", shown(Qline, 4, 1, undefined), "");
       line(" Tun. Cap. Qu = ", "tuning capacitor Qu", fixed(QuCt, 4, 1), "");
@@ -132,8 +128,7 @@ void stripResonator(Session& s, double stripWH) {
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
                     const std::string& value, const std::string& unit) {
-      s.writeLn(screenLabel + value + unit);
-      note.add(noteLabel, value + unit);
+      note.show(s, screenLabel, noteLabel, value, unit);
     };
     auto clearBoth = [&] {
       selectPanel(s, Panel::RightBottom);

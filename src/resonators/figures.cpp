@@ -41,6 +41,15 @@ void showMessage(Console& con, std::string_view message) {
   con.write(message);
 }
 
+void clearRightPanels(Console& con) {
+  selectPanel(con, Panel::RightBottom);
+  con.clrScr();
+  selectPanel(con, Panel::RightMiddle);
+  con.clrScr();
+  selectPanel(con, Panel::RightTop);
+  con.clrScr();
+}
+
 RealisationNoteWriter::RealisationNoteWriter(DesignState& st, std::string kind, Slot slot,
                                              std::string prefix)
     : st_(st),
@@ -74,6 +83,16 @@ void RealisationNoteWriter::add(const std::string& label, const std::string& val
   const std::size_t from = value.find_first_not_of(' ');
   st_.realisation.figures.emplace_back(
       prefix_ + label, from == std::string::npos ? std::string() : value.substr(from));
+}
+
+void RealisationNoteWriter::show(Console& con, const std::string& screenLabel,
+                                 const std::string& noteLabel, const std::string& value,
+                                 const std::string& unit, bool lineEnd) {
+  if (lineEnd)
+    con.writeLn(screenLabel + value + unit);
+  else
+    con.write(screenLabel + value + unit);
+  add(noteLabel, value + unit);
 }
 
 void RealisationNoteWriter::setQ(double Qelement, double QuCt) {

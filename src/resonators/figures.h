@@ -44,6 +44,9 @@ void readNonZero(Console& con, double& out, double lo, double hi, std::string_vi
 // with a blank, like every message of the program).
 void showMessage(Console& con, std::string_view message);
 
+// Clears the three right-hand result panels, leaving RightTop selected.
+void clearRightPanels(Console& con);
+
 // Message for values that the entries put beyond what can be computed.
 inline constexpr std::string_view kNotComputable = " Some Values Not Computable!";
 // Message when the circuit Qu equals the working Q.
@@ -72,6 +75,10 @@ class RealisationNoteWriter {
   // One figure as the screen shows it; the value's leading blanks (from
   // the field width) are dropped.
   void add(const std::string& label, const std::string& value);
+  // Writes screenLabel, value and unit at the cursor (with a line end unless
+  // `lineEnd` is false) and notes the same value and unit under noteLabel.
+  void show(Console& con, const std::string& screenLabel, const std::string& noteLabel,
+            const std::string& value, const std::string& unit, bool lineEnd = true);
   // The unloaded Qs of the element and of its tuning capacitor.
   void setQ(double Qelement, double QuCt);
 

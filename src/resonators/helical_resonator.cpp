@@ -68,21 +68,12 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
       continue;
     }
     bool undefined = false;
-    selectPanel(s, Panel::RightBottom);
-    s.clrScr();
-    selectPanel(s, Panel::RightMiddle);
-    s.clrScr();
-    selectPanel(s, Panel::RightTop);
-    s.clrScr();
+    clearRightPanels(s);
     note.beginPass();
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
                     const std::string& value, const std::string& unit, bool end = true) {
-      if (end)
-        s.writeLn(screenLabel + value + unit);
-      else
-        s.write(screenLabel + value + unit);
-      note.add(noteLabel, value + unit);
+      note.show(s, screenLabel, noteLabel, value, unit, end);
     };
     line(" Inductance L = ", "Inductance L", fixed(L * 1000000000, 3, 1), " nH");
     line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fixed(Ds, 3, 1), " mm");

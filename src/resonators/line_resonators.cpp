@@ -175,12 +175,7 @@ void enterLine(Session& s) {
     st.velocityFactor = c.velocityFactor;
     st.coaxDd = c.coaxDd;
     st.coaxFactor = c.coaxFactor;
-    selectPanel(s, Panel::RightBottom);
-    s.clrScr();
-    selectPanel(s, Panel::RightMiddle);
-    s.clrScr();
-    selectPanel(s, Panel::RightTop);
-    s.clrScr();
+    clearRightPanels(s);
     s.writeLn(" Line Char. Imped. Zc = " + zc + " Ohm");
     s.writeLn(" Phase Vel.= " + vf + ",  Er = " + er);
     if (askKey(s, "Change Line Char. Imped. or Er (y/N) = ") != 'y') return;
