@@ -7,6 +7,8 @@
 #include <string>
 
 #include "../networks/program_run.h"
+#include "report/circuit.h"
+#include "report/report_capture.h"
 #include "resonator_session.h"
 #include "resonators/figures.h"
 #include "resonators/resonators.h"
@@ -220,6 +222,29 @@ TEST(AirCoil, TheTurnsShownWoundAsShownGiveTheNetworksInductance) {
     EXPECT_EQ(r.row(Panel::RightTop, 5),
               " Wire Diam. d=" + fixed(p / 2, 3, 1) + "-" + fixed(p / 1.6, 3, 1) + "mm");
     EXPECT_EQ(r.row(Panel::RightTop, 6), " (Close W.) d=" + fixed(p, 3, 1) + " mm");
+
+    // The network built with the coil as wound: its return loss at f0 with
+    // the turns shown, and with the turns of the former formula (on the
+    // former's radius, n^2 = L[uH] (9r + 10l) / r^2 in inches): those spoil
+    // the match.
+    const auto rec = report::networkFrom(r.t.s);
+    ASSERT_TRUE(rec) << c.f;
+    auto returnLoss = [&](double coilL) {
+      std::vector<report::Part> parts = rec->parts;
+      for (report::Part& part : parts)
+        if (part.name == "L") part.e.value = coilL;
+      const double f0 = rec->f0;
+      return report::sweepNetwork(parts, report::Termination::fromImpedance(rec->loadEntered, f0),
+                                  report::Termination::fromImpedance(rec->devEntered, f0), f0)
+          .rlAtF0;
+    };
+    const double rInch = D / 50.8, lInch = len / 25.4;
+    const double oldN = std::sqrt(L * 1e6 * (9 * rInch + 10 * lInch) / (rInch * rInch));
+    // 39.8, 25.1 and 48.2 dB with the turns shown (rounded to 0.1); 4.9,
+    // 10.7 and 15.2 dB with the old ones.
+    EXPECT_GT(returnLoss(woundInductance(n, D, len)), 20) << c.f;
+    EXPECT_GT(returnLoss(woundInductance(windAirCoil(L, D, len, 1, 1).n, D, len)), 60) << c.f;
+    EXPECT_LT(returnLoss(woundInductance(oldN, D, len)), 16) << c.f;
   }
 }
 
