@@ -64,8 +64,10 @@ AirCoilWinding windAirCoil(double L, double diameterMm, double lengthMm, double 
   const double a = D / 2;
   double top = std::sqrt(L * len / (kMu0 * kPi * a * a * nagaokaCoefficient(D / len)));
   if (!(top > 0 && std::isfinite(top))) return w;
-  for (int k = 0; !(inductance(top) >= L); ++k) {
-    if (std::isnan(inductance(top))) return w;
+  for (int k = 0;; ++k) {
+    const double l = inductance(top);
+    if (std::isnan(l)) return w;
+    if (l >= L) break;
     top *= 2;
     if (k > 2100 || !std::isfinite(top)) {
       w.tooFlat = true;
@@ -161,7 +163,7 @@ void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double
                     double L, double f0) {
   note.addReportFigure("Mean diameter (wire pitch/1.8)", fixed(w.meanDiameter, 0, 2) + " mm");
   const double closeL = closeWoundInductance(w, D, len);
-  if (std::isfinite(closeL))
+  if (closeL > 0 && std::isfinite(closeL))
     note.addReportFigure("Inductance if close-wound (wire " + fixed(w.pitch, 0, 1) + " mm)",
                          fixed(closeL * 1e9, 0, 1) + " nH");
   const double fr = coilSelfResonance(L, w.meanDiameter, len);
@@ -175,7 +177,7 @@ void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double
                fixed((1 / (1 - ratio * ratio) - 1) * 100, 0, 0) + " %";
     note.addRemark("The coil's self-resonance, about " + fixed(fr * 1e-6, 0, 1) +
                    " MHz, lies below 3 x f0: " + effect +
-                   "; a smaller or shorter coil resonates higher.");
+                   "; a smaller coil resonates higher.");
   }
 }
 
