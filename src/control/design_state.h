@@ -19,6 +19,11 @@ namespace zv {
 struct RealisationNote {
   std::string kind;  // "Air-core coil", "Helical resonator", ...
   std::vector<std::pair<std::string, std::string>> figures;
+  // What the report adds below the screen's figures (a coil's mean
+  // diameter, its inductance close-wound, its self-resonance), and remarks
+  // it writes under them.
+  std::vector<std::pair<std::string, std::string>> reportFigures;
+  std::vector<std::string> remarks;
   double QuL = 0, QuCt = 0;
   double QuL2 = 0, QuC2 = 0;
   bool valid = false;

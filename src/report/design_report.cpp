@@ -129,7 +129,11 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     out += "<h3>" + htmlEscape(rec.realisation->kind) + "</h3>\n<table>\n";
     for (const auto& [label, value] : rec.realisation->figures)
       out += row({htmlEscape(label), htmlEscape(value)});
+    for (const auto& [label, value] : rec.realisation->reportFigures)
+      out += row({htmlEscape(label), htmlEscape(value)});
     out += "</table>\n";
+    for (const std::string& remark : rec.realisation->remarks)
+      out += "<p class=\"note\">" + htmlEscape(remark) + "</p>\n";
   }
   out +=
       "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "

@@ -22,6 +22,10 @@ struct RealisationRecord {
   // Network W's second coil (L2) and its capacitor C2, where they were
   // realised apart from the first (0: as L1 and C1).
   double QuL2 = 0, QuC2 = 0;
+  // Figures beyond the screen's (a coil's mean diameter, close-wound
+  // inductance, self-resonance) and remarks under the table.
+  std::vector<std::pair<std::string, std::string>> reportFigures;
+  std::vector<std::string> remarks;
 };
 
 // A network as designed, with everything the report needs.

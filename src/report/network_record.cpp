@@ -84,8 +84,9 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
     const RealisationNote& note = st.realisation;
     // An unloaded Q the dialogue could not compute is no loss to sweep with.
     auto q = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
-    rec.realisation = RealisationRecord{note.kind,    note.figures, q(note.QuL),
-                                        q(note.QuCt), q(note.QuL2), q(note.QuC2)};
+    rec.realisation =
+        RealisationRecord{note.kind,    note.figures, q(note.QuL),        q(note.QuCt),
+                          q(note.QuL2), q(note.QuC2), note.reportFigures, note.remarks};
   }
   return rec;
 }

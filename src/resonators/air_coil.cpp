@@ -11,21 +11,109 @@
 
 namespace zv {
 
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kMu0 = 4e-7 * kPi;  // H/m
+
+// Lundin's rational functions.
+double f1(double z) { return (1 + 0.383901 * z + 0.017108 * z * z) / (1 + 0.258952 * z); }
+double f2(double z) { return 0.093842 * z + 0.002029 * z * z - 0.000801 * z * z * z; }
+
+}  // namespace
+
+double nagaokaCoefficient(double x) {
+  if (x <= 1) return f1(x * x) - 4 * x / (3 * kPi);
+  const double z = 1 / (x * x);
+  return 2 / (kPi * x) * ((std::log(4 * x) - 0.5) * f1(z) + f2(z));
+}
+
+double rosaMutualCorrection(double n) {
+  if (!(n > 1)) return 0;
+  // The series is exact to 1e-8 at n = 1 (where B is 0) and better above.
+  const double n2 = n * n, n3 = n2 * n, n5 = n3 * n2, n7 = n5 * n2, n9 = n7 * n2;
+  return std::log(2 * kPi) - 1.5 - std::log(n) / (6 * n) - 0.33084236 / n - 1 / (120 * n3) +
+         1 / (504 * n5) - 0.0011923 / n7 + 0.0005068 / n9;
+}
+
+double solenoidInductance(double n, double meanDiameter, double length, double wire) {
+  const double a = meanDiameter / 2, an = a * n, pitch = length / n;
+  const double sheet = kMu0 * kPi * an * an / length * nagaokaCoefficient(meanDiameter / length);
+  const double A = 1.5 - std::log(2 * pitch / wire);
+  return sheet - kMu0 * an * (A + rosaMutualCorrection(n));
+}
+
 bool AirCoilWinding::defined() const {
-  return !tooFlat && radicand > 0 && std::isfinite(radicand) && std::isfinite(pitch) && pitch > 0;
+  return solved && std::isfinite(n) && n > 0 && std::isfinite(pitch) && pitch > 0 &&
+         std::isfinite(meanDiameter);
 }
 
 AirCoilWinding windAirCoil(double L, double diameterMm, double lengthMm, double Rp, double Rl) {
   AirCoilWinding w;
-  const double r = diameterMm / 50.8;  // radius, inch
-  const double l = lengthMm / 25.4;    // length, inch
-  const double form = diameterMm / lengthMm > 3 ? (9 - r / (5 * l)) * r + 10 * l : 9 * r + 10 * l;
-  w.tooFlat = form <= 0;
-  w.radicand = L * 1000000 * form / (r * r);
-  w.n = std::sqrt(std::fmax(w.radicand, 0.0));
+  const double D = diameterMm * 1e-3, len = lengthMm * 1e-3;
+  // The coil as proposed: n turns over len, the wire pitch / 1.8 thick, its
+  // centre on D + wire.
+  auto inductance = [&](double n) {
+    const double wire = len / n * kSpacedWirePerPitch;
+    return solenoidInductance(n, D + wire, len, wire);
+  };
+  if (!(L > 0 && std::isfinite(L))) return w;
+  // A start: the current sheet on the former itself. The wire's thickness
+  // then widens the coil and fewer turns are needed, so the answer lies
+  // below; go up first only if the round-wire corrections put it above.
+  const double a = D / 2;
+  double top = std::sqrt(L * len / (kMu0 * kPi * a * a * nagaokaCoefficient(D / len)));
+  if (!(top > 0 && std::isfinite(top))) return w;
+  for (int k = 0;; ++k) {
+    const double l = inductance(top);
+    if (std::isnan(l)) return w;
+    if (l >= L) break;
+    top *= 2;
+    if (k > 2100 || !std::isfinite(top)) {
+      w.tooFlat = true;
+      return w;
+    }
+  }
+  // Down in small steps to the first n that falls short: the largest root
+  // lies between it and the step above. (Steps of 10 % do not step over the
+  // shallow dip a few thick turns on a long thin former can make.)
+  double low = top;
+  for (int k = 0;; ++k) {
+    const double l = inductance(low);
+    if (std::isnan(l)) return w;
+    if (k > 20000 || !(low > 0)) {
+      w.tooFlat = true;
+      return w;
+    }
+    if (l < L) break;
+    top = low;
+    low /= 1.1;
+  }
+  for (int k = 0; k < 200 && top - low > top * 4e-16; ++k) {
+    const double mid = 0.5 * (low + top);
+    (inductance(mid) >= L ? top : low) = mid;
+  }
+  w.n = top;
   w.pitch = lengthMm / w.n;
+  w.meanDiameter = diameterMm + w.pitch * kSpacedWirePerPitch;
   w.tapTurns = std::sqrt(Rl / Rp) * w.n;
+  w.solved = true;
   return w;
+}
+
+double closeWoundInductance(const AirCoilWinding& w, double diameterMm, double lengthMm) {
+  const double wire = w.pitch * 1e-3;
+  return solenoidInductance(w.n, diameterMm * 1e-3 + wire, lengthMm * 1e-3, wire);
+}
+
+double coilSelfCapacitance(double meanDiameterMm, double lengthMm) {
+  const double Dcm = meanDiameterMm / 10, lenCm = lengthMm / 10;
+  return (0.1126 * lenCm + 0.08 * Dcm + 0.27 * Dcm * std::sqrt(Dcm / lenCm)) * 1e-12;
+}
+
+double coilSelfResonance(double L, double meanDiameterMm, double lengthMm) {
+  const double f = 1 / (2 * kPi * std::sqrt(L * coilSelfCapacitance(meanDiameterMm, lengthMm)));
+  return std::isfinite(f) && f > 0 ? f : 0;
 }
 
 namespace {
@@ -35,9 +123,9 @@ struct CoilEntries {
   AirCoilWinding w;
 };
 
-// Asks the two dimensions until they give a winding. A coil so flat that
-// its short-coil correction swallows it, or dimensions beyond what the
-// arithmetic holds, are said on MessageLine and the dimensions asked again.
+// Asks the two dimensions until they give a winding. Dimensions for which
+// no number of turns gives the inductance, or beyond what the arithmetic
+// holds, are said on MessageLine and the dimensions asked again.
 CoilEntries askCoil(Session& s, double L, double devRp, double Rl, std::string_view diamPrompt,
                     std::string_view lenPrompt, bool& messageUp) {
   for (;;) {
@@ -63,6 +151,34 @@ bool inductancePositive(Session& s, double L) {
   if (L > 0 && std::isfinite(L)) return true;
   showMessage(s, " Inductance Not Positive: No Coil!");
   return false;
+}
+
+// What the report adds to the coil's figures: the mean diameter the turns
+// were solved for, the inductance the same turns give close-wound with the
+// wire of the "(Close W.)" row (so that the user sees what that choice
+// does), and the self-resonance estimate, with a remark when it comes below
+// three times the working frequency, where the coil's own capacitance
+// already raises its effective inductance at f0 by 1 / (1 - (f0/fr)^2).
+void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double D, double len,
+                    double L, double f0) {
+  note.addReportFigure("Mean diameter (wire pitch/1.8)", fixed(w.meanDiameter, 0, 2) + " mm");
+  const double closeL = closeWoundInductance(w, D, len);
+  if (closeL > 0 && std::isfinite(closeL))
+    note.addReportFigure("Inductance if close-wound (wire " + fixed(w.pitch, 0, 1) + " mm)",
+                         fixed(closeL * 1e9, 0, 1) + " nH");
+  const double fr = coilSelfResonance(L, w.meanDiameter, len);
+  if (!(fr > 0)) return;
+  note.addReportFigure("Self-resonance (estimate)", fixed(fr * 1e-6, 0, 1) + " MHz");
+  if (fr < 3 * f0 && f0 > 0) {
+    const double ratio = f0 / fr;
+    std::string effect = "at or above its self-resonance the coil is no inductor";
+    if (ratio < 1)
+      effect = "its own capacitance raises its effective inductance at f0 by about " +
+               fixed((1 / (1 - ratio * ratio) - 1) * 100, 0, 0) + " %";
+    note.addRemark("The coil's self-resonance, about " + fixed(fr * 1e-6, 0, 1) +
+                   " MHz, lies below 3 x f0: " + effect +
+                   "; a smaller coil resonates higher.");
+  }
 }
 
 // At column 25 of the current panel, row `row`: the text, with the rest of
@@ -104,6 +220,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" (Close W.) d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
     if (st.networkKey == 'c')
       line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
+    noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
 
     const double Qcoil = airQ(e.D, st.frequency);
     double QuCt = 0;
@@ -155,6 +272,7 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     at25(5, " d=", "Wire diameter d", fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1),
          "mm");
     at25(6, " d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
+    noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
 
     const double Qcoil = airQ(e.D, st.frequency);
     double QuCt = 0;

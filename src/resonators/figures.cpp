@@ -95,6 +95,14 @@ void RealisationNoteWriter::show(Console& con, const std::string& screenLabel,
   add(noteLabel, value + unit);
 }
 
+void RealisationNoteWriter::addReportFigure(const std::string& label, const std::string& value) {
+  st_.realisation.reportFigures.emplace_back(prefix_ + label, value);
+}
+
+void RealisationNoteWriter::addRemark(const std::string& text) {
+  st_.realisation.remarks.push_back(prefix_ + text);
+}
+
 void RealisationNoteWriter::setQ(double Qelement, double QuCt) {
   if (slot_ == Second) {
     st_.realisation.QuL2 = Qelement;

@@ -79,6 +79,10 @@ class RealisationNoteWriter {
   // `lineEnd` is false) and notes the same value and unit under noteLabel.
   void show(Console& con, const std::string& screenLabel, const std::string& noteLabel,
             const std::string& value, const std::string& unit, bool lineEnd = true);
+  // A figure the report gives beyond the screen's, and a remark under them
+  // (both named by the prefix, like every figure).
+  void addReportFigure(const std::string& label, const std::string& value);
+  void addRemark(const std::string& text);
   // The unloaded Qs of the element and of its tuning capacitor.
   void setQ(double Qelement, double QuCt);
 

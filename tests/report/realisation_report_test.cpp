@@ -72,7 +72,7 @@ TEST(RealisationReport, ACoilsFiguresAreTheScreensAndItsLossesAreSwept) {
         << screen;
   }
   ASSERT_TRUE(figure(real, "Turns n") && figure(real, "Efficiency"));
-  EXPECT_EQ(*figure(real, "Turns n"), "5.6");
+  EXPECT_EQ(*figure(real, "Turns n"), "4.9");
   EXPECT_EQ(*figure(real, "Efficiency"), "97.9 %");
   EXPECT_NEAR(real.QuL, shownAfter(r, "Coil     Qu="), 0.05);
   EXPECT_EQ(real.QuCt, 500);
@@ -81,6 +81,18 @@ TEST(RealisationReport, ACoilsFiguresAreTheScreensAndItsLossesAreSwept) {
   EXPECT_EQ(markupFault(html, true), "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Inner diameter D</td><td>10.0 mm</td>"), std::string::npos);
+  // Beyond the screen: 4.915 turns of 2.26 mm wire centred on 12.26 mm;
+  // close-wound with the 4.1 mm wire of the "(Close W.)" row the same
+  // turns give 11 nH more; Medhurst's 0.57 pF resonates the coil near
+  // 591.9 MHz, well above 3 x f0, so no remark.
+  using Figures = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(real.reportFigures, (Figures{{"Mean diameter (wire pitch/1.8)", "12.26 mm"},
+                                         {"Inductance if close-wound (wire 4.1 mm)", "134.9 nH"},
+                                         {"Self-resonance (estimate)", "591.9 MHz"}}));
+  EXPECT_TRUE(real.remarks.empty());
+  for (const auto& [label, value] : real.reportFigures)
+    EXPECT_NE(html.find("<td>" + label + "</td><td>" + value + "</td>"), std::string::npos)
+        << label;
   EXPECT_NE(html.find("Insertion loss at f0"), std::string::npos);
   const Sweep sw = lossySweep(*rec);
   ASSERT_TRUE(sw.lossy);

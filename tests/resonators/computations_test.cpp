@@ -1,5 +1,6 @@
 // The resonator computations checked against physics they must obey:
-// coil turns against the exact inductance of a solenoid, the helix against
+// coil turns against the exact inductance of a solenoid and of a stack of
+// rings, the helix against
 // a shielded solenoid, the coaxial ratio against its impedance, the strip
 // W/H back through the microstrip analysis formulas, the line lengths
 // against the input reactance of a shorted line.
@@ -30,44 +31,138 @@ double nagaoka(double D, double len) {
   return 4 / (3 * kPi * kp) * ((kp * kp / (k * k)) * (K - E) + E - k);
 }
 
-TEST(AirCoilPhysics, TurnsGiveTheInductanceOfTheSolenoid) {
-  // Wheeler's formula is good to about 1 % for coils up to three times as
-  // wide as long; its short-coil correction keeps flat coils within 2 %.
+TEST(AirCoilPhysics, NagaokasCoefficientForShortAndLongCoilsAlike) {
+  // Published four-figure values, and the elliptic-integral form above to
+  // a few parts per million, from a thin coil to a flat one; no step where
+  // the closed form changes branch (D = len).
   struct Case {
-    double D, len, tolerance;
+    double x, published;
   };
-  const Case cases[] = {{2, 20, 0.01},  {5, 10, 0.01},   {10, 10, 0.01},
-                        {20, 10, 0.01}, {30, 10, 0.015}, {31, 10, 0.01},
-                        {40, 10, 0.01}, {80, 10, 0.02},  {200, 10, 0.02}};
+  const Case cases[] = {{0.1, 0.9588}, {0.2, 0.9201}, {0.5, 0.8181}, {1, 0.6884},
+                        {2, 0.5255},   {4, 0.3654},   {5, 0.3198},   {10, 0.2033}};
+  for (const Case& c : cases) EXPECT_NEAR(nagaokaCoefficient(c.x), c.published, 5e-5) << c.x;
+  for (double x : {0.01, 0.1, 0.3, 0.7, 0.999, 1.0, 1.001, 1.5, 3.0, 7.0, 10.0, 100.0, 1000.0})
+    EXPECT_NEAR(nagaokaCoefficient(x) / nagaoka(x, 1), 1.0, 4e-6) << x;
+}
+
+// The same winding computed as what it is: n coaxial round rings of wire
+// at the pitch, each with the self-inductance of a ring carrying its
+// current in the skin, mu0 a (ln(8a/rho) - 2), and Maxwell's mutual
+// inductance between every pair. A helix is not quite a stack of rings,
+// and the current sheet with Rosa's corrections is a series in pitch /
+// radius, so the two agree to about (pitch / radius)^2 / 20.
+double ringStack(int n, double meanDiameter, double pitch, double wire) {
+  const double a = meanDiameter / 2;
+  double L = n * kMu0 * a * (std::log(16 * a / wire) - 2);
+  for (int j = 1; j < n; ++j) {
+    const double z = j * pitch, k = 2 * a / std::hypot(2 * a, z);
+    const double M =
+        kMu0 * a * ((2 / k - k) * std::comp_ellint_1(k) - 2 / k * std::comp_ellint_2(k));
+    L += 2 * (n - j) * M;
+  }
+  return L;
+}
+
+TEST(AirCoilPhysics, RoundWireWindingAgreesWithAStackOfRings) {
+  struct Case {
+    int n;
+    double meanDiameterMm, pitchMm, wirePerPitch;
+  };
+  const Case cases[] = {{2, 10, 4, 1 / 1.8},  {3, 10, 3, 1 / 1.8},  {5, 10, 2, 1 / 1.8},
+                        {10, 10, 1, 1 / 1.8}, {20, 10, 1, 1 / 1.8}, {5, 30, 1, 1 / 1.8},
+                        {40, 20, 0.5, 1.0},   {10, 10, 1, 1.0},     {8, 25, 5, 1 / 1.8},
+                        {3, 100, 1, 0.2}};
   for (const Case& c : cases) {
-    const double L = 150e-9;
-    const AirCoilWinding w = windAirCoil(L, c.D, c.len, 200, 50);
-    ASSERT_TRUE(w.defined()) << c.D << "/" << c.len;
-    const double a = c.D / 2 * 1e-3, len = c.len * 1e-3;
-    const double exact = kMu0 * kPi * a * a * w.n * w.n / len * nagaoka(c.D, c.len);
-    EXPECT_NEAR(exact / L, 1.0, c.tolerance) << "D/len = " << c.D / c.len;
-    EXPECT_DOUBLE_EQ(w.pitch, c.len / w.n);
-    EXPECT_DOUBLE_EQ(w.tapTurns, 0.5 * w.n);  // sqrt(50/200)
+    const double D = c.meanDiameterMm * 1e-3, p = c.pitchMm * 1e-3, d = p * c.wirePerPitch;
+    const double ratio = c.pitchMm / (c.meanDiameterMm / 2);
+    EXPECT_NEAR(solenoidInductance(c.n, D, c.n * p, d) / ringStack(c.n, D, p, d), 1.0,
+                0.001 + ratio * ratio / 20)
+        << c.n << " turns, D " << c.meanDiameterMm << ", p " << c.pitchMm;
   }
 }
 
-TEST(AirCoilPhysics, ShortCoilCorrectionStartsAboveThreeDiametersPerLength) {
-  // At D/len = 3 exactly the long-coil form applies: the turns follow
-  // n^2 = L[uH] (9r + 10l) / r^2 with r and l in inches.
-  const double L = 100e-9;
-  const double r = 30 / 50.8, l = 10 / 25.4;
-  EXPECT_DOUBLE_EQ(windAirCoil(L, 30, 10, 1, 1).n, std::sqrt(0.1 * (9 * r + 10 * l) / (r * r)));
-  const double r2 = 30.3 / 50.8;
-  EXPECT_DOUBLE_EQ(windAirCoil(L, 30.3, 10, 1, 1).n,
-                   std::sqrt(0.1 * ((9 - r2 / (5 * l)) * r2 + 10 * l) / (r2 * r2)));
+TEST(AirCoilPhysics, TurnsGiveTheInductanceOfTheCoilAsWound) {
+  // D/len from 0.1 to 10: the coil wound as proposed, wire pitch / 1.8 on
+  // the former, its centre on D + wire, has the inductance asked; its
+  // current sheet is Nagaoka's exact one.
+  const double Ls[] = {30e-9, 150e-9, 2.2e-6};
+  const double shapes[][2] = {{2, 20},  {5, 20},  {10, 20}, {10, 10}, {20, 10},
+                              {30, 10}, {50, 10}, {80, 10}, {100, 10}};
+  for (double L : Ls)
+    for (const auto& [D, len] : shapes) {
+      const AirCoilWinding w = windAirCoil(L, D, len, 200, 50);
+      ASSERT_TRUE(w.defined()) << D << "/" << len;
+      EXPECT_DOUBLE_EQ(w.pitch, len / w.n);
+      EXPECT_DOUBLE_EQ(w.meanDiameter, D + w.pitch / 1.8);
+      EXPECT_DOUBLE_EQ(w.tapTurns, 0.5 * w.n);  // sqrt(50/200)
+      const double Dm = w.meanDiameter * 1e-3, l = len * 1e-3, wire = w.pitch / 1.8 * 1e-3;
+      EXPECT_NEAR(solenoidInductance(w.n, Dm, l, wire) / L, 1.0, 1e-12) << D << "/" << len;
+      const double a = Dm / 2, sheet = kMu0 * kPi * a * a * w.n * w.n / l * nagaoka(Dm, l);
+      const double rosa = kMu0 * a * w.n * (1.5 - std::log(3.6) + rosaMutualCorrection(w.n));
+      EXPECT_NEAR((sheet - rosa) / L, 1.0, 5e-6) << D << "/" << len;
+    }
 }
 
-TEST(AirCoilPhysics, FlatCoilHasNoTurns) {
-  // The correction r^2/(5l) outgrows 9r + 10l beyond D/len of about 92.2.
-  EXPECT_TRUE(windAirCoil(100e-9, 92, 1, 1, 1).defined());
-  const AirCoilWinding flat = windAirCoil(100e-9, 93, 1, 1, 1);
-  EXPECT_TRUE(flat.tooFlat);
-  EXPECT_FALSE(flat.defined());
+TEST(AirCoilPhysics, RosasMutualCorrectionIsItsSumOverPairsOfTurns) {
+  // Rosa's B by its definition: for each pair of turns k pitches apart, the
+  // log of their distance less the log of the geometric mean distance of
+  // their two bands of the sheet, ln(g/p) = ((k+1)^2 ln(k+1) + (k-1)^2
+  // ln(k-1) - 2k^2 ln k) / 2 - 3/2, summed over the pairs per turn.
+  auto exact = [](int n) {
+    double sum = 0;
+    for (int k = 1; k < n; ++k) {
+      auto sqLog = [](double u) { return u > 0 ? u * u * std::log(u) : 0.0; };
+      const double lnG = (sqLog(k + 1.0) + sqLog(k - 1.0) - 2 * sqLog(k)) / 2 - 1.5;
+      sum += (n - k) * (std::log(k) - lnG);
+    }
+    return 2 * sum / n;
+  };
+  for (int n : {1, 2, 3, 4, 5, 7, 10, 20, 50, 100, 1000})
+    EXPECT_NEAR(rosaMutualCorrection(n), exact(n), 1e-7) << n;
+  EXPECT_NEAR(rosaMutualCorrection(2), 0.1137, 5e-5);  // Rosa's table
+  EXPECT_EQ(rosaMutualCorrection(0.4), 0);
+  EXPECT_NEAR(rosaMutualCorrection(1e9), std::log(2 * kPi) - 1.5, 1e-8);
+}
+
+TEST(AirCoilPhysics, FlatAndThinCoilsHaveTurnsAndTheMostTurnsAreTaken) {
+  // The old short-coil form ran out of turns beyond D/len of 92; a flat
+  // band of a few turns is a coil all the same. On a long thin former a
+  // few turns of very thick wire can give the inductance as well as many
+  // thin ones: the winding is the one with the most turns, above which the
+  // inductance only grows.
+  struct Case {
+    double L, D, len;
+  };
+  const Case cases[] = {{100e-9, 93, 1}, {100e-9, 1000, 1}, {170e-9, 1, 1000}, {30e-9, 0.5, 200}};
+  for (const Case& c : cases) {
+    const AirCoilWinding w = windAirCoil(c.L, c.D, c.len, 1, 1);
+    ASSERT_TRUE(w.defined()) << c.D << "/" << c.len;
+    auto at = [&](double n) {
+      const double wire = c.len / n / 1.8 * 1e-3;
+      return solenoidInductance(n, c.D * 1e-3 + wire, c.len * 1e-3, wire);
+    };
+    EXPECT_NEAR(at(w.n) / c.L, 1.0, 1e-12);
+    for (double f = 1.001; f < 1e4; f *= 1.01) ASSERT_GT(at(w.n * f), c.L) << c.D << " " << f;
+  }
+}
+
+TEST(AirCoilPhysics, CloseWoundAndSelfResonance) {
+  // Close-wound, the same turns on the same former: a thicker wire puts the
+  // current further out and raises the inductance; filling the pitch also
+  // changes Rosa's round-wire term to 3/2 - ln 2.
+  const AirCoilWinding w = windAirCoil(100e-9, 10, 20, 1, 1);
+  ASSERT_TRUE(w.defined());
+  const double p = w.pitch * 1e-3;
+  EXPECT_DOUBLE_EQ(closeWoundInductance(w, 10, 20), solenoidInductance(w.n, 10e-3 + p, 20e-3, p));
+  EXPECT_GT(closeWoundInductance(w, 10, 20), 100e-9);
+  // Medhurst's self-capacitance: for a coil as long as wide, 0.4626 pF
+  // per centimetre of diameter.
+  EXPECT_NEAR(coilSelfCapacitance(10, 10), 0.4626e-12, 1e-16);
+  EXPECT_NEAR(coilSelfCapacitance(20, 10),
+              2 * (0.1126 * 0.5 + 0.08 + 0.27 * std::sqrt(2.0)) * 1e-12, 1e-16);
+  const double fr = coilSelfResonance(1e-6, 10, 10);
+  EXPECT_NEAR(2 * kPi * fr * std::sqrt(1e-6 * 0.4626e-12), 1.0, 1e-12);
+  EXPECT_EQ(coilSelfResonance(0, 10, 10), 0);
 }
 
 TEST(HelixPhysics, TurnsGiveTheInductanceOfAShieldedSolenoid) {

@@ -87,7 +87,7 @@ TEST(RealisationMenuW, TwoCoilsSideBySide) {
   EXPECT_EQ(t.row(1, 42, 65), " Inductance L=100.0 nH  ");
   EXPECT_EQ(t.row(2, 42, 65), " Inner Dia. D=10.0 mm   ");
   const char* top[] = {" L=250.0 nH", " D=8.0 mm",    " l=16.0 mm",
-                       " n= 8.8",     " d=0.9-1.1mm", " d=1.8 mm"};
+                       " n= 8.2",     " d=1.0-1.2mm", " d=2.0 mm"};
   const char* bottom[] = {" Qu=157.6",  " Qu=500.0",    " Qu=119.8",
                           " Ef=91.7 %", " BW=10.0 MHz", " Lo=0.76 dB"};
   for (int r = 0; r < 6; ++r) {
