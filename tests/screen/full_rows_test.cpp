@@ -1,0 +1,42 @@
+// Results whose row exactly fills its panel stay on screen: whole designs run
+// in-process, read back from the panels where the user reads them.
+#include <gtest/gtest.h>
+
+#include "../networks/program_run.h"
+
+namespace zv {
+namespace {
+
+using test::ProgramRun;
+
+TEST(FullRows, ResultsThatFillTheirRowStayInView) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    Panel panel;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Wilkinson's first row (39 columns in a 39-column panel)",
+       "x3.6\nANT\nzs50\n0\nnnDEV\nzs10\n0\nna3\n0\nnqnqw50\n50\n0.66\n", Panel::Panel19, 1,
+       " Zsum=50.0 Zline=70.7 Zside=50.0 Ohm"},
+      {"C3 above a 19-column stray row", "x100\nANT\nzs50\n0\nnnDEV\nzs10\n15\nnay12\n3\n0\n",
+       Panel::MidBlock, 1, " C3 = 73.5 pF"},
+      {"C3's stray row itself", "x100\nANT\nzs50\n0\nnnDEV\nzs10\n15\nnay12\n3\n0\n",
+       Panel::MidBlock, 3, " Lstray = 12.0 nH:"},
+      {"impedance line of a large compensated load", "x145\nANT\nzs100000\n100000\nnnDEV\nzs10\n-5\nna",
+       Panel::ImpedanceLine, 1, "200000.0+j   0.0 <=COMP    10.0+j  -5.0"},
+      {"L-match note of 59 columns",
+       "x100\nANT\nzs50\n0\nnnTR\nsfn0.6734\n48.20\n0.1409\n85.24\n1.4536\n32.57\n0.3771\n114."
+       "32\nim",
+       Panel::MessageLine, 1, "No L-Section: INPUT (Too Inductive), OUTPUT (Too Inductive)"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun r(c.keys);
+    EXPECT_EQ(r.row(c.panel, c.row), c.text) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zv
