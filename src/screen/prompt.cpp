@@ -53,15 +53,21 @@ void readValue(Console& con, double& out, double lo, double hi, std::string_view
   }
 }
 
+int readAnswerKey(Console& con) {
+  const int k = con.readKey();
+  if (k == 0) (void)con.readKey();
+  return k;
+}
+
 int askKey(Console& con, std::string_view prompt) {
   selectPanel(con, Panel::PromptLine);
   con.write(prompt);
-  return con.readKey();
+  return readAnswerKey(con);
 }
 
 int askKeyHere(Console& con, std::string_view prompt) {
   con.write(prompt);
-  return con.readKey();
+  return readAnswerKey(con);
 }
 
 std::string readName(Console& con, std::size_t maxChars) {

@@ -22,6 +22,12 @@ std::string readLine(Console& con);
 // again, silently, until the number lies within [lo, hi].
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);
 
+// Reads one key that answers a question. A two-code key (a 0 followed by its
+// scan code: cursor and function keys) is one key press, so both codes are
+// taken here and it comes back as 0, which matches no answer letter: the
+// question's default. Its scan code never answers the next question.
+int readAnswerKey(Console& con);
+
 // Selects PromptLine, writes the prompt and reads one key (not echoed).
 int askKey(Console& con, std::string_view prompt);
 

@@ -70,14 +70,19 @@ TEST(Names, ALongNameKeepsItsFirstEightAndTheRestDoesNotAnswerTheNextQuestion) {
   EXPECT_EQ(askKey(t.s, "  (y/N) = "), 'y');
 }
 
-TEST(SingleKey, KeysAreNotEchoedAndExtendedKeysAnswerTwoQuestions) {
-  std::string keys;
-  keys += '\0';
-  keys += ';';  // F1: 0 then scan code 59
-  ScriptedSession t(keys);
-  EXPECT_EQ(askKey(t.s, "  Change Working Q (y/N) = "), 0);
-  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "   Change Working Q (y/N) =");
-  EXPECT_EQ(askKey(t.s, "next"), 59);
+TEST(SingleKey, KeysAreNotEchoedAndATwoCodeKeyAnswersOneQuestion) {
+  // F1 (0, 59 = ';'), Up (0, 72 = 'H') and Alt-2 (0, 121 = 'y'): each is one
+  // "other key" and leaves the next question to the next key pressed.
+  for (char scan : {';', 'H', 'y'}) {
+    std::string keys;
+    keys += '\0';
+    keys += scan;
+    keys += 'y';
+    ScriptedSession t(keys);
+    EXPECT_EQ(askKey(t.s, "  Change Working Q (y/N) = "), 0) << scan;
+    EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "   Change Working Q (y/N) =");
+    EXPECT_EQ(askKey(t.s, "next"), 'y') << scan;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Results whose row exactly fills its panel stay on screen: whole designs run
-// in-process, read back from the panels where the user reads them.
+// Whole designs run in-process, read back from the panels where the user
+// reads them: rows that exactly fill their panel, keys of two codes.
 #include <gtest/gtest.h>
 
 #include "../networks/program_run.h"
@@ -36,6 +36,21 @@ TEST(FullRows, ResultsThatFillTheirRowStayInView) {
     ProgramRun r(c.keys);
     EXPECT_EQ(r.row(c.panel, c.row), c.text) << c.what;
   }
+}
+
+TEST(TwoCodeKeys, OneKeyPressAnswersOneQuestionAndTypesNothing) {
+  const std::string up{'\0', 'H'}, down{'\0', 'P'};
+  // Up leaves the title screen; Up at "Do You Want Change Load Impedance"
+  // is its default (no) and the tube question still waits for its own key;
+  // Down in the middle of the device name types nothing.
+  ProgramRun r(up + "3.6\nANT\nzs50\n0\n" + up + "nDE" + down + "V\nzs10\n0\nn");
+  EXPECT_DOUBLE_EQ(r.st().frequency, 3.6e6);
+  EXPECT_EQ(r.st().tubeKey, 'n');
+  EXPECT_EQ(r.st().devName, "DEV");
+  EXPECT_NEAR(r.st().devRs, 10, 1e-3);
+  // A function key at the network choice is ignored like any other key.
+  ProgramRun c(up + "3.6\nANT\nzs50\n0\nnnDEV\nzs10\n0\nn" + std::string{'\0', 'a'} + "b");
+  EXPECT_EQ(c.st().networkKey, 'b');
 }
 
 }  // namespace
