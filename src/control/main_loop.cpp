@@ -384,7 +384,15 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       }
       overviewAndChoice(s);
       designScreenSetUp(s);
-      networkPath(s);
+      try {
+        networkPath(s);
+      } catch (const DesignImpossible&) {
+        // The user has read why this network cannot be built: choose again
+        // with the same frequency, load and device, as after a finished
+        // design that is not quit.
+        if (st.extendKey != 'y') restoreDesign(st, s.saved);
+        continue;
+      }
       sideCalculators(s);
       showClock(s);
       selectPanel(s, Panel::PromptLine);
