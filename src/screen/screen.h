@@ -62,6 +62,11 @@ class Screen {
   int whereY() const { return cy_ - wy1_ + 1; }
   int cursorCol() const { return cx_; }
   int cursorRow() const { return cy_; }
+  // The current window's first and last column and its top row (absolute,
+  // 1-based).
+  int windowLeft() const { return wx1_; }
+  int windowTop() const { return wy1_; }
+  int windowRight() const { return wx2_; }
 
   // Cells by absolute 1-based column and row.
   const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
