@@ -53,5 +53,22 @@ TEST(TwoCodeKeys, OneKeyPressAnswersOneQuestionAndTypesNothing) {
   EXPECT_EQ(c.st().networkKey, 'b');
 }
 
+TEST(AmplifierNotes, TheMessageLineSaysWhatHoldsNow) {
+  // A potentially unstable device (K = 0.55): its warning always stays, the
+  // note of a design goes when a later design succeeds.
+  const std::string device =
+      "x100\nANT\nzs50\n0\nnnTR\nsfn0.8\n-60\n0.1\n50\n6\n120\n0.7\n-30\n";
+  const std::string noOutput = "g15\n0.1\n150\n";  // no OUTPUT section for this load
+  ProgramRun first(device + noOutput);
+  EXPECT_EQ(first.row(Panel::MessageLine, 1),
+            "Device Only Conditionaly Stable! No L-Sect.: OUT (Rp<=Rl)");
+  ProgramRun second(device + noOutput + "ng15\n0.5\n30\n");
+  EXPECT_EQ(second.row(Panel::MessageLine, 1), "Device Only Conditionaly Stable!");
+  EXPECT_NE(second.row(Panel::RightBottom, 7).find("nH"), std::string::npos);
+  // A resistor that leaves the device unstable: the warning on a clean line.
+  ProgramRun resistor(device + noOutput + "nr5000\n");
+  EXPECT_EQ(resistor.row(Panel::MessageLine, 1), "Device Only Conditionaly Stable!");
+}
+
 }  // namespace
 }  // namespace zv
