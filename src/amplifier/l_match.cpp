@@ -76,13 +76,14 @@ void designLMatch(Session& s) {
   // The line says what holds for this design: the missing sections, the
   // missing gain circle of a gain design before it, or nothing.
   const std::vector<std::string> section = noSectionNote(in.fault, out.fault);
-  const bool noCircle = st.designGainSet &&
-                        !gainCircleRadius(workingS(st), stabilityFromState(st), st.designGainDb);
+  const bool noCircle =
+      st.designGainSet && !gainCircleRadius(workingS(st), stabilityFromState(st), st.designGainDb);
   std::vector<std::string> note = section;
   if (noCircle && section.empty()) note = noGainCircleNote();
   if (noCircle && !section.empty()) {
     note.clear();
-    for (const std::string& g : {std::string("No Gain Circle (Above MAG)!"), std::string("No Gain Circle!")})
+    for (const std::string& g :
+         {std::string("No Gain Circle (Above MAG)!"), std::string("No Gain Circle!")})
       for (const std::string& l : section) note.push_back(g + " " + l);
   }
   writeAmplifierNote(s, note);
