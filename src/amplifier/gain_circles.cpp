@@ -3,12 +3,18 @@
 #include <string>
 
 #include "amplifier/amplifier.h"
+#include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
 
 namespace zv {
+
+std::vector<std::string> noGainCircleNote() {
+  return {"No Constant-Gain Circle for This Gain (Above MAG)!", "No Gain Circle (Above MAG)!",
+          "No Gain Circle!"};
+}
 
 void designForGain(Session& s) {
   DesignState& st = s.st;
@@ -32,10 +38,9 @@ void designForGain(Session& s) {
     // Above MAG the circle shrinks to nothing; the design can still go on
     // from a load the user picks.
     s.writeLn(" for Gain: " + fixed(G, 3, 1) + " dB =  none");
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write("No Constant-Gain Circle for This Gain (Above MAG)!");
   }
+  // The note of an earlier gain design or L-match no longer holds.
+  writeAmplifierNote(s, r ? std::vector<std::string>{} : noGainCircleNote());
 
   double rhoL = 0, phiD = 0;
   std::optional<GainSource> src;
@@ -45,10 +50,10 @@ void designForGain(Session& s) {
     src = sourceForLoad(sp, k, rhoL, phiD / kDegPerRad);
     if (src) break;
     // 1 - S22 GL = 0: the input reflection is unbounded for this load.
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write("This Load Makes the Input Unbounded: Choose Another!");
+    writeAmplifierNote(s, {"This Load Makes the Input Unbounded: Choose Another!",
+                           "Input Unbounded: New Load!", "Choose Another Load!"});
   }
+  writeAmplifierNote(s, r ? std::vector<std::string>{} : noGainCircleNote());
 
   selectPanel(s, Panel::RightMiddle);
   s.gotoXY(1, 3);

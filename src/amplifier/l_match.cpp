@@ -1,7 +1,9 @@
 // Input and output L-sections (series capacitor, shunt inductor).
 #include <string>
+#include <vector>
 
 #include "amplifier/amplifier.h"
+#include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -10,17 +12,38 @@ namespace zv {
 
 namespace {
 
-const char* faultText(LMatchFault f) {
+const char* faultText(LMatchFault f, bool brief) {
   switch (f) {
     case LMatchFault::NoResistance:
-      return "No Resist.";
+      return brief ? "No R" : "No Resist.";
     case LMatchFault::RpNotAboveR0:
-      return "Rp <= Rl";
+      return brief ? "Rp<=Rl" : "Rp <= Rl";
     case LMatchFault::TooInductive:
-      return "Too Inductive";
+      return brief ? "Ind." : "Too Inductive";
     default:
       return "";
   }
+}
+
+// "No L-Section: ..." in four wordings, longest first: with the reasons, with
+// brief reasons, brief sides and reasons, the sides only. Empty when both
+// sections exist.
+std::vector<std::string> noSectionNote(LMatchFault in, LMatchFault out) {
+  if (in == LMatchFault::None && out == LMatchFault::None) return {};
+  std::vector<std::string> forms;
+  for (int form = 0; form < 4; ++form) {
+    auto side = [&](const char* name, const char* brief, LMatchFault f) {
+      std::string t = form == 2 ? brief : name;
+      if (form < 3) t += std::string(" (") + faultText(f, form > 0) + ")";
+      return t;
+    };
+    std::string text = form == 0 ? "No L-Section:" : "No L-Sect.:";
+    if (in != LMatchFault::None) text += " " + side("INPUT", "INP", in);
+    if (in != LMatchFault::None && out != LMatchFault::None) text += ",";
+    if (out != LMatchFault::None) text += " " + side("OUTPUT", "OUT", out);
+    forms.push_back(text);
+  }
+  return forms;
 }
 
 }  // namespace
@@ -50,16 +73,20 @@ void designLMatch(Session& s) {
 
   // A port whose parallel resistance is not above Rl, or one so inductive
   // that the shunt inductor would be negative, has no section of this form.
-  if (in.fault != LMatchFault::None || out.fault != LMatchFault::None) {
-    std::string text = "No L-Section:";
-    if (in.fault != LMatchFault::None) text += std::string(" INPUT (") + faultText(in.fault) + ")";
-    if (in.fault != LMatchFault::None && out.fault != LMatchFault::None) text += ",";
-    if (out.fault != LMatchFault::None)
-      text += std::string(" OUTPUT (") + faultText(out.fault) + ")";
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write(text);
+  // The line says what holds for this design: the missing sections, the
+  // missing gain circle of a gain design before it, or nothing.
+  const std::vector<std::string> section = noSectionNote(in.fault, out.fault);
+  const bool noCircle =
+      st.designGainSet && !gainCircleRadius(workingS(st), stabilityFromState(st), st.designGainDb);
+  std::vector<std::string> note = section;
+  if (noCircle && section.empty()) note = noGainCircleNote();
+  if (noCircle && !section.empty()) {
+    note.clear();
+    for (const std::string& g :
+         {std::string("No Gain Circle (Above MAG)!"), std::string("No Gain Circle!")})
+      for (const std::string& l : section) note.push_back(g + " " + l);
   }
+  writeAmplifierNote(s, note);
 }
 
 }  // namespace zv

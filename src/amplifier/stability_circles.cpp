@@ -2,6 +2,7 @@
 #include <string>
 
 #include "amplifier/amplifier.h"
+#include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -13,15 +14,9 @@ void showStabilityCircles(Session& s) {
   const StabilityCircles c = stabilityCirclesOf(workingS(st), stabilityFromState(st));
   const std::string deg(kDeg);
 
-  selectPanel(s, Panel::MessageLine);
-  s.write("Device Only Conditionaly Stable!");
-  // |S11| or |S22| equal to |Delta| turns that circle into a straight line
-  // through the chart, which has no centre or radius to show.
-  if (c.input.line || c.output.line) {
-    s.write(c.input.line && c.output.line
-                ? " Both Circles Are Lines"
-                : (c.input.line ? " Inp.Circle Is a Line" : " Out.Circle Is a Line"));
-  }
+  // The warning and whether a circle is a line, on a cleared line: a note
+  // of an earlier step no longer holds for these S-parameters.
+  writeAmplifierNote(s, {}, true);
 
   selectPanel(s, Panel::Panel14);
   s.clrScr();

@@ -52,7 +52,7 @@ void startUp(Session& s, const std::vector<std::string>& dataDirs) {
   s.screen.clrScr();
   showTitleScreen(s);
   readDataTables(dataDirs, s.st.tableQ, s.st.tableH);
-  s.readKey();
+  (void)readAnswerKey(s);
   s.screen.window(1, 1, Screen::kCols, Screen::kRows);
   s.screen.textBackground(0);
   s.screen.clrScr();
@@ -231,7 +231,7 @@ void overviewAndChoice(Session& s) {
   for (;;) {
     if (st.Rl > st.devRs) ask("Choose Circuit (a..b, or (w)ideband)= ");
     if (st.Rl < st.devRs) ask("Choose Circuit (c..e, or (w)ideband)= ");
-    int k = s.readKey();
+    int k = readAnswerKey(s);
     if (k == 'a' || k == 'b' || k == 'c' || k == 'd' || k == 'e' || k == 'w') {
       st.networkKey = static_cast<char>(k);
       return;
@@ -384,7 +384,15 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       }
       overviewAndChoice(s);
       designScreenSetUp(s);
-      networkPath(s);
+      try {
+        networkPath(s);
+      } catch (const DesignImpossible&) {
+        // The user has read why this network cannot be built: choose again
+        // with the same frequency, load and device, as after a finished
+        // design that is not quit.
+        if (st.extendKey != 'y') restoreDesign(st, s.saved);
+        continue;
+      }
       sideCalculators(s);
       showClock(s);
       selectPanel(s, Panel::PromptLine);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
@@ -31,7 +32,10 @@ void endImpossible(Session& s, std::string_view message) {
   s.clrScr();
   s.write(message);
   pause(s);
-  throw ProgramEnd{0};
+  selectPanel(s, Panel::MessageLine);
+  s.clrScr();
+  s.write(message);
+  throw DesignImpossible{};
 }
 
 void requirePositive(Session& s, std::initializer_list<double> resistances) {

@@ -17,8 +17,10 @@ bool allFinite(std::initializer_list<double> values);
 // Says on MessageLine what a "---" stands for.
 void noteNotNeeded(Session& s);
 
-// An orderly stop: the message on MessageLine (cleared first), the user
-// ends a line with Return, the program ends with exit code 0.
+// The end of a design that cannot be built: the message on MessageLine
+// (cleared first), the user ends a line with Return, then DesignImpossible
+// takes the run back to the network choice. The message is written again
+// after the Return, so that its advice is in view while choosing.
 [[noreturn]] void endImpossible(Session& s, std::string_view message);
 
 // A network cannot match a resistance that is zero or negative (possible

@@ -9,6 +9,12 @@
 
 namespace zv {
 
+// Thrown by a network step when this load and device cannot be matched by
+// the network chosen, after the user has read the message and pressed
+// Return. The main loop goes back to the network choice with the same
+// frequency, load and device.
+struct DesignImpossible {};
+
 void prepareLoad(Session& s);
 void compensateDevice(Session& s);
 void chooseWorkingQ(Session& s);

@@ -1,12 +1,59 @@
 #include "screen/prompt.h"
 
+#include <vector>
+
 #include "screen/format.h"
 #include "screen/panels.h"
 
 namespace zv {
 
+namespace {
+
+// Fewer free columns than this after a prompt, and the prompt scrolls
+// sideways together with the answer instead of staying put: an answer seen
+// two characters at a time cannot be read or checked.
+constexpr int kMinField = 12;
+
+// The typed line's place on the cursor's row: its text scrolls sideways
+// within columns x1..x2 and never wraps, so a one-row window keeps the
+// prompt (or as much of it as leaves room) and the cursor in view.
+struct LineField {
+  int row = 1;
+  int x1 = 1, x2 = 1;
+  std::vector<Cell> prefix;  // prompt cells that scroll with the answer
+
+  explicit LineField(const Screen& scr) : row(scr.cursorRow()), x2(scr.windowRight()) {
+    const int start = scr.wrapPending() ? x2 + 1 : scr.cursorCol();
+    x1 = start;
+    if (x2 - start + 1 < kMinField) {
+      x1 = scr.windowLeft();
+      for (int c = x1; c < start; ++c) prefix.push_back(scr.at(c, row));
+    }
+  }
+
+  // Shows the tail of prompt prefix + answer that fits, leaving the last
+  // cell for the cursor, and puts the cursor after the last character.
+  void show(Screen& scr, const std::string& line) const {
+    std::vector<Cell> items = prefix;
+    const auto fg = static_cast<std::uint8_t>(scr.textColorNow());
+    const auto bg = static_cast<std::uint8_t>(scr.textBackgroundNow());
+    for (char ch : line) items.push_back(Cell{static_cast<std::uint8_t>(ch), fg, bg});
+    const std::size_t room = static_cast<std::size_t>(x2 - x1);
+    const std::size_t first = items.size() > room ? items.size() - room : 0;
+    int col = x1;
+    for (std::size_t i = first; i < items.size(); ++i) scr.at(col++, row) = items[i];
+    const int cursor = col;
+    for (; col <= x2; ++col) scr.at(col, row) = Cell{' ', fg, bg};
+    scr.gotoXY(cursor - scr.windowLeft() + 1, row - scr.windowTop() + 1);
+  }
+};
+
+}  // namespace
+
 std::string readLine(Console& con) {
   std::string line;
+  const LineField field(con.screen);
+  auto redraw = [&] { field.show(con.screen, line); };
   for (;;) {
     const int k = con.readKey();
     if (k == key::kReturn) {
@@ -21,21 +68,21 @@ std::string readLine(Console& con) {
     if (k == key::kBackspace) {
       if (!line.empty()) {
         line.pop_back();
-        con.screen.backspace();
+        redraw();
       }
       continue;
     }
     if (k == key::kEscape) {
-      while (!line.empty()) {
-        line.pop_back();
-        con.screen.backspace();
+      if (!line.empty()) {
+        line.clear();
+        redraw();
       }
       continue;
     }
     if (k < 32 || k == 127 || k > 255) continue;
     if (line.size() >= kMaxLine) continue;
     line += static_cast<char>(k);
-    con.write(std::string(1, static_cast<char>(k)));
+    redraw();
   }
 }
 
@@ -53,15 +100,21 @@ void readValue(Console& con, double& out, double lo, double hi, std::string_view
   }
 }
 
+int readAnswerKey(Console& con) {
+  const int k = con.readKey();
+  if (k == 0) (void)con.readKey();
+  return k;
+}
+
 int askKey(Console& con, std::string_view prompt) {
   selectPanel(con, Panel::PromptLine);
   con.write(prompt);
-  return con.readKey();
+  return readAnswerKey(con);
 }
 
 int askKeyHere(Console& con, std::string_view prompt) {
   con.write(prompt);
-  return con.readKey();
+  return readAnswerKey(con);
 }
 
 std::string readName(Console& con, std::size_t maxChars) {

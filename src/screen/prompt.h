@@ -15,12 +15,21 @@ inline constexpr std::size_t kMaxLine = 126;
 // Reads a typed line at the cursor with echo: printable characters are
 // stored and echoed (up to 126), Backspace removes the last one, Escape the
 // whole line, other control keys and extended keys are ignored, Return ends
-// the line with a line end (which blanks a single-row window).
+// the line with a line end (which blanks a single-row window). The echo stays
+// on the cursor's row: when the answer no longer fits after the prompt, the
+// tail that fits is shown, with the cursor after it; where the prompt leaves
+// fewer than 12 columns, the prompt scrolls sideways with the answer.
 std::string readLine(Console& con);
 
 // Selects PromptLine, writes the prompt, reads a line and converts it; asks
 // again, silently, until the number lies within [lo, hi].
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);
+
+// Reads one key that answers a question. A two-code key (a 0 followed by its
+// scan code: cursor and function keys) is one key press, so both codes are
+// taken here and it comes back as 0, which matches no answer letter: the
+// question's default. Its scan code never answers the next question.
+int readAnswerKey(Console& con);
 
 // Selects PromptLine, writes the prompt and reads one key (not echoed).
 int askKey(Console& con, std::string_view prompt);

@@ -17,6 +17,7 @@ void Screen::window(int x1, int y1, int x2, int y2) {
   wy2_ = y2;
   cx_ = wx1_;
   cy_ = wy1_;
+  pending_ = false;
 }
 
 void Screen::gotoXY(int x, int y) {
@@ -26,6 +27,7 @@ void Screen::gotoXY(int x, int y) {
   if (col < wx1_ || col > wx2_ || row < wy1_ || row > wy2_) return;
   cx_ = col;
   cy_ = row;
+  pending_ = false;
 }
 
 void Screen::clrScr() {
@@ -33,10 +35,12 @@ void Screen::clrScr() {
     for (int c = wx1_; c <= wx2_; ++c) at(c, r) = Cell{' ', fg_, bg_};
   cx_ = wx1_;
   cy_ = wy1_;
+  pending_ = false;
 }
 
 void Screen::lineFeed() {
   cx_ = wx1_;
+  pending_ = false;
   if (cy_ < wy2_) {
     ++cy_;
     return;
@@ -55,13 +59,15 @@ void Screen::write(std::string_view text) {
     }
     if (u == '\r') {
       cx_ = wx1_;
+      pending_ = false;
       continue;
     }
+    if (pending_) lineFeed();
     at(cx_, cy_) = Cell{u, fg_, bg_};
     if (cx_ < wx2_)
       ++cx_;
     else
-      lineFeed();
+      pending_ = true;
   }
 }
 
@@ -71,7 +77,9 @@ void Screen::writeLn(std::string_view text) {
 }
 
 void Screen::backspace() {
-  if (cx_ > wx1_) {
+  if (pending_) {
+    pending_ = false;
+  } else if (cx_ > wx1_) {
     --cx_;
   } else if (cy_ > wy1_) {
     --cy_;

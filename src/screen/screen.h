@@ -41,19 +41,32 @@ class Screen {
   // Fills the current window with blanks in the current background and puts
   // the cursor at its top-left cell.
   void clrScr();
-  // Writes CP437 text at the cursor, wrapping at the window's right edge and
-  // scrolling the window when the cursor passes its bottom row.
+  // Writes CP437 text at the cursor. The wrap is deferred as on a real
+  // terminal: writing the window's last column leaves the cursor pending at
+  // the right edge, and only a further character moves to the next row (a
+  // line end from there moves one row, not two), so a row exactly as wide
+  // as its window never scrolls the window. Moving past the bottom row
+  // scrolls the window's content up.
   void write(std::string_view text);
   void writeLn(std::string_view text = {});
   // Removes the character left of the cursor within the current row
-  // (the echo side of Backspace in the line editor).
+  // (the echo side of Backspace in the line editor); from the pending state
+  // at the right edge that is the character in the last column.
   void backspace();
+  // True while the last column of a row has been written and the wrap has
+  // not happened yet.
+  bool wrapPending() const { return pending_; }
 
   // Cursor relative to the current window (1-based), and absolute.
   int whereX() const { return cx_ - wx1_ + 1; }
   int whereY() const { return cy_ - wy1_ + 1; }
   int cursorCol() const { return cx_; }
   int cursorRow() const { return cy_; }
+  // The current window's first and last column and its top row (absolute,
+  // 1-based).
+  int windowLeft() const { return wx1_; }
+  int windowTop() const { return wy1_; }
+  int windowRight() const { return wx2_; }
 
   // Cells by absolute 1-based column and row.
   const Cell& at(int col, int row) const { return cells_[index(col, row)]; }
@@ -73,6 +86,7 @@ class Screen {
   std::array<Cell, kCols * kRows> cells_{};
   int wx1_ = 1, wy1_ = 1, wx2_ = kCols, wy2_ = kRows;
   int cx_ = 1, cy_ = 1;
+  bool pending_ = false;
   std::uint8_t fg_ = 7, bg_ = 0;
 };
 

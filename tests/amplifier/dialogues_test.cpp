@@ -120,13 +120,20 @@ TEST(GainDialogue, GainAboveMagHasNoCircleButTheDesignGoesOn) {
 }
 
 TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
-  ScriptedSession t("0\n1\n0\n0.5\n0\n");
+  // The device is potentially unstable: the warning stays beside the note,
+  // in a shorter wording, and the note goes once a usable load is chosen.
+  ScriptedSession t("0\n1\n0\n");
   withDevice(t, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
-  designForGain(t.s);
+  ASSERT_LT(t.s.st.K, 1);
+  EXPECT_THROW(designForGain(t.s), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
-            "This Load Makes the Input Unbounded: Choose Another!");
-  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
-  EXPECT_EQ(t.s.st.gammaLMag, 0.5);
+            "Device Only Conditionaly Stable! Input Unbounded: New Load!");
+  ScriptedSession u("0\n1\n0\n0.5\n0\n");
+  withDevice(u, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
+  designForGain(u.s);
+  EXPECT_EQ(u.panelRow(Panel::MessageLine, 1), "Device Only Conditionaly Stable!");
+  EXPECT_EQ(u.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
+  EXPECT_EQ(u.s.st.gammaLMag, 0.5);
 }
 
 TEST(LMatchDialogue, WorkedExampleOnScreen) {

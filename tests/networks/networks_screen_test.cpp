@@ -162,13 +162,16 @@ struct Direct {
     st.Qd = std::fabs(Xs / Rs);
   }
   // Runs a step; returns the exit code when it ended the program, -1 when
-  // it returned, -2 when the keys ran out.
+  // it returned, -2 when the keys ran out, -3 when the design proved
+  // impossible.
   int run(const std::function<void(Session&)>& step) {
     try {
       step(t.s);
       return -1;
     } catch (const ProgramEnd& e) {
       return e.exitCode;
+    } catch (const DesignImpossible&) {
+      return -3;
     } catch (const InputExhausted&) {
       return -2;
     }
@@ -193,7 +196,7 @@ TEST(WorkingQ, ProposesTheLargestFigureButOnlyQmBounds) {
   EXPECT_EQ(d.row(Panel::MessageLine, 1), "");
 }
 
-TEST(WorkingQ, EqualResistancesStopAfterTheDialogue) {
+TEST(WorkingQ, EqualResistancesAreImpossibleAfterTheDialogue) {
   Direct d("5\n");
   d.load(50, -1e-6);
   d.device(50, -1e-6);
@@ -204,7 +207,7 @@ TEST(WorkingQ, EqualResistancesStopAfterTheDialogue) {
   e.load(50, -1e-6);
   e.device(50, -1e-6);
   e.t.s.st.networkKey = 'a';
-  EXPECT_EQ(e.run(chooseWorkingQ), 0);
+  EXPECT_EQ(e.run(chooseWorkingQ), -3);
   EXPECT_DOUBLE_EQ(d.t.s.st.workingQ, 5.0);
 }
 
@@ -361,7 +364,7 @@ TEST(NetworkPaths, CRepeatAsksCtAgainAndShowsInductiveMinimum) {
   EXPECT_EQ(again.t.panelRow(Panel::PromptLine, 1), "  Tuning Cap. Ct (pF) =");
 }
 
-TEST(NetworkPaths, ImpossibleDesignsEndAfterReturn) {
+TEST(NetworkPaths, ImpossibleDesignsGoBackToTheNetworkChoiceAfterReturn) {
   struct End {
     std::string keys;
     const char* message;
@@ -380,9 +383,14 @@ TEST(NetworkPaths, ImpossibleDesignsEndAfterReturn) {
     const ProgramRun waiting(e.keys);
     EXPECT_TRUE(waiting.exhausted) << e.message;
     EXPECT_EQ(waiting.row(Panel::MessageLine, 1), e.message);
+    // After Return the overview and the network choice are back, the
+    // message still in view; nothing typed before is lost.
     const ProgramRun r(e.keys + "\n");
-    EXPECT_FALSE(r.exhausted) << e.message;
-    EXPECT_EQ(r.rc, 0) << e.message;
+    EXPECT_TRUE(r.exhausted) << e.message;
+    EXPECT_EQ(r.row(Panel::MessageLine, 1), e.message);
+    EXPECT_EQ(r.t.s.screen.at(42, 1).bg, 5) << e.message;  // the magenta overview
+    EXPECT_NE(r.t.panelRow(Panel::PromptLine, 1).find("Choose Circuit"), std::string::npos)
+        << e.message;
   }
 }
 

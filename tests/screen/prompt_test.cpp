@@ -64,20 +64,77 @@ TEST(LineEditor, ReturnLeavesTheOneRowPromptLineBlank) {
   EXPECT_EQ(t.s.screen.cursorCol(), 2);
 }
 
+// The prompt line is 54 columns: a long answer scrolls sideways after the
+// prompt, the cursor stays on the free cell after it, and the whole line is
+// what is read.
+TEST(LineEditor, ALongAnswerKeepsThePromptAndTheCursorInView) {
+  const std::string prompt = "Touchstone File (.s2p) = ";  // 25 columns, 29 left
+  const std::string path = "/home/user/measurements/2026/bfr520/bfr520_600mhz.s2p";
+  ScriptedSession t(path);
+  selectPanel(t.s, Panel::PromptLine);
+  t.s.write(prompt);
+  EXPECT_THROW(readLine(t.s), InputExhausted);
+  // The prompt, then the last 28 characters typed, then the cursor.
+  EXPECT_EQ(t.row(25, 2, 55), prompt + path.substr(path.size() - 28) + " ");
+  EXPECT_EQ(t.s.screen.cursorCol(), 55);
+  // Backspace scrolls the answer back into view, character by character.
+  ScriptedSession u(path + std::string(30, '\b') + "\n");
+  selectPanel(u.s, Panel::PromptLine);
+  u.s.write(prompt);
+  EXPECT_EQ(readLine(u.s), path.substr(0, path.size() - 30));
+  ScriptedSession v(path + std::string(30, '\b'));
+  selectPanel(v.s, Panel::PromptLine);
+  v.s.write(prompt);
+  EXPECT_THROW(readLine(v.s), InputExhausted);
+  EXPECT_EQ(v.panelRow(Panel::PromptLine, 1), " " + prompt + path.substr(0, path.size() - 30));
+  EXPECT_EQ(v.s.screen.cursorCol(), 2 + static_cast<int>(prompt.size() + path.size()) - 30);
+  // 126 characters typed are 126 read, however few are in view.
+  ScriptedSession w(std::string(126, '7') + "\n");
+  selectPanel(w.s, Panel::PromptLine);
+  w.s.write(prompt);
+  EXPECT_EQ(readLine(w.s), std::string(126, '7'));
+  EXPECT_EQ(w.panelRow(Panel::PromptLine, 1), "");  // Return leaves the line blank
+}
+
+TEST(LineEditor, AtThePrintPausesTheTypedCommentStaysReadable) {
+  // The printer prompt leaves two columns: it scrolls sideways with the text.
+  const std::string printer = "Printer: Press[Return],Write Comments,Press[Prt-Scr]";
+  ScriptedSession t("1234");
+  selectPanel(t.s, Panel::PromptLine);
+  t.s.write(printer);
+  EXPECT_THROW(readLine(t.s), InputExhausted);
+  EXPECT_EQ(t.row(25, 2, 55), printer.substr(3) + "1234 ");
+  EXPECT_EQ(t.s.screen.cursorCol(), 55);
+  // The comment on the 59-column message line shows its last 58 characters.
+  const std::string comment =
+      "Matching unit for the 3.6 MHz vertical, built 2026, tuned with the bridge";
+  ScriptedSession m(comment);
+  selectPanel(m.s, Panel::MessageLine);
+  m.s.clrScr();
+  EXPECT_THROW(readLine(m.s), InputExhausted);
+  EXPECT_EQ(m.row(24, 1, 59), comment.substr(comment.size() - 58) + " ");
+  EXPECT_EQ(m.s.screen.at(1, 24).bg, 0);
+}
+
 TEST(Names, ALongNameKeepsItsFirstEightAndTheRestDoesNotAnswerTheNextQuestion) {
   ScriptedSession t("ABCDEFGHIJKL\ny");
   EXPECT_EQ(readName(t.s), "ABCDEFGH");
   EXPECT_EQ(askKey(t.s, "  (y/N) = "), 'y');
 }
 
-TEST(SingleKey, KeysAreNotEchoedAndExtendedKeysAnswerTwoQuestions) {
-  std::string keys;
-  keys += '\0';
-  keys += ';';  // F1: 0 then scan code 59
-  ScriptedSession t(keys);
-  EXPECT_EQ(askKey(t.s, "  Change Working Q (y/N) = "), 0);
-  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "   Change Working Q (y/N) =");
-  EXPECT_EQ(askKey(t.s, "next"), 59);
+TEST(SingleKey, KeysAreNotEchoedAndATwoCodeKeyAnswersOneQuestion) {
+  // F1 (0, 59 = ';'), Up (0, 72 = 'H') and Alt-2 (0, 121 = 'y'): each is one
+  // "other key" and leaves the next question to the next key pressed.
+  for (char scan : {';', 'H', 'y'}) {
+    std::string keys;
+    keys += '\0';
+    keys += scan;
+    keys += 'y';
+    ScriptedSession t(keys);
+    EXPECT_EQ(askKey(t.s, "  Change Working Q (y/N) = "), 0) << scan;
+    EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "   Change Working Q (y/N) =");
+    EXPECT_EQ(askKey(t.s, "next"), 'y') << scan;
+  }
 }
 
 }  // namespace

@@ -26,6 +26,75 @@ TEST(ScreenWindow, WrapsAtTheRightEdgeAndScrollsAtTheBottom) {
   EXPECT_EQ(scr.rowText(5, 10, 14), "     ");
 }
 
+// A row exactly as wide as its window leaves the cursor pending at the right
+// edge: a line end then moves one row (not two), and on the window's last
+// row nothing scrolls until a further character is written.
+TEST(ScreenWindow, AnExactlyFullRowDoesNotScrollTheWindow) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string row1, row2;
+    int cursorX, cursorY;
+  };
+  const Case cases[] = {
+      {"full row alone", "abcde", "abcde", "", 5, 1},
+      {"full row, line end", "abcde\n", "abcde", "", 1, 2},
+      {"full row, line end, next row", "abcde\nfg", "abcde", "fg", 3, 2},
+      {"two full rows", "abcde\nfghij", "abcde", "fghij", 5, 2},
+      {"two full rows and a line end scroll once", "abcde\nfghij\n", "fghij", "", 1, 2},
+      {"one character more wraps", "abcdef", "abcde", "f", 2, 2},
+      {"wrap at the bottom scrolls", "abcde\nfghijk", "fghij", "k", 2, 2},
+      {"carriage return cancels the wrap", "abcde\rX", "Xbcde", "", 2, 1},
+      {"two line ends after a full row", "abcde\n\nx", "", "x", 2, 2},
+  };
+  for (const Case& c : cases) {
+    Screen scr;
+    scr.window(10, 3, 14, 4);  // 5 x 2
+    scr.write(c.text);
+    auto trimmed = [&](int row) {
+      std::string t = scr.rowText(row, 10, 14);
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    EXPECT_EQ(trimmed(3), c.row1) << c.what;
+    EXPECT_EQ(trimmed(4), c.row2) << c.what;
+    EXPECT_EQ(scr.whereX(), c.cursorX) << c.what;
+    EXPECT_EQ(scr.whereY(), c.cursorY) << c.what;
+  }
+}
+
+TEST(ScreenWindow, FullRowsInSingleRowPanelsStay) {
+  // A 59-character note fills MessageLine; a 19-character row fills MidBlock.
+  ScriptedSession t;
+  const std::string note(59, 'n');
+  selectPanel(t.s, Panel::MessageLine);
+  t.s.write(note);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), note);
+  selectPanel(t.s, Panel::MidBlock);
+  t.s.writeLn(" C3 = 73.5 pF");
+  t.s.writeLn(" Xc3 = 21.7 Ohm");
+  t.s.writeLn(" Lstray = 12.0 nH: ");
+  t.s.write(" C3(com)=  54.5 pF");
+  EXPECT_EQ(t.panelRow(Panel::MidBlock, 1), " C3 = 73.5 pF");
+  EXPECT_EQ(t.panelRow(Panel::MidBlock, 3), " Lstray = 12.0 nH:");
+  EXPECT_EQ(t.panelRow(Panel::MidBlock, 4), " C3(com)=  54.5 pF");
+}
+
+TEST(ScreenWindow, BackspaceFromThePendingEdgeErasesTheLastColumn) {
+  Screen scr;
+  scr.window(10, 3, 14, 4);
+  scr.write("abcde");
+  scr.backspace();
+  EXPECT_EQ(scr.rowText(3, 10, 14), "abcd ");
+  scr.write("EF");  // E into the freed column, F wraps
+  EXPECT_EQ(scr.rowText(3, 10, 14), "abcdE");
+  EXPECT_EQ(scr.rowText(4, 10, 14), "F    ");
+  scr.backspace();
+  scr.backspace();  // back across the wrap
+  EXPECT_EQ(scr.rowText(3, 10, 14), "abcd ");
+  EXPECT_EQ(scr.whereY(), 1);
+}
+
 TEST(ScreenWindow, LineEndInASingleRowWindowBlanksIt) {
   ScriptedSession t;
   selectPanel(t.s, Panel::MessageLine);
