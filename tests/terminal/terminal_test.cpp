@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "emulator.h"
 #include "screen/panels.h"
 
 namespace zv {
@@ -113,6 +114,66 @@ TEST(TerminalKeyboard, PrintScreenShowsItsMessageWithoutTouchingTheScreen) {
   r.sys.written.clear();
   r.keys.present();
   EXPECT_NE(r.sys.written.find("Magnitude"), std::string::npos);
+}
+
+// Everything the front end writes, decoded by a terminal emulator of the
+// window's size, through a resize to a small window and back, a larger
+// window and a resume after a stop: each presentation shows the model cell
+// for cell (the small window shows its message instead).
+TEST(TerminalKeyboard, ResizesAndResumeRedrawTheScreenCellForCell) {
+  Rig r;
+  test::Emulator em;
+  std::size_t fed = 0;
+  auto presentAndDecode = [&] {
+    r.keys.present();
+    em.feed(r.sys.written.substr(fed));
+    fed = r.sys.written.size();
+  };
+  auto edit = [&](const char* text, int bg) {
+    selectPanel(r.screen, Panel::RightTop);
+    r.screen.textBackground(bg);
+    r.screen.clrScr();
+    r.screen.write(text);
+    selectPanel(r.screen, Panel::PromptLine);
+    r.screen.write("Load R (ohm) = ");
+  };
+  ASSERT_TRUE(r.guard.enter());
+  edit("Qm = 2.5", 1);
+  presentAndDecode();
+  EXPECT_EQ(em.differenceFrom(r.screen), "");
+
+  struct Step {
+    const char* what;
+    int cols, rows, sig;
+  };
+  const Step steps[] = {
+      {"smaller", 80, 24, SIGWINCH},  {"back to 80 x 25", 80, 25, SIGWINCH},
+      {"larger", 100, 30, SIGWINCH},  {"resumed", 100, 30, SIGCONT},
+      {"to 80 x 25", 80, 25, SIGWINCH}, {"resumed at 80 x 25", 80, 25, SIGCONT},
+  };
+  int bg = 2;
+  for (const Step& s : steps) {
+    r.sys.cols = s.cols;
+    r.sys.rows = s.rows;
+    em.resize(s.cols, s.rows);
+    r.keys.handleSignal(s.sig);
+    edit(s.what, bg++ % 8);
+    presentAndDecode();
+    if (s.rows < Screen::kRows) {
+      EXPECT_NE(em.rowText(1).find("80 x 24"), std::string::npos) << em.rowText(1);
+      continue;
+    }
+    EXPECT_EQ(em.differenceFrom(r.screen), "") << s.what;
+    EXPECT_EQ(em.cursor(), std::make_pair(r.screen.cursorCol(), r.screen.cursorRow())) << s.what;
+    // The margin of a larger window keeps the terminal's own colours.
+    for (int row = 1; row <= s.rows; ++row)
+      for (int col = row > Screen::kRows ? 1 : Screen::kCols + 1; col <= s.cols; ++col)
+        ASSERT_EQ(em.at(col, row).bg, -1) << s.what << " at " << col << "," << row;
+    // Further changes after the redraw are drawn right too.
+    edit("Xs = -j12.0", 6);
+    presentAndDecode();
+    EXPECT_EQ(em.differenceFrom(r.screen), "") << s.what << ", then a change";
+  }
 }
 
 TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
