@@ -62,13 +62,10 @@ inline std::vector<std::string> sessionNames() {
   return names;
 }
 
-// Every frame of one session, from the black screen to its end.
-inline std::vector<Frame> sessionFrames(const std::string& name) {
-  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
-  std::ostringstream keys;
-  keys << in.rdbuf();
+// Every frame the program shows while it reads the given keys.
+inline std::vector<Frame> framesOfKeys(std::string keys) {
   Session s;
-  FrameRecorder rec(keys.str(), s.screen);
+  FrameRecorder rec(std::move(keys), s.screen);
   s.keys = &rec;
   s.now = [] { return DateTime{2026, 12, 22, 12, 0, 0}; };
   try {
@@ -77,6 +74,14 @@ inline std::vector<Frame> sessionFrames(const std::string& name) {
   } catch (const ProgramEnd&) {
   }
   return rec.frames;
+}
+
+// Every frame of one session file, from the black screen to its end.
+inline std::vector<Frame> sessionFrames(const std::string& name) {
+  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
+  std::ostringstream keys;
+  keys << in.rdbuf();
+  return framesOfKeys(keys.str());
 }
 
 }  // namespace zv::test

@@ -84,37 +84,86 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
   return shorter(absolute, relative);
 }
 
-// Writes the differences between what the terminal shows and the frame.
+// Writes the differences between what the terminal shows and the frame. It
+// owns its copy of the terminal's state, so that alternatives can be tried
+// on copies and the cheaper one kept.
 class Painter {
  public:
-  Painter(TerminalState& st, const Screen& frame, ColourMode mode)
-      : st_(st), frame_(frame), mode_(mode) {}
+  Painter(TerminalState st, const Screen& frame, ColourMode mode, int cursorCol, int cursorRow)
+      : st_(std::move(st)), frame_(&frame), mode_(mode), cursorCol_(cursorCol), cursorRow_(cursorRow) {}
 
   std::string& out() { return out_; }
+  TerminalState& state() { return st_; }
   bool hide() const { return hide_; }
 
-  void paint(int cursorCol, int cursorRow) {
-    cursorCol_ = cursorCol;
-    cursorRow_ = cursorRow;
-    for (int r = 1; r <= Screen::kRows; ++r) {
-      for (int c = 1; c <= Screen::kCols; ++c) {
-        if (!changed(c, r)) continue;
-        const Cell& cell = frame_.at(c, r);
-        if (isBlank(cell)) {
-          c = blankRun(c, r) - 1;
-          continue;
-        }
-        moveTo(c, r);
-        colours(cell);
-        drawn();
-        put(c, r);
-      }
-    }
-    moveTo(cursorCol, cursorRow);
+  void paint() {
+    for (int r = 1; r <= Screen::kRows; ++r) paintRow(r);
+    moveTo(cursorCol_, cursorRow_);
   }
 
  private:
-  bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_.at(c, r)); }
+  // One row, as runs of cells sharing a background. At the first change in
+  // each run the rest of the row may first be erased in that background,
+  // after which only the run's non-blank cells are written; this is tried against
+  // painting without it, each judged by the bytes to finish the whole row.
+  void paintRow(int r) {
+    int col = 1;
+    while (col <= Screen::kCols) {
+      const int bg = frame_->at(col, r).bg;
+      int end = col;
+      while (end < Screen::kCols && frame_->at(end + 1, r).bg == bg) ++end;
+      int first = col;
+      while (first <= end && !changed(first, r)) ++first;
+      if (first > end) {
+        col = end + 1;
+        continue;
+      }
+      Painter plain = *this;
+      plain.paintCells(r, first, end);
+      if (!st_.wide) {
+        Painter erased = *this;
+        erased.eraseToEnd(first, r);
+        erased.paintCells(r, first, end);
+        Painter plainRest = plain, erasedRest = erased;
+        plainRest.paintCells(r, end + 1, Screen::kCols);
+        erasedRest.paintCells(r, end + 1, Screen::kCols);
+        if (erasedRest.out_.size() < plainRest.out_.size()) {
+          *this = std::move(erased);
+          col = end + 1;
+          continue;
+        }
+      }
+      *this = std::move(plain);
+      col = end + 1;
+    }
+  }
+
+  // Erase to the end of the line in the background of (c, r).
+  void eraseToEnd(int c, int r) {
+    moveTo(c, r);
+    colours(Cell{' ', 7, frame_->at(c, r).bg});
+    drawn();
+    out_ += "\x1b[K";
+    for (int k = c; k <= Screen::kCols; ++k) st_.shown.at(k, r) = Cell{' ', 7, frame_->at(c, r).bg};
+  }
+
+  // The changed cells of row r from column `from` to `to`.
+  void paintCells(int r, int from, int to) {
+    for (int c = from; c <= to; ++c) {
+      if (!changed(c, r)) continue;
+      const Cell& cell = frame_->at(c, r);
+      if (isBlank(cell)) {
+        c = blankRun(c, r) - 1;
+        continue;
+      }
+      moveTo(c, r);
+      colours(cell);
+      drawn();
+      put(c, r);
+    }
+  }
+
+  bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
 
   // Sends only the colour that differs; a blank needs no text colour.
   void colours(const Cell& cell) {
@@ -138,7 +187,7 @@ class Painter {
   }
 
   void put(int c, int r) {
-    const Cell& cell = frame_.at(c, r);
+    const Cell& cell = frame_->at(c, r);
     appendUtf8(out_, cp437ToUnicode(cell.ch));
     st_.shown.at(c, r) = cell;
     st_.curRow = r;
@@ -153,7 +202,7 @@ class Painter {
     if (st_.curRow != row || st_.curCol < 1 || st_.curCol >= col) return -1;
     std::size_t cost = 0;
     for (int c = st_.curCol; c < col; ++c) {
-      const Cell& cell = frame_.at(c, row);
+      const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
       cost += utf8Length(cp437ToUnicode(cell.ch));
     }
@@ -194,9 +243,9 @@ class Painter {
   // whichever costs least including the move to the next target. Erased
   // cells take the background just set. Returns the column after the run.
   int blankRun(int c, int r) {
-    const Cell& cell = frame_.at(c, r);
+    const Cell& cell = frame_->at(c, r);
     int end = c;
-    while (end < Screen::kCols && isBlank(frame_.at(end + 1, r)) && frame_.at(end + 1, r).bg == cell.bg)
+    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) && frame_->at(end + 1, r).bg == cell.bg)
       ++end;
     int last = end;
     while (!changed(last, r)) --last;
@@ -217,15 +266,15 @@ class Painter {
     }
     const int upTo = eraseLine < erase ? Screen::kCols : last;
     out_ += eraseLine < erase ? std::string("\x1b[K") : ech;
-    for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_.at(k, r);
+    for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_->at(k, r);
     return upTo + 1;
   }
 
-  TerminalState& st_;
-  const Screen& frame_;
+  TerminalState st_;
+  const Screen* frame_;
   ColourMode mode_;
   std::string out_;
-  int cursorCol_ = 1, cursorRow_ = 1;
+  int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
 };
@@ -257,10 +306,10 @@ struct Candidate {
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
                     int cursorRow, ColourMode mode, bool full) {
-  Painter p(st, frame, mode);
+  Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(cursorCol, cursorRow);
+  p.paint();
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -268,8 +317,8 @@ Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, i
   } else if (full) {
     bytes += "\x1b[?25h";  // after a clear the cursor is shown whatever came before
   }
-  st.valid = true;
-  return {std::move(st), std::move(bytes)};
+  p.state().valid = true;
+  return {std::move(p.state()), std::move(bytes)};
 }
 
 // Clears the terminal in the frame's commonest blank background and paints
