@@ -11,6 +11,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -290,7 +292,10 @@ void ExecToFirstFrame(benchmark::State& state) {
 BENCHMARK(ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // Peak resident memory, in MB, of the real binary running one session file
-// in batch use (print-screens write their files into a scratch folder).
+// in batch use (print-screens write their files into a scratch folder). The
+// child is traced so that it can be stopped as it exits and its own
+// high-water mark (VmHWM) read: the rusage of a forked child would count the
+// pages of this benchmark it was forked from as well.
 double sessionPeakRss(const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path work = fs::temp_directory_path() / ("zv-bench-rss-" + std::to_string(::getpid()));
@@ -304,14 +309,30 @@ double sessionPeakRss(const std::string& name) {
     ::dup2(in, 0);
     ::dup2(null, 1);
     ::dup2(null, 2);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
     ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
     ::_exit(127);
   }
+  double mb = -1;
   int status = 0;
-  struct rusage ru {};
-  ::wait4(pid, &status, 0, &ru);
+  ::waitpid(pid, &status, 0);  // stopped after the exec
+  if (WIFSTOPPED(status)) {
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+      int deliver = 0;
+      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+        std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(st, line);)
+          if (line.rfind("VmHWM:", 0) == 0) mb = std::stod(line.substr(6)) / 1024.0;
+      } else {
+        deliver = WSTOPSIG(status);  // a signal of the program's own: pass it on
+      }
+      ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    }
+  }
   fs::remove_all(work);
-  return static_cast<double>(ru.ru_maxrss) / 1024.0;
+  return mb;
 }
 
 // One session file, or the largest over all of them (an empty name).
