@@ -1,7 +1,9 @@
 #include "terminal/renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "terminal/capture.h"
 
@@ -96,8 +98,24 @@ class Painter {
   TerminalState& state() { return st_; }
   bool hide() const { return hide_; }
 
-  void paint() {
-    for (int r = 1; r <= Screen::kRows; ++r) paintRow(r);
+  // Row by row, or (byBackground) one background at a time over the whole
+  // screen, which trades colour changes for cursor moves: worth it where a
+  // colour costs many bytes, as 24-bit colours do.
+  void paint(bool byBackground) {
+    if (!byBackground) {
+      for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, -1);
+    } else {
+      // The background already set first, then the others in screen order.
+      std::vector<int> order;
+      if (st_.bg >= 0) order.push_back(st_.bg);
+      for (int r = 1; r <= Screen::kRows; ++r)
+        for (int c = 1; c <= Screen::kCols; ++c) {
+          const int bg = frame_->at(c, r).bg;
+          if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
+        }
+      for (int bg : order)
+        for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, bg);
+    }
     moveTo(cursorCol_, cursorRow_);
   }
 
@@ -106,12 +124,19 @@ class Painter {
   // each run the rest of the row may first be erased in that background,
   // after which only the run's non-blank cells are written; this is tried against
   // painting without it, each judged by the bytes to finish the whole row.
-  void paintRow(int r) {
+  // With onlyBg set, only the runs in that background are painted, and the
+  // rest of the row is erased only from its last run, since the runs to the
+  // right may already be painted.
+  void paintRow(int r, int onlyBg) {
     int col = 1;
     while (col <= Screen::kCols) {
       const int bg = frame_->at(col, r).bg;
       int end = col;
       while (end < Screen::kCols && frame_->at(end + 1, r).bg == bg) ++end;
+      if (onlyBg >= 0 && bg != onlyBg) {
+        col = end + 1;
+        continue;
+      }
       int first = col;
       while (first <= end && !changed(first, r)) ++first;
       if (first > end) {
@@ -120,7 +145,7 @@ class Painter {
       }
       Painter plain = *this;
       plain.paintCells(r, first, end);
-      if (!st_.wide) {
+      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols)) {
         Painter erased = *this;
         erased.eraseToEnd(first, r);
         erased.paintCells(r, first, end);
@@ -305,11 +330,11 @@ struct Candidate {
 };
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool full) {
+                    int cursorRow, ColourMode mode, bool full, bool byBackground) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint();
+  p.paint(byBackground);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -319,6 +344,33 @@ Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, i
   }
   p.state().valid = true;
   return {std::move(p.state()), std::move(bytes)};
+}
+
+// What a candidate costs: its bytes, and the colour change the next typed
+// character will need (typing is drawn in the screen's current colours), so
+// that a frame does not save a few bytes by leaving every echo after it
+// paying for a colour.
+std::size_t cost(const Candidate& c, const Screen& frame, ColourMode mode) {
+  const int fg = frame.textColorNow(), bg = frame.textBackgroundNow();
+  std::size_t n = c.bytes.size();
+  if (fg != c.st.fg || bg != c.st.bg) n += 3;
+  if (fg != c.st.fg) n += fgParam(fg, mode).size();
+  if (bg != c.st.bg) n += bgParam(bg, mode).size() + (fg != c.st.fg ? 1 : 0);
+  return n;
+}
+
+bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, ColourMode mode) {
+  return cost(a, frame, mode) < cost(b, frame, mode);
+}
+
+// Both painting orders, the cheaper kept; small updates (typing above all)
+// are painted row by row alone.
+Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
+                   int cursorCol, int cursorRow, ColourMode mode, bool full) {
+  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
+  if (rows.bytes.size() < 100) return rows;
+  Candidate byBg = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, true);
+  return costsLess(byBg, rows, frame, mode) ? byBg : rows;
 }
 
 // Clears the terminal in the frame's commonest blank background and paints
@@ -332,7 +384,7 @@ Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& fram
   }
   prefix += "\x1b[2J";
   st.shown = filled(' ', static_cast<std::uint8_t>(bg));
-  return paintFrom(std::move(st), std::move(prefix), frame, cursorCol, cursorRow, mode, true);
+  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true);
 }
 
 }  // namespace
@@ -356,16 +408,16 @@ std::string renderFrame(TerminalState& st, const Screen& frame, int cursorCol, i
       // The margin keeps the default colours; every cell is painted (a
       // background no frame uses makes each cell count as changed).
       st.shown = filled(' ', 0xFF);
-      best = paintFrom(st, "\x1b[0m\x1b[2J", frame, cursorCol, cursorRow, mode, true);
+      best = cheapest(st, "\x1b[0m\x1b[2J", frame, cursorCol, cursorRow, mode, true);
     } else {
       best = clearAndPaint(st, "\x1b[0m", frame, cursorCol, cursorRow, mode);
     }
   } else {
-    best = paintFrom(st, "", frame, cursorCol, cursorRow, mode, false);
+    best = cheapest(st, "", frame, cursorCol, cursorRow, mode, false);
     // When most of the screen changes, a clear and a repaint can cost less.
     if (!st.wide && best.bytes.size() > 200) {
       Candidate cleared = clearAndPaint(st, "", frame, cursorCol, cursorRow, mode);
-      if (cleared.bytes.size() < best.bytes.size()) best = std::move(cleared);
+      if (costsLess(cleared, best, frame, mode)) best = std::move(cleared);
     }
   }
   st = std::move(best.st);
