@@ -94,8 +94,9 @@ TEST(Renderer, RandomChangesAndScreenJumpsShowTheModelOnAnEmulator) {
           break;
         case 4:  // nothing changes but the cursor
           break;
-        default:  // the terminal forgets everything, as after a resize
+        default:  // the terminal forgets everything, as after a resize, maybe to a larger window
           st.valid = false;
+          st.wide = rng() % 2 == 0;
           break;
       }
       const int cc = pick(80), cr = pick(25);
