@@ -57,7 +57,8 @@ int changedCells(const Screen& a, const Screen& b) {
 // that one cell and moved the cursor one column on.
 bool isEcho(const Frame& before, const Frame& after) {
   return before.key >= 32 && before.key < 127 && after.cursorRow == before.cursorRow &&
-         after.cursorCol == before.cursorCol + 1 && changedCells(before.screen, after.screen) == 1 &&
+         after.cursorCol == before.cursorCol + 1 &&
+         changedCells(before.screen, after.screen) == 1 &&
          !looksSame(before.screen.at(before.cursorCol, before.cursorRow),
                     after.screen.at(before.cursorCol, before.cursorRow));
 }
@@ -87,7 +88,8 @@ class NcursesReplay {
     for (int fg = 0; fg < 16; ++fg)
       for (int bg = 0; bg < 8; ++bg)
         init_pair(static_cast<short>(1 + fg + 16 * bg),
-                  static_cast<short>(fg < 8 ? kPcToAnsi[fg] : 8 + kPcToAnsi[fg - 8]), kPcToAnsi[bg]);
+                  static_cast<short>(fg < 8 ? kPcToAnsi[fg] : 8 + kPcToAnsi[fg - 8]),
+                  kPcToAnsi[bg]);
     mark_ = written();
   }
   ~NcursesReplay() {
@@ -269,7 +271,9 @@ void ExecToFirstFrame(benchmark::State& state) {
     }
     std::string out;
     while (out.find("\x1b[?25h") == std::string::npos) {
-      struct pollfd p {master, POLLIN, 0};
+      struct pollfd p {
+        master, POLLIN, 0
+      };
       if (::poll(&p, 1, 2000) <= 0) break;
       char buf[4096];
       const ssize_t n = ::read(master, buf, sizeof buf);
@@ -282,7 +286,9 @@ void ExecToFirstFrame(benchmark::State& state) {
     int status = 0;
     // Drain what the program writes while it restores the terminal.
     for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
-      struct pollfd p {master, POLLIN, 0};
+      struct pollfd p {
+        master, POLLIN, 0
+      };
       char buf[4096];
       if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
     }
@@ -340,7 +346,8 @@ void PeakResidentMemory(benchmark::State& state, const std::string& name) {
   double peak = 0;
   std::string worst = name;
   for (auto _ : state)
-    for (const std::string& n : name.empty() ? test::sessionNames() : std::vector<std::string>{name}) {
+    for (const std::string& n :
+         name.empty() ? test::sessionNames() : std::vector<std::string>{name}) {
       const double mb = sessionPeakRss(n);
       if (mb > peak) {
         peak = mb;
@@ -356,10 +363,12 @@ const bool kRegistered = [] {
     const std::string m = mode == ColourMode::Ansi16 ? "16colour" : "24bit";
     benchmark::RegisterBenchmark(("EntryDialogueBytes/" + m).c_str(), EntryDialogueBytes, mode)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark(("SessionBytes/all/" + m).c_str(), SessionBytes, std::string(), mode)
+    benchmark::RegisterBenchmark(("SessionBytes/all/" + m).c_str(), SessionBytes, std::string(),
+                                 mode)
         ->Unit(benchmark::kMillisecond);
     for (const std::string& name : test::sessionNames())
-      benchmark::RegisterBenchmark(("SessionBytes/" + name + "/" + m).c_str(), SessionBytes, name, mode)
+      benchmark::RegisterBenchmark(("SessionBytes/" + name + "/" + m).c_str(), SessionBytes, name,
+                                   mode)
           ->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("PeakResidentMemory/all", PeakResidentMemory, std::string())

@@ -74,9 +74,10 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
 
   std::string horizontal;
   if (col != fromCol) {
-    horizontal = shorter(col > 1 ? "\r" + csiCount(col - 1, 'C') : std::string("\r"),
-                         csiCount(col, 'G'));
-    if (fromCol >= 1 && col > fromCol) horizontal = shorter(horizontal, csiCount(col - fromCol, 'C'));
+    horizontal =
+        shorter(col > 1 ? "\r" + csiCount(col - 1, 'C') : std::string("\r"), csiCount(col, 'G'));
+    if (fromCol >= 1 && col > fromCol)
+      horizontal = shorter(horizontal, csiCount(col - fromCol, 'C'));
     if (fromCol >= 1 && col < fromCol) {
       horizontal = shorter(horizontal, csiCount(fromCol - col, 'D'));
       horizontal = shorter(horizontal, std::string(static_cast<std::size_t>(fromCol - col), '\b'));
@@ -92,7 +93,11 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
 class Painter {
  public:
   Painter(TerminalState st, const Screen& frame, ColourMode mode, int cursorCol, int cursorRow)
-      : st_(std::move(st)), frame_(&frame), mode_(mode), cursorCol_(cursorCol), cursorRow_(cursorRow) {}
+      : st_(std::move(st)),
+        frame_(&frame),
+        mode_(mode),
+        cursorCol_(cursorCol),
+        cursorRow_(cursorRow) {}
 
   std::string& out() { return out_; }
   TerminalState& state() { return st_; }
@@ -122,8 +127,8 @@ class Painter {
  private:
   // One row, as runs of cells sharing a background. At the first change in
   // each run the rest of the row may first be erased in that background,
-  // after which only the run's non-blank cells are written; this is tried against
-  // painting without it, each judged by the bytes to finish the whole row.
+  // after which only the run's non-blank cells are written; this is tried
+  // against painting without it, each judged by the bytes to finish the row.
   // With onlyBg set, only the runs in that background are painted, and the
   // rest of the row is erased only from its last run, since the runs to the
   // right may already be painted.
@@ -247,7 +252,8 @@ class Painter {
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
-    if (st_.curCol < 1 || st_.curRow < 1 || std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
+    if (st_.curCol < 1 || st_.curRow < 1 ||
+        std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
       jumped_ = true;
     out_ += m;
     st_.curCol = col;
@@ -270,7 +276,8 @@ class Painter {
   int blankRun(int c, int r) {
     const Cell& cell = frame_->at(c, r);
     int end = c;
-    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) && frame_->at(end + 1, r).bg == cell.bg)
+    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) &&
+           frame_->at(end + 1, r).bg == cell.bg)
       ++end;
     int last = end;
     while (!changed(last, r)) --last;

@@ -43,7 +43,8 @@ TEST(Renderer, EveryUpdateOfEverySessionShowsTheModelOnAnEmulator) {
       for (std::size_t i = 0; i < frames.size(); ++i) {
         const test::Frame& f = frames[i];
         em.feed(renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode));
-        ASSERT_EQ(em.differenceFrom(f.screen), "") << name << " frame " << i << ", " << modeName(mode);
+        ASSERT_EQ(em.differenceFrom(f.screen), "")
+            << name << " frame " << i << ", " << modeName(mode);
         ASSERT_EQ(em.cursor(), std::make_pair(f.cursorCol, f.cursorRow)) << name << " frame " << i;
       }
     }
@@ -77,7 +78,8 @@ TEST(Renderer, RandomChangesAndScreenJumpsShowTheModelOnAnEmulator) {
           s.textColor(static_cast<int>(rng() % 16));
           s.textBackground(static_cast<int>(rng() % 8));
           std::string t;
-          for (int k = pick(30); k > 0; --k) t += static_cast<char>(rng() % 3 ? 32 + rng() % 224 : ' ');
+          for (int k = pick(30); k > 0; --k)
+            t += static_cast<char>(rng() % 3 ? 32 + rng() % 224 : ' ');
           s.write(t);
           break;
         }
