@@ -122,6 +122,13 @@ class Painter {
         for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, bg);
     }
     moveTo(cursorCol_, cursorRow_);
+    // After a jump (a prompt shown, a field entered) the colours are left at
+    // the screen's current ones, in which typing is drawn: the bytes are the
+    // same as on the first echo, but every echo then goes out as the
+    // character alone, and a slow line answers a key at once.
+    if (jumped_ || hide_)
+      colours(Cell{'x', static_cast<std::uint8_t>(frame_->textColorNow()),
+                   static_cast<std::uint8_t>(frame_->textBackgroundNow())});
   }
 
  private:

@@ -118,12 +118,12 @@ TEST(Renderer, TypingAtTheCursorSendsTheCharacterAlone) {
     selectPanel(s, Panel::PromptLine);
     s.write("Working Frequency (MHz) = ");
     renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode);
-    s.write("1");
-    renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode);  // may set the prompt's colours
-    s.write("4");
-    EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), "4") << modeName(mode);
-    s.write("5");
-    EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), "5") << modeName(mode);
+    // The prompt's frame left the colours typing is drawn in, so even the
+    // first character goes out alone.
+    for (const char* typed : {"1", "4", "5"}) {
+      s.write(typed);
+      EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), typed) << modeName(mode);
+    }
     // Backspace: back, blank, back, with the cursor never hidden.
     s.backspace();
     EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), "\b \b") << modeName(mode);
