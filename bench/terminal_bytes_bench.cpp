@@ -140,6 +140,7 @@ struct Figures {
   std::size_t changes = 0, changeBytes = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
+  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
 };
 
 void add(Figures& into, const Figures& f) {
@@ -155,6 +156,11 @@ void add(Figures& into, const Figures& f) {
   into.ncFirst += f.ncFirst;
   into.ncEchoBytes += f.ncEchoBytes;
   into.ncChangeBytes += f.ncChangeBytes;
+  into.worstChangeRatio = std::max(into.worstChangeRatio, f.worstChangeRatio);
+}
+
+double per(std::size_t total, std::size_t count) {
+  return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
 }
 
 Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare) {
@@ -193,14 +199,12 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare)
       ++fig.changes;
       fig.changeBytes += n;
       fig.ncChangeBytes += ncn;
+      if (ncn) fig.worstChangeRatio = std::max(fig.worstChangeRatio, per(n, ncn));
     }
   }
   return fig;
 }
 
-double per(std::size_t total, std::size_t count) {
-  return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
-}
 
 void report(benchmark::State& state, const Figures& f) {
   auto& c = state.counters;
@@ -217,6 +221,7 @@ void report(benchmark::State& state, const Figures& f) {
     c["nc_per_full_change"] = per(f.ncChangeBytes, f.changes);
     c["x_nc_session"] = per(f.bytes, f.ncBytes);
     c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
+    c["x_nc_worst_change"] = f.worstChangeRatio;
   }
 }
 
