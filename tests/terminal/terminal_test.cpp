@@ -11,11 +11,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "emulator.h"
@@ -147,8 +150,8 @@ TEST(TerminalKeyboard, ResizesAndResumeRedrawTheScreenCellForCell) {
     int cols, rows, sig;
   };
   const Step steps[] = {
-      {"smaller", 80, 24, SIGWINCH},  {"back to 80 x 25", 80, 25, SIGWINCH},
-      {"larger", 100, 30, SIGWINCH},  {"resumed", 100, 30, SIGCONT},
+      {"smaller", 80, 24, SIGWINCH},    {"back to 80 x 25", 80, 25, SIGWINCH},
+      {"larger", 100, 30, SIGWINCH},    {"resumed", 100, 30, SIGCONT},
       {"to 80 x 25", 80, 25, SIGWINCH}, {"resumed at 80 x 25", 80, 25, SIGCONT},
   };
   int bg = 2;
@@ -193,7 +196,7 @@ struct PtyRun {
   pid_t pid = -1;
   int master = -1;
   std::string out;
-  void start(int cols, int rows) {
+  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -211,7 +214,7 @@ struct PtyRun {
       ::dup2(s, 0);
       ::dup2(s, 1);
       ::dup2(s, 2);
-      ::chdir(ZV_SOURCE_DIR);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -279,6 +282,54 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     EXPECT_EQ(run.wait(), c.rc) << c.what;
     EXPECT_TRUE(restored(run.out)) << c.what;
   }
+}
+
+// Whole sessions typed into the real binary on a pseudo-terminal, every byte
+// it writes decoded by a terminal emulator: once the program waits for more
+// keys, the emulator shows the same final screen as the batch run's golden
+// output (whose clock is masked). These sessions end by running out of keys.
+TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
+  const fs::path work = fs::temp_directory_path() / ("zv-pty-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  const std::regex clock("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}/[0-9]{2}:[0-9]{2}:[0-9]{2}");
+  for (const char* name : {"foundation_overview", "amplifier_stable", "amplifier_unstable"}) {
+    std::string keys = slurp(dir / (std::string(name) + ".keys"));
+    for (char& c : keys)
+      if (c == '\n') c = '\r';  // Return, as a terminal in raw mode sends it
+    std::string golden = slurp(dir / (std::string(name) + ".out"));
+    golden = golden.substr(0, golden.rfind('\f'));
+    golden = golden.substr(golden.rfind('\f') == std::string::npos ? 0 : golden.rfind('\f') + 2);
+    PtyRun run;
+    run.start(80, 25, work.string());
+    run.waitForFirstFrame();
+    run.send(keys);
+    // Until the program has been quiet for a while.
+    for (int i = 0; i < 100; ++i) {
+      const std::size_t before = run.out.size();
+      run.drain(100);
+      if (run.out.size() == before && i > 2) break;
+    }
+    test::Emulator em;
+    em.feed(run.out);
+    std::string shown;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      std::string row = em.rowText(r);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      shown += row + "\n";
+    }
+    EXPECT_EQ(std::regex_replace(shown, clock, "DD.MM.YYYY/hh:mm:ss"), golden) << name;
+    ::kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.wait(), 143) << name;
+  }
+  fs::remove_all(work);
 }
 
 TEST(RealTerminal, ASmallWindowGetsAMessageNamingBothSizes) {
