@@ -53,6 +53,21 @@ int changedCells(const Screen& a, const Screen& b) {
   return n;
 }
 
+// A floor no renderer can go below: the characters of the changed cells that
+// are not blank (changed blanks could, at best, be erased for nothing).
+std::size_t floorBytes(const Screen& a, const Screen& b) {
+  std::size_t n = 0;
+  std::string u;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!looksSame(a.at(c, r), b.at(c, r)) && b.at(c, r).ch != ' ') {
+        u.clear();
+        appendUtf8(u, cp437ToUnicode(b.at(c, r).ch));
+        n += u.size();
+      }
+  return n;
+}
+
 // A typed character echoed where the cursor stood: a printable key changed
 // that one cell and moved the cursor one column on.
 bool isEcho(const Frame& before, const Frame& after) {
@@ -137,7 +152,7 @@ class NcursesReplay {
 struct Figures {
   std::size_t bytes = 0, first = 0;
   std::size_t echoes = 0, echoBytes = 0, echoMax = 0;
-  std::size_t changes = 0, changeBytes = 0;
+  std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
   double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
@@ -151,6 +166,7 @@ void add(Figures& into, const Figures& f) {
   into.echoMax = std::max(into.echoMax, f.echoMax);
   into.changes += f.changes;
   into.changeBytes += f.changeBytes;
+  into.changeFloor += f.changeFloor;
   into.haveNcurses = f.haveNcurses;
   into.ncBytes += f.ncBytes;
   into.ncFirst += f.ncFirst;
@@ -198,6 +214,7 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare)
     } else if (isFullChange(frames[i - 1], f)) {
       ++fig.changes;
       fig.changeBytes += n;
+      fig.changeFloor += floorBytes(frames[i - 1].screen, f.screen);
       fig.ncChangeBytes += ncn;
       if (ncn) fig.worstChangeRatio = std::max(fig.worstChangeRatio, per(n, ncn));
     }
@@ -215,6 +232,7 @@ void report(benchmark::State& state, const Figures& f) {
   c["typed_char_max"] = static_cast<double>(f.echoMax);
   c["full_changes"] = static_cast<double>(f.changes);
   c["per_full_change"] = per(f.changeBytes, f.changes);
+  c["floor_per_full_change"] = per(f.changeFloor, f.changes);
   if (f.haveNcurses) {
     c["nc_session_bytes"] = static_cast<double>(f.ncBytes);
     c["nc_per_typed_char"] = per(f.ncEchoBytes, f.echoes);
