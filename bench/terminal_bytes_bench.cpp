@@ -222,7 +222,6 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare)
   return fig;
 }
 
-
 void report(benchmark::State& state, const Figures& f) {
   auto& c = state.counters;
   c["session_bytes"] = static_cast<double>(f.bytes);
