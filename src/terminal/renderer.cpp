@@ -1,5 +1,10 @@
 #include "terminal/renderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
 #include "terminal/capture.h"
 
 namespace zv {
@@ -9,70 +14,428 @@ namespace {
 // the terminal's run black, red, green, yellow, blue, magenta, cyan, white.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+bool isBlank(const Cell& c) { return cp437ToUnicode(c.ch) == U' '; }
+
+std::size_t utf8Length(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
+
 void appendRgb(std::string& out, unsigned rgb) {
   out += std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
          std::to_string(rgb & 0xFF);
 }
 
-void moveTo(std::string& out, int col, int row) {
-  out += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-}
-}  // namespace
-
-std::string sgrFor(int fg, int bg, ColourMode mode) {
-  std::string out;
+std::string fgParam(int fg, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
-    out = "38;2;";
+    std::string out = "38;2;";
     appendRgb(out, pcPaletteRgb(fg));
-    out += ";48;2;";
-    appendRgb(out, pcPaletteRgb(bg & 7));
     return out;
   }
   // Bright text colours use the bright codes (90-97), never bold.
-  const int f = fg < 8 ? 30 + kPcToAnsi[fg] : 90 + kPcToAnsi[fg - 8];
-  const int b = 40 + kPcToAnsi[bg & 7];
-  return std::to_string(f) + ";" + std::to_string(b);
+  return std::to_string(fg < 8 ? 30 + kPcToAnsi[fg] : 90 + kPcToAnsi[fg - 8]);
+}
+
+std::string bgParam(int bg, ColourMode mode) {
+  if (mode == ColourMode::TrueColour) {
+    std::string out = "48;2;";
+    appendRgb(out, pcPaletteRgb(bg & 7));
+    return out;
+  }
+  return std::to_string(40 + kPcToAnsi[bg & 7]);
+}
+
+// A control sequence whose count parameter may be left out when it is 1.
+std::string csiCount(int n, char final) {
+  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
+}
+
+const std::string& shorter(const std::string& a, const std::string& b) {
+  return b.size() < a.size() ? b : a;
+}
+
+// The cheapest sequence taking the cursor from (fromCol, fromRow) to
+// (col, row); a position below 1 is unknown. Vertical moves never change the
+// column and horizontal ones never the row, so the best of each is combined
+// and weighed against one absolute move. Line feeds only ever go down from a
+// row above the last, so they never scroll.
+std::string cursorTo(int fromCol, int fromRow, int col, int row) {
+  std::string absolute = "\x1b[";
+  if (row != 1 || col != 1) absolute += std::to_string(row);
+  if (col != 1) absolute += ";" + std::to_string(col);
+  absolute += 'H';
+  if (fromRow < 1) return absolute;
+
+  std::string vertical;
+  if (row > fromRow) {
+    vertical = shorter(std::string(static_cast<std::size_t>(row - fromRow), '\n'),
+                       csiCount(row - fromRow, 'B'));
+  } else if (row < fromRow) {
+    vertical = csiCount(fromRow - row, 'A');
+  }
+  if (row != fromRow) vertical = shorter(vertical, csiCount(row, 'd'));
+
+  std::string horizontal;
+  if (col != fromCol) {
+    horizontal =
+        shorter(col > 1 ? "\r" + csiCount(col - 1, 'C') : std::string("\r"), csiCount(col, 'G'));
+    if (fromCol >= 1 && col > fromCol)
+      horizontal = shorter(horizontal, csiCount(col - fromCol, 'C'));
+    if (fromCol >= 1 && col < fromCol) {
+      horizontal = shorter(horizontal, csiCount(fromCol - col, 'D'));
+      horizontal = shorter(horizontal, std::string(static_cast<std::size_t>(fromCol - col), '\b'));
+    }
+  }
+  const std::string relative = vertical + horizontal;
+  return shorter(absolute, relative);
+}
+
+// Writes the differences between what the terminal shows and the frame. It
+// owns its copy of the terminal's state, so that alternatives can be tried
+// on copies and the cheaper one kept.
+class Painter {
+ public:
+  Painter(TerminalState st, const Screen& frame, ColourMode mode, int cursorCol, int cursorRow)
+      : st_(std::move(st)),
+        frame_(&frame),
+        mode_(mode),
+        cursorCol_(cursorCol),
+        cursorRow_(cursorRow) {}
+
+  std::string& out() { return out_; }
+  TerminalState& state() { return st_; }
+  bool hide() const { return hide_; }
+
+  // Row by row, or (byBackground) one background at a time over the whole
+  // screen, which trades colour changes for cursor moves: worth it where a
+  // colour costs many bytes, as 24-bit colours do.
+  void paint(bool byBackground) {
+    if (!byBackground) {
+      for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, -1);
+    } else {
+      // The background already set first, then the others in screen order.
+      std::vector<int> order;
+      if (st_.bg >= 0) order.push_back(st_.bg);
+      for (int r = 1; r <= Screen::kRows; ++r)
+        for (int c = 1; c <= Screen::kCols; ++c) {
+          const int bg = frame_->at(c, r).bg;
+          if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
+        }
+      for (int bg : order)
+        for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, bg);
+    }
+    moveTo(cursorCol_, cursorRow_);
+    // After a jump (a prompt shown, a field entered) the colours are left at
+    // the screen's current ones, in which typing is drawn: the bytes are the
+    // same as on the first echo, but every echo then goes out as the
+    // character alone, and a slow line answers a key at once.
+    if (jumped_ || hide_)
+      colours(Cell{'x', static_cast<std::uint8_t>(frame_->textColorNow()),
+                   static_cast<std::uint8_t>(frame_->textBackgroundNow())});
+  }
+
+ private:
+  // One row, as runs of cells sharing a background. At the first change in
+  // each run the rest of the row may first be erased in that background,
+  // after which only the run's non-blank cells are written; this is tried
+  // against painting without it, each judged by the bytes to finish the row.
+  // With onlyBg set, only the runs in that background are painted, and the
+  // rest of the row is erased only from its last run, since the runs to the
+  // right may already be painted.
+  void paintRow(int r, int onlyBg) {
+    int col = 1;
+    while (col <= Screen::kCols) {
+      const int bg = frame_->at(col, r).bg;
+      int end = col;
+      while (end < Screen::kCols && frame_->at(end + 1, r).bg == bg) ++end;
+      if (onlyBg >= 0 && bg != onlyBg) {
+        col = end + 1;
+        continue;
+      }
+      int first = col;
+      while (first <= end && !changed(first, r)) ++first;
+      if (first > end) {
+        col = end + 1;
+        continue;
+      }
+      Painter plain = *this;
+      plain.paintCells(r, first, end);
+      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols)) {
+        Painter erased = *this;
+        erased.eraseToEnd(first, r);
+        erased.paintCells(r, first, end);
+        Painter plainRest = plain, erasedRest = erased;
+        plainRest.paintCells(r, end + 1, Screen::kCols);
+        erasedRest.paintCells(r, end + 1, Screen::kCols);
+        if (erasedRest.out_.size() < plainRest.out_.size()) {
+          *this = std::move(erased);
+          col = end + 1;
+          continue;
+        }
+      }
+      *this = std::move(plain);
+      col = end + 1;
+    }
+  }
+
+  // Erase to the end of the line in the background of (c, r).
+  void eraseToEnd(int c, int r) {
+    moveTo(c, r);
+    colours(Cell{' ', 7, frame_->at(c, r).bg});
+    drawn();
+    out_ += "\x1b[K";
+    for (int k = c; k <= Screen::kCols; ++k) st_.shown.at(k, r) = Cell{' ', 7, frame_->at(c, r).bg};
+  }
+
+  // The changed cells of row r from column `from` to `to`.
+  void paintCells(int r, int from, int to) {
+    for (int c = from; c <= to; ++c) {
+      if (!changed(c, r)) continue;
+      const Cell& cell = frame_->at(c, r);
+      if (isBlank(cell)) {
+        c = blankRun(c, r) - 1;
+        continue;
+      }
+      moveTo(c, r);
+      colours(cell);
+      drawn();
+      put(c, r);
+    }
+  }
+
+  bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
+
+  // Sends only the colour that differs; a blank needs no text colour.
+  void colours(const Cell& cell) {
+    const bool f = !isBlank(cell) && cell.fg != st_.fg;
+    const bool b = cell.bg != st_.bg;
+    if (!f && !b) return;
+    out_ += "\x1b[";
+    if (f) out_ += fgParam(cell.fg, mode_);
+    if (f && b) out_ += ';';
+    if (b) out_ += bgParam(cell.bg, mode_);
+    out_ += 'm';
+    if (f) st_.fg = cell.fg;
+    if (b) st_.bg = cell.bg;
+  }
+
+  // Drawing after the cursor jumped: the cursor is hidden for this update,
+  // so that it is not seen flashing across the screen.
+  void drawn() {
+    if (jumped_) hide_ = true;
+    jumped_ = false;
+  }
+
+  void put(int c, int r) {
+    const Cell& cell = frame_->at(c, r);
+    appendUtf8(out_, cp437ToUnicode(cell.ch));
+    st_.shown.at(c, r) = cell;
+    st_.curRow = r;
+    // Autowrap is off: at the last column the cursor stays put (or, on some
+    // terminals, waits in a pending state), so its column counts as unknown.
+    st_.curCol = c < Screen::kCols ? c + 1 : -1;
+  }
+
+  // Bytes needed to rewrite the unchanged cells between the cursor and
+  // (col, row) in the colours now set; -1 when that is not possible.
+  int rewriteCost(int col, int row) const {
+    if (st_.curRow != row || st_.curCol < 1 || st_.curCol >= col) return -1;
+    std::size_t cost = 0;
+    for (int c = st_.curCol; c < col; ++c) {
+      const Cell& cell = frame_->at(c, row);
+      if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
+      cost += utf8Length(cp437ToUnicode(cell.ch));
+    }
+    return static_cast<int>(cost);
+  }
+
+  std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
+    if (fromCol == col && fromRow == row) return 0;
+    return cursorTo(fromCol, fromRow, col, row).size();
+  }
+
+  void moveTo(int col, int row) {
+    if (st_.curCol == col && st_.curRow == row) return;
+    const std::string m = cursorTo(st_.curCol, st_.curRow, col, row);
+    const int rewrite = rewriteCost(col, row);
+    if (rewrite >= 0 && static_cast<std::size_t>(rewrite) <= m.size()) {
+      for (int c = st_.curCol; c < col; ++c) put(c, row);
+      return;
+    }
+    if (st_.curCol < 1 || st_.curRow < 1 ||
+        std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
+      jumped_ = true;
+    out_ += m;
+    st_.curCol = col;
+    st_.curRow = row;
+  }
+
+  // Where the cursor must go next after the cells before (col, row) are
+  // right: the next changed cell, or the final cursor position.
+  std::pair<int, int> nextTarget(int col, int row) const {
+    for (int r = row; r <= Screen::kRows; ++r)
+      for (int c = (r == row ? col : 1); c <= Screen::kCols; ++c)
+        if (changed(c, r)) return {c, r};
+    return {cursorCol_, cursorRow_};
+  }
+
+  // A changed blank at (c, r): the run of blanks in its background is
+  // written as spaces, erased with ECH, or erased to the end of the line,
+  // whichever costs least including the move to the next target. Erased
+  // cells take the background just set. Returns the column after the run.
+  int blankRun(int c, int r) {
+    const Cell& cell = frame_->at(c, r);
+    int end = c;
+    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) &&
+           frame_->at(end + 1, r).bg == cell.bg)
+      ++end;
+    int last = end;
+    while (!changed(last, r)) --last;
+    moveTo(c, r);
+    colours(cell);
+    drawn();
+    const int n = last - c + 1;
+    const auto [nc, nr] = nextTarget(last + 1, r);
+    const int afterSpaces = last < Screen::kCols ? last + 1 : -1;
+    const std::size_t spaces = static_cast<std::size_t>(n) + moveCost(afterSpaces, r, nc, nr);
+    const std::string ech = csiCount(n, 'X');
+    const std::size_t erase = ech.size() + moveCost(c, r, nc, nr);
+    const bool toEnd = end == Screen::kCols && !st_.wide;
+    const std::size_t eraseLine = toEnd ? 3 + moveCost(c, r, nc, nr) : SIZE_MAX;
+    if (spaces <= erase && spaces <= eraseLine) {
+      for (int k = c; k <= last; ++k) put(k, r);
+      return last + 1;
+    }
+    const int upTo = eraseLine < erase ? Screen::kCols : last;
+    out_ += eraseLine < erase ? std::string("\x1b[K") : ech;
+    for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_->at(k, r);
+    return upTo + 1;
+  }
+
+  TerminalState st_;
+  const Screen* frame_;
+  ColourMode mode_;
+  std::string out_;
+  int cursorCol_, cursorRow_;
+  bool jumped_ = false;
+  bool hide_ = false;
+};
+
+// The background most blanks of the frame have: a clear in it leaves the
+// fewest cells to paint.
+int commonBlankBackground(const Screen& frame) {
+  std::array<int, 8> count{};
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (isBlank(frame.at(c, r))) ++count[frame.at(c, r).bg & 7];
+  int best = 0;
+  for (int b = 1; b < 8; ++b)
+    if (count[b] > count[best]) best = b;
+  return best;
+}
+
+Screen filled(std::uint8_t ch, std::uint8_t bg) {
+  Screen s;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) s.at(c, r) = Cell{ch, 7, bg};
+  return s;
+}
+
+struct Candidate {
+  TerminalState st;
+  std::string bytes;
+};
+
+Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
+                    int cursorRow, ColourMode mode, bool full, bool byBackground) {
+  Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
+  p.out() = std::move(prefix);
+  const std::size_t bodyStart = p.out().size();
+  p.paint(byBackground);
+  std::string bytes = std::move(p.out());
+  if (p.hide()) {
+    bytes.insert(bodyStart, "\x1b[?25l");
+    bytes += "\x1b[?25h";
+  } else if (full) {
+    bytes += "\x1b[?25h";  // after a clear the cursor is shown whatever came before
+  }
+  p.state().valid = true;
+  return {std::move(p.state()), std::move(bytes)};
+}
+
+// What a candidate costs: its bytes, and the colour change the next typed
+// character will need (typing is drawn in the screen's current colours), so
+// that a frame does not save a few bytes by leaving every echo after it
+// paying for a colour.
+std::size_t cost(const Candidate& c, const Screen& frame, ColourMode mode) {
+  const int fg = frame.textColorNow(), bg = frame.textBackgroundNow();
+  std::size_t n = c.bytes.size();
+  if (fg != c.st.fg || bg != c.st.bg) n += 3;
+  if (fg != c.st.fg) n += fgParam(fg, mode).size();
+  if (bg != c.st.bg) n += bgParam(bg, mode).size() + (fg != c.st.fg ? 1 : 0);
+  return n;
+}
+
+bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, ColourMode mode) {
+  return cost(a, frame, mode) < cost(b, frame, mode);
+}
+
+// Both painting orders, the cheaper kept; small updates (typing above all)
+// are painted row by row alone.
+Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
+                   int cursorCol, int cursorRow, ColourMode mode, bool full) {
+  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
+  if (rows.bytes.size() < 100) return rows;
+  Candidate byBg = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, true);
+  return costsLess(byBg, rows, frame, mode) ? byBg : rows;
+}
+
+// Clears the terminal in the frame's commonest blank background and paints
+// what differs from that.
+Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
+                        int cursorRow, ColourMode mode) {
+  const int bg = commonBlankBackground(frame);
+  if (bg != st.bg) {
+    prefix += "\x1b[" + bgParam(bg, mode) + "m";
+    st.bg = bg;
+  }
+  prefix += "\x1b[2J";
+  st.shown = filled(' ', static_cast<std::uint8_t>(bg));
+  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true);
+}
+
+}  // namespace
+
+bool looksSame(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
+}
+
+std::string sgrFor(int fg, int bg, ColourMode mode) {
+  return fgParam(fg, mode) + ";" + bgParam(bg, mode);
 }
 
 std::string renderFrame(TerminalState& st, const Screen& frame, int cursorCol, int cursorRow,
                         ColourMode mode) {
-  std::string out;
-  const bool full = !st.valid;
-  if (full) {
-    out += "\x1b[0m";
+  Candidate best;
+  if (!st.valid) {
+    // Nothing known: start from the default rendition and a cleared window.
     st.fg = st.bg = -1;
     st.curCol = st.curRow = -1;
-  }
-  bool hidden = false;
-  for (int r = 1; r <= Screen::kRows; ++r) {
-    for (int c = 1; c <= Screen::kCols; ++c) {
-      const Cell& cell = frame.at(c, r);
-      if (!full && cell == st.shown.at(c, r)) continue;
-      if (!hidden) {
-        out += "\x1b[?25l";  // no cursor flashing across the screen while drawing
-        hidden = true;
-      }
-      if (st.curRow != r || st.curCol != c) moveTo(out, c, r);
-      if (cell.fg != st.fg || cell.bg != st.bg) {
-        out += "\x1b[" + sgrFor(cell.fg, cell.bg, mode) + "m";
-        st.fg = cell.fg;
-        st.bg = cell.bg;
-      }
-      appendUtf8(out, cp437ToUnicode(cell.ch));
-      st.shown.at(c, r) = cell;
-      st.curRow = r;
-      // Autowrap is off: at the last column the cursor stays put.
-      st.curCol = c < Screen::kCols ? c + 1 : -1;
+    if (st.wide) {
+      // The margin keeps the default colours; every cell is painted (a
+      // background no frame uses makes each cell count as changed).
+      st.shown = filled(' ', 0xFF);
+      best = cheapest(st, "\x1b[0m\x1b[2J", frame, cursorCol, cursorRow, mode, true);
+    } else {
+      best = clearAndPaint(st, "\x1b[0m", frame, cursorCol, cursorRow, mode);
+    }
+  } else {
+    best = cheapest(st, "", frame, cursorCol, cursorRow, mode, false);
+    // When most of the screen changes, a clear and a repaint can cost less.
+    if (!st.wide && best.bytes.size() > 200) {
+      Candidate cleared = clearAndPaint(st, "", frame, cursorCol, cursorRow, mode);
+      if (costsLess(cleared, best, frame, mode)) best = std::move(cleared);
     }
   }
-  if (st.curRow != cursorRow || st.curCol != cursorCol) {
-    moveTo(out, cursorCol, cursorRow);
-    st.curCol = cursorCol;
-    st.curRow = cursorRow;
-  }
-  if (hidden || full) out += "\x1b[?25h";
-  st.valid = true;
-  return out;
+  st = std::move(best.st);
+  return std::move(best.bytes);
 }
 
 }  // namespace zv

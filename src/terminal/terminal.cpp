@@ -167,7 +167,9 @@ void TerminalKeyboard::present() {
     }
     return;
   }
-  if (!shown_.valid) output("\x1b[0m\x1b[2J");  // a larger window shows the screen at its top-left
+  // A larger window shows the screen at its top-left; its margin is left in
+  // the terminal's own colours.
+  shown_.wide = cols_ > Screen::kCols || rows_ > Screen::kRows;
   smallShown_ = false;
   if (overlay_.empty()) {
     output(renderFrame(shown_, screen_, screen_.cursorCol(), screen_.cursorRow(), mode_));

@@ -4,100 +4,17 @@
 
 #include <random>
 
+#include "emulator.h"
 #include "screen/panels.h"
-#include "terminal/capture.h"
+#include "session_frames.h"
 
 namespace zv {
 namespace {
 
-// A minimal terminal: applies cursor moves, colour settings and characters
-// to a grid, to check the renderer by its effect rather than its bytes.
-struct FakeTerminal {
-  char32_t ch[25][80];
-  int fg[25][80], bg[25][80];
-  int row = 1, col = 1, curFg = 7, curBg = 0;
-  FakeTerminal() {
-    for (auto& r : ch)
-      for (auto& c : r) c = U'?';
-    for (auto& r : fg)
-      for (auto& c : r) c = -1;
-    for (auto& r : bg)
-      for (auto& c : r) c = -1;
-  }
-  static int ansiToPc(int a) {
-    static const int map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    return map[a];
-  }
-  void sgr(const std::string& params) {
-    std::vector<int> p;
-    std::size_t i = 0;
-    while (i <= params.size()) {
-      std::size_t j = params.find(';', i);
-      if (j == std::string::npos) j = params.size();
-      p.push_back(params.empty() ? 0 : std::stoi(params.substr(i, j - i)));
-      i = j + 1;
-    }
-    for (std::size_t k = 0; k < p.size(); ++k) {
-      const int v = p[k];
-      if (v == 0) { curFg = 7; curBg = 0; }
-      else if (v >= 30 && v <= 37) curFg = ansiToPc(v - 30);
-      else if (v >= 90 && v <= 97) curFg = 8 + ansiToPc(v - 90);
-      else if (v >= 40 && v <= 47) curBg = ansiToPc(v - 40);
-      else if ((v == 38 || v == 48) && k + 4 < p.size() && p[k + 1] == 2) {
-        const unsigned rgb = static_cast<unsigned>(p[k + 2] << 16 | p[k + 3] << 8 | p[k + 4]);
-        int found = -1;
-        for (int c = 0; c < 16; ++c)
-          if (pcPaletteRgb(c) == rgb) found = c;
-        (v == 38 ? curFg : curBg) = found;
-        k += 4;
-      } else {
-        ADD_FAILURE() << "unexpected SGR " << v;  // bold (1) above all must never appear
-      }
-    }
-  }
-  void feed(const std::string& bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-      const unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1b) {
-        ASSERT_EQ(bytes[i + 1], '[');
-        std::size_t j = i + 2;
-        while (!(bytes[j] >= 0x40 && bytes[j] <= 0x7e)) ++j;
-        const std::string params = bytes.substr(i + 2, j - i - 2);
-        const char final = bytes[j];
-        if (final == 'H') {
-          const auto semi = params.find(';');
-          row = std::stoi(params.substr(0, semi));
-          col = std::stoi(params.substr(semi + 1));
-        } else if (final == 'm') {
-          sgr(params);
-        }
-        i = j + 1;
-        continue;
-      }
-      char32_t u = b;
-      int extra = 0;
-      if (b >= 0xF0) { u = b & 7; extra = 3; }
-      else if (b >= 0xE0) { u = b & 15; extra = 2; }
-      else if (b >= 0xC0) { u = b & 31; extra = 1; }
-      for (int k = 0; k < extra; ++k) u = (u << 6) | (static_cast<unsigned char>(bytes[++i]) & 0x3F);
-      ++i;
-      ch[row - 1][col - 1] = u;
-      fg[row - 1][col - 1] = curFg;
-      bg[row - 1][col - 1] = curBg;
-      if (col < 80) ++col;  // autowrap off
-    }
-  }
-  void expectShows(const Screen& s) {
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c) {
-        const Cell& cell = s.at(c, r);
-        ASSERT_EQ(ch[r - 1][c - 1], cp437ToUnicode(cell.ch)) << c << "," << r;
-        ASSERT_EQ(fg[r - 1][c - 1], cell.fg) << c << "," << r;
-        ASSERT_EQ(bg[r - 1][c - 1], cell.bg) << c << "," << r;
-      }
-  }
-};
+using test::Emulator;
+
+constexpr ColourMode kModes[] = {ColourMode::Ansi16, ColourMode::TrueColour};
+const char* modeName(ColourMode m) { return m == ColourMode::Ansi16 ? "16 colours" : "24-bit"; }
 
 Screen sampleScreen() {
   Screen s;
@@ -114,30 +31,102 @@ Screen sampleScreen() {
   return s;
 }
 
-TEST(Renderer, FirstFrameAndChangesReproduceTheScreenInBothColourModes) {
-  for (ColourMode mode : {ColourMode::Ansi16, ColourMode::TrueColour}) {
-    TerminalState st;
-    FakeTerminal term;
-    Screen a = sampleScreen();
-    term.feed(renderFrame(st, a, 28, 25, mode));
-    term.expectShows(a);
-    EXPECT_EQ(term.row, 25);
-    EXPECT_EQ(term.col, 28);
-    // Random changes, rendered as differences only.
-    std::mt19937 rng(7);
-    for (int round = 0; round < 20; ++round) {
-      for (int k = 0; k < 30; ++k) {
-        Cell& c = a.at(1 + static_cast<int>(rng() % 80), 1 + static_cast<int>(rng() % 25));
-        c.ch = static_cast<std::uint8_t>(32 + rng() % 224);
-        c.fg = static_cast<std::uint8_t>(rng() % 16);
-        c.bg = static_cast<std::uint8_t>(rng() % 8);
+// Every update of every whole session, decoded by a terminal emulator, shows
+// the screen model cell for cell with the cursor where typing appears.
+TEST(Renderer, EveryUpdateOfEverySessionShowsTheModelOnAnEmulator) {
+  for (const std::string& name : test::sessionNames()) {
+    const std::vector<test::Frame> frames = test::sessionFrames(name);
+    ASSERT_GT(frames.size(), 3u) << name;
+    for (ColourMode mode : kModes) {
+      Emulator em;
+      TerminalState st;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const test::Frame& f = frames[i];
+        em.feed(renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode));
+        ASSERT_EQ(em.differenceFrom(f.screen), "")
+            << name << " frame " << i << ", " << modeName(mode);
+        ASSERT_EQ(em.cursor(), std::make_pair(f.cursorCol, f.cursorRow)) << name << " frame " << i;
       }
-      const int cc = 1 + static_cast<int>(rng() % 80), cr = 1 + static_cast<int>(rng() % 25);
-      term.feed(renderFrame(st, a, cc, cr, mode));
-      term.expectShows(a);
-      EXPECT_EQ(term.row, cr);
-      EXPECT_EQ(term.col, cc);
     }
+  }
+}
+
+// Random edits of the kinds the dialogues make (cleared windows in any
+// background, coloured text, single cells, blanks whose text colour alone
+// changes) and jumps between unrelated screens of the sessions.
+TEST(Renderer, RandomChangesAndScreenJumpsShowTheModelOnAnEmulator) {
+  const std::vector<test::Frame> pool = test::sessionFrames("amplifier_stable");
+  std::mt19937 rng(16);
+  auto pick = [&rng](int n) { return 1 + static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (ColourMode mode : kModes) {
+    Emulator em;
+    TerminalState st;
+    Screen s = sampleScreen();
+    for (int round = 0; round < 400; ++round) {
+      switch (rng() % 6) {
+        case 0: {  // a window cleared in some background
+          const int x1 = pick(80), y1 = pick(25);
+          s.window(x1, y1, x1 + static_cast<int>(rng() % static_cast<unsigned>(81 - x1)),
+                   y1 + static_cast<int>(rng() % static_cast<unsigned>(26 - y1)));
+          s.textBackground(static_cast<int>(rng() % 8));
+          s.clrScr();
+          break;
+        }
+        case 1: {  // text in some colours, wrapping within its window
+          s.window(1, 1, 80, 25);
+          s.gotoXY(pick(80), pick(25));
+          s.textColor(static_cast<int>(rng() % 16));
+          s.textBackground(static_cast<int>(rng() % 8));
+          std::string t;
+          for (int k = pick(30); k > 0; --k)
+            t += static_cast<char>(rng() % 3 ? 32 + rng() % 224 : ' ');
+          s.write(t);
+          break;
+        }
+        case 2:  // scattered cells, blanks among them with another text colour
+          for (int k = 0; k < 20; ++k) {
+            Cell& c = s.at(pick(80), pick(25));
+            c.ch = static_cast<std::uint8_t>(rng() % 2 ? ' ' : 32 + rng() % 224);
+            c.fg = static_cast<std::uint8_t>(rng() % 16);
+            if (rng() % 2) c.bg = static_cast<std::uint8_t>(rng() % 8);
+          }
+          break;
+        case 3:  // another screen altogether
+          s = pool[rng() % pool.size()].screen;
+          break;
+        case 4:  // nothing changes but the cursor
+          break;
+        default:  // the terminal forgets everything, as after a resize, maybe to a larger window
+          st.valid = false;
+          st.wide = rng() % 2 == 0;
+          break;
+      }
+      const int cc = pick(80), cr = pick(25);
+      em.feed(renderFrame(st, s, cc, cr, mode));
+      ASSERT_EQ(em.differenceFrom(s), "") << "round " << round << ", " << modeName(mode);
+      ASSERT_EQ(em.cursor(), std::make_pair(cc, cr)) << "round " << round;
+    }
+  }
+}
+
+// What the byte savings rest on, as behaviour a user notices on a slow
+// line: typing echoes only the character, an unchanged frame costs nothing.
+TEST(Renderer, TypingAtTheCursorSendsTheCharacterAlone) {
+  for (ColourMode mode : kModes) {
+    TerminalState st;
+    Screen s = sampleScreen();
+    selectPanel(s, Panel::PromptLine);
+    s.write("Working Frequency (MHz) = ");
+    renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode);
+    // The prompt's frame left the colours typing is drawn in, so even the
+    // first character goes out alone.
+    for (const char* typed : {"1", "4", "5"}) {
+      s.write(typed);
+      EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), typed) << modeName(mode);
+    }
+    // Backspace: back, blank, back, with the cursor never hidden.
+    s.backspace();
+    EXPECT_EQ(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode), "\b \b") << modeName(mode);
   }
 }
 

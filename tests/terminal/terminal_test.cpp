@@ -11,13 +11,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <thread>
 
+#include "emulator.h"
 #include "screen/panels.h"
 
 namespace zv {
@@ -115,6 +119,66 @@ TEST(TerminalKeyboard, PrintScreenShowsItsMessageWithoutTouchingTheScreen) {
   EXPECT_NE(r.sys.written.find("Magnitude"), std::string::npos);
 }
 
+// Everything the front end writes, decoded by a terminal emulator of the
+// window's size, through a resize to a small window and back, a larger
+// window and a resume after a stop: each presentation shows the model cell
+// for cell (the small window shows its message instead).
+TEST(TerminalKeyboard, ResizesAndResumeRedrawTheScreenCellForCell) {
+  Rig r;
+  test::Emulator em;
+  std::size_t fed = 0;
+  auto presentAndDecode = [&] {
+    r.keys.present();
+    em.feed(r.sys.written.substr(fed));
+    fed = r.sys.written.size();
+  };
+  auto edit = [&](const char* text, int bg) {
+    selectPanel(r.screen, Panel::RightTop);
+    r.screen.textBackground(bg);
+    r.screen.clrScr();
+    r.screen.write(text);
+    selectPanel(r.screen, Panel::PromptLine);
+    r.screen.write("Load R (ohm) = ");
+  };
+  ASSERT_TRUE(r.guard.enter());
+  edit("Qm = 2.5", 1);
+  presentAndDecode();
+  EXPECT_EQ(em.differenceFrom(r.screen), "");
+
+  struct Step {
+    const char* what;
+    int cols, rows, sig;
+  };
+  const Step steps[] = {
+      {"smaller", 80, 24, SIGWINCH},    {"back to 80 x 25", 80, 25, SIGWINCH},
+      {"larger", 100, 30, SIGWINCH},    {"resumed", 100, 30, SIGCONT},
+      {"to 80 x 25", 80, 25, SIGWINCH}, {"resumed at 80 x 25", 80, 25, SIGCONT},
+  };
+  int bg = 2;
+  for (const Step& s : steps) {
+    r.sys.cols = s.cols;
+    r.sys.rows = s.rows;
+    em.resize(s.cols, s.rows);
+    r.keys.handleSignal(s.sig);
+    edit(s.what, bg++ % 8);
+    presentAndDecode();
+    if (s.rows < Screen::kRows) {
+      EXPECT_NE(em.rowText(1).find("80 x 24"), std::string::npos) << em.rowText(1);
+      continue;
+    }
+    EXPECT_EQ(em.differenceFrom(r.screen), "") << s.what;
+    EXPECT_EQ(em.cursor(), std::make_pair(r.screen.cursorCol(), r.screen.cursorRow())) << s.what;
+    // The margin of a larger window keeps the terminal's own colours.
+    for (int row = 1; row <= s.rows; ++row)
+      for (int col = row > Screen::kRows ? 1 : Screen::kCols + 1; col <= s.cols; ++col)
+        ASSERT_EQ(em.at(col, row).bg, -1) << s.what << " at " << col << "," << row;
+    // Further changes after the redraw are drawn right too.
+    edit("Xs = -j12.0", 6);
+    presentAndDecode();
+    EXPECT_EQ(em.differenceFrom(r.screen), "") << s.what << ", then a change";
+  }
+}
+
 TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
   Rig r;
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
@@ -132,7 +196,7 @@ struct PtyRun {
   pid_t pid = -1;
   int master = -1;
   std::string out;
-  void start(int cols, int rows) {
+  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -150,7 +214,7 @@ struct PtyRun {
       ::dup2(s, 0);
       ::dup2(s, 1);
       ::dup2(s, 2);
-      ::chdir(ZV_SOURCE_DIR);
+      if (::chdir(cwd.c_str()) != 0) ::_exit(126);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
     }
@@ -218,6 +282,54 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     EXPECT_EQ(run.wait(), c.rc) << c.what;
     EXPECT_TRUE(restored(run.out)) << c.what;
   }
+}
+
+// Whole sessions typed into the real binary on a pseudo-terminal, every byte
+// it writes decoded by a terminal emulator: once the program waits for more
+// keys, the emulator shows the same final screen as the batch run's golden
+// output (whose clock is masked). These sessions end by running out of keys.
+TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
+  const fs::path work = fs::temp_directory_path() / ("zv-pty-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  auto slurp = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  };
+  const std::regex clock("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}/[0-9]{2}:[0-9]{2}:[0-9]{2}");
+  for (const char* name : {"foundation_overview", "amplifier_stable", "amplifier_unstable"}) {
+    std::string keys = slurp(dir / (std::string(name) + ".keys"));
+    for (char& c : keys)
+      if (c == '\n') c = '\r';  // Return, as a terminal in raw mode sends it
+    std::string golden = slurp(dir / (std::string(name) + ".out"));
+    golden = golden.substr(0, golden.rfind('\f'));
+    golden = golden.substr(golden.rfind('\f') == std::string::npos ? 0 : golden.rfind('\f') + 2);
+    PtyRun run;
+    run.start(80, 25, work.string());
+    run.waitForFirstFrame();
+    run.send(keys);
+    // Until the program has been quiet for a while.
+    for (int i = 0; i < 100; ++i) {
+      const std::size_t before = run.out.size();
+      run.drain(100);
+      if (run.out.size() == before && i > 2) break;
+    }
+    test::Emulator em;
+    em.feed(run.out);
+    std::string shown;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      std::string row = em.rowText(r);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      shown += row + "\n";
+    }
+    EXPECT_EQ(std::regex_replace(shown, clock, "DD.MM.YYYY/hh:mm:ss"), golden) << name;
+    ::kill(run.pid, SIGTERM);
+    EXPECT_EQ(run.wait(), 143) << name;
+  }
+  fs::remove_all(work);
 }
 
 TEST(RealTerminal, ASmallWindowGetsAMessageNamingBothSizes) {

@@ -1,0 +1,407 @@
+// Bytes on the wire: whole scripted sessions (tests/sessions/*.keys) run
+// in-process, every frame the terminal front end would present rendered in
+// both colour modes, and the figures a user on a slow line feels: bytes per
+// typed character, per full-screen change, per session. Where ncurses is
+// found at build time the same frames are replayed through its optimiser
+// (16 colours, xterm-256color) for comparison. Also the real binary's time
+// from exec to its first frame on a pseudo-terminal and the peak resident
+// memory of each session run in batch use.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "session_frames.h"
+#include "terminal/renderer.h"
+
+#ifdef ZV_HAVE_NCURSES
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+
+#include <clocale>
+#endif
+
+namespace zv {
+namespace {
+
+using test::Frame;
+
+// The keys of the typical entry dialogue: title, frequency, load, device,
+// the overview of networks and network A's design screen.
+const char* kEntryDialogue = "x145\nLOAD\nzs50\n0\nnnDEV\nzs10\n-5\nna";
+
+int changedCells(const Screen& a, const Screen& b) {
+  int n = 0;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) n += looksSame(a.at(c, r), b.at(c, r)) ? 0 : 1;
+  return n;
+}
+
+// A floor no renderer can go below: the characters of the changed cells that
+// are not blank (changed blanks could, at best, be erased for nothing).
+std::size_t floorBytes(const Screen& a, const Screen& b) {
+  std::size_t n = 0;
+  std::string u;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!looksSame(a.at(c, r), b.at(c, r)) && b.at(c, r).ch != ' ') {
+        u.clear();
+        appendUtf8(u, cp437ToUnicode(b.at(c, r).ch));
+        n += u.size();
+      }
+  return n;
+}
+
+// A typed character echoed where the cursor stood: a printable key changed
+// that one cell and moved the cursor one column on.
+bool isEcho(const Frame& before, const Frame& after) {
+  return before.key >= 32 && before.key < 127 && after.cursorRow == before.cursorRow &&
+         after.cursorCol == before.cursorCol + 1 &&
+         changedCells(before.screen, after.screen) == 1 &&
+         !looksSame(before.screen.at(before.cursorCol, before.cursorRow),
+                    after.screen.at(before.cursorCol, before.cursorRow));
+}
+
+// A change of most of the screen: a new screen, a design screen over the
+// overview, the amplifier's panels cleared.
+bool isFullChange(const Frame& before, const Frame& after) {
+  return changedCells(before.screen, after.screen) >= Screen::kCols * Screen::kRows * 2 / 5;
+}
+
+#ifdef ZV_HAVE_NCURSES
+// The same frames through ncurses' screen optimiser, writing into a file
+// whose growth is the bytes a terminal would receive.
+class NcursesReplay {
+ public:
+  NcursesReplay() {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    ::setenv("LINES", "25", 1);
+    ::setenv("COLUMNS", "80", 1);
+    out_ = std::tmpfile();
+    in_ = std::fopen("/dev/null", "r");
+    screen_ = newterm("xterm-256color", out_, in_);
+    if (!screen_) return;
+    set_term(screen_);
+    start_color();
+    static constexpr short kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int fg = 0; fg < 16; ++fg)
+      for (int bg = 0; bg < 8; ++bg)
+        init_pair(static_cast<short>(1 + fg + 16 * bg),
+                  static_cast<short>(fg < 8 ? kPcToAnsi[fg] : 8 + kPcToAnsi[fg - 8]),
+                  kPcToAnsi[bg]);
+    mark_ = written();
+  }
+  ~NcursesReplay() {
+    if (screen_) {
+      endwin();
+      delscreen(screen_);
+    }
+    if (out_) std::fclose(out_);
+    if (in_) std::fclose(in_);
+  }
+  NcursesReplay(const NcursesReplay&) = delete;
+  NcursesReplay& operator=(const NcursesReplay&) = delete;
+  bool ok() const { return screen_ != nullptr; }
+
+  std::size_t frame(const Frame& f) {
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& cell = f.screen.at(c, r);
+        const wchar_t w[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
+        cchar_t cc;
+        setcchar(&cc, w, A_NORMAL, static_cast<short>(1 + cell.fg + 16 * cell.bg), nullptr);
+        mvwadd_wch(stdscr, r - 1, c - 1, &cc);
+      }
+    wmove(stdscr, f.cursorRow - 1, f.cursorCol - 1);
+    wrefresh(stdscr);
+    const std::size_t now = written();
+    const std::size_t bytes = now - mark_;
+    mark_ = now;
+    return bytes;
+  }
+
+ private:
+  std::size_t written() const {
+    struct stat s {};
+    ::fstat(::fileno(out_), &s);
+    return static_cast<std::size_t>(s.st_size);
+  }
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  std::size_t mark_ = 0;
+};
+#endif
+
+struct Figures {
+  std::size_t bytes = 0, first = 0;
+  std::size_t echoes = 0, echoBytes = 0, echoMax = 0;
+  std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
+  bool haveNcurses = false;
+  std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
+  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
+};
+
+void add(Figures& into, const Figures& f) {
+  into.bytes += f.bytes;
+  into.first += f.first;
+  into.echoes += f.echoes;
+  into.echoBytes += f.echoBytes;
+  into.echoMax = std::max(into.echoMax, f.echoMax);
+  into.changes += f.changes;
+  into.changeBytes += f.changeBytes;
+  into.changeFloor += f.changeFloor;
+  into.haveNcurses = f.haveNcurses;
+  into.ncBytes += f.ncBytes;
+  into.ncFirst += f.ncFirst;
+  into.ncEchoBytes += f.ncEchoBytes;
+  into.ncChangeBytes += f.ncChangeBytes;
+  into.worstChangeRatio = std::max(into.worstChangeRatio, f.worstChangeRatio);
+}
+
+double per(std::size_t total, std::size_t count) {
+  return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
+}
+
+Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare) {
+  Figures fig;
+  TerminalState st;
+#ifdef ZV_HAVE_NCURSES
+  std::unique_ptr<NcursesReplay> nc;
+  if (compare && mode == ColourMode::Ansi16) {
+    nc = std::make_unique<NcursesReplay>();
+    if (!nc->ok()) nc.reset();
+  }
+  fig.haveNcurses = nc != nullptr;
+#else
+  (void)compare;
+#endif
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const Frame& f = frames[i];
+    const std::size_t n = renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode).size();
+    std::size_t ncn = 0;
+#ifdef ZV_HAVE_NCURSES
+    if (nc) ncn = nc->frame(f);
+#endif
+    fig.bytes += n;
+    fig.ncBytes += ncn;
+    if (i == 0) {
+      fig.first = n;
+      fig.ncFirst = ncn;
+      continue;
+    }
+    if (isEcho(frames[i - 1], f)) {
+      ++fig.echoes;
+      fig.echoBytes += n;
+      fig.echoMax = std::max(fig.echoMax, n);
+      fig.ncEchoBytes += ncn;
+    } else if (isFullChange(frames[i - 1], f)) {
+      ++fig.changes;
+      fig.changeBytes += n;
+      fig.changeFloor += floorBytes(frames[i - 1].screen, f.screen);
+      fig.ncChangeBytes += ncn;
+      if (ncn) fig.worstChangeRatio = std::max(fig.worstChangeRatio, per(n, ncn));
+    }
+  }
+  return fig;
+}
+
+void report(benchmark::State& state, const Figures& f) {
+  auto& c = state.counters;
+  c["session_bytes"] = static_cast<double>(f.bytes);
+  c["first_frame"] = static_cast<double>(f.first);
+  c["typed_chars"] = static_cast<double>(f.echoes);
+  c["per_typed_char"] = per(f.echoBytes, f.echoes);
+  c["typed_char_max"] = static_cast<double>(f.echoMax);
+  c["full_changes"] = static_cast<double>(f.changes);
+  c["per_full_change"] = per(f.changeBytes, f.changes);
+  c["floor_per_full_change"] = per(f.changeFloor, f.changes);
+  if (f.haveNcurses) {
+    c["nc_session_bytes"] = static_cast<double>(f.ncBytes);
+    c["nc_per_typed_char"] = per(f.ncEchoBytes, f.echoes);
+    c["nc_per_full_change"] = per(f.ncChangeBytes, f.changes);
+    c["x_nc_session"] = per(f.bytes, f.ncBytes);
+    c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
+    c["x_nc_worst_change"] = f.worstChangeRatio;
+  }
+}
+
+// One session file, or all of them together (an empty name).
+void SessionBytes(benchmark::State& state, const std::string& name, ColourMode mode) {
+  std::vector<std::vector<Frame>> sessions;
+  for (const std::string& n : name.empty() ? test::sessionNames() : std::vector<std::string>{name})
+    sessions.push_back(test::sessionFrames(n));
+  Figures total;
+  for (const auto& frames : sessions) add(total, measure(frames, mode, true));
+  // The timed part: the renderer alone over the same frames.
+  for (auto _ : state)
+    for (const auto& frames : sessions) {
+      TerminalState st;
+      for (const Frame& f : frames)
+        benchmark::DoNotOptimize(renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode));
+    }
+  report(state, total);
+}
+
+void EntryDialogueBytes(benchmark::State& state, ColourMode mode) {
+  const std::vector<Frame> frames = test::framesOfKeys(kEntryDialogue);
+  const Figures f = measure(frames, mode, true);
+  for (auto _ : state) benchmark::DoNotOptimize(measure(frames, mode, false).bytes);
+  report(state, f);
+}
+
+// The real binary on a pseudo-terminal of 80 x 25: time from fork and exec
+// to the first frame (the cursor shown after it), then SIGTERM.
+void ExecToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+      state.SkipWithError("no pseudo-terminal");
+      return;
+    }
+    const std::string slave = ::ptsname(master);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::setsid();
+      const int s = ::open(slave.c_str(), O_RDWR);
+      struct winsize ws {};
+      ws.ws_col = 80;
+      ws.ws_row = 25;
+      ::ioctl(s, TIOCSWINSZ, &ws);
+      ::dup2(s, 0);
+      ::dup2(s, 1);
+      ::dup2(s, 2);
+      ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    std::string out;
+    while (out.find("\x1b[?25h") == std::string::npos) {
+      struct pollfd p {
+        master, POLLIN, 0
+      };
+      if (::poll(&p, 1, 2000) <= 0) break;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    const auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    // Drain what the program writes while it restores the terminal.
+    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+      struct pollfd p {
+        master, POLLIN, 0
+      };
+      char buf[4096];
+      if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
+    }
+    ::close(master);
+  }
+}
+BENCHMARK(ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// Peak resident memory, in MB, of the real binary running one session file
+// in batch use (print-screens write their files into a scratch folder). The
+// child is traced so that it can be stopped as it exits and its own
+// high-water mark (VmHWM) read: the rusage of a forked child would count the
+// pages of this benchmark it was forked from as well.
+double sessionPeakRss(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path work = fs::temp_directory_path() / ("zv-bench-rss-" + std::to_string(::getpid()));
+  fs::create_directories(work);
+  const std::string keys = (test::sessionDir() / (name + ".keys")).string();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(work.c_str()) != 0) ::_exit(126);
+    const int in = ::open(keys.c_str(), O_RDONLY);
+    const int null = ::open("/dev/null", O_WRONLY);
+    ::dup2(in, 0);
+    ::dup2(null, 1);
+    ::dup2(null, 2);
+    ::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  double mb = -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);  // stopped after the exec
+  if (WIFSTOPPED(status)) {
+    ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ::ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+    while (::waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) {
+      int deliver = 0;
+      if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8))) {
+        std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(st, line);)
+          if (line.rfind("VmHWM:", 0) == 0) mb = std::stod(line.substr(6)) / 1024.0;
+      } else {
+        deliver = WSTOPSIG(status);  // a signal of the program's own: pass it on
+      }
+      ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(deliver)));
+    }
+  }
+  fs::remove_all(work);
+  return mb;
+}
+
+// One session file, or the largest over all of them (an empty name).
+void PeakResidentMemory(benchmark::State& state, const std::string& name) {
+  double peak = 0;
+  std::string worst = name;
+  for (auto _ : state)
+    for (const std::string& n :
+         name.empty() ? test::sessionNames() : std::vector<std::string>{name}) {
+      const double mb = sessionPeakRss(n);
+      if (mb > peak) {
+        peak = mb;
+        worst = n;
+      }
+    }
+  state.counters["peak_rss_MB"] = peak;
+  if (name.empty()) state.SetLabel("largest: " + worst);
+}
+
+const bool kRegistered = [] {
+  for (ColourMode mode : {ColourMode::Ansi16, ColourMode::TrueColour}) {
+    const std::string m = mode == ColourMode::Ansi16 ? "16colour" : "24bit";
+    benchmark::RegisterBenchmark(("EntryDialogueBytes/" + m).c_str(), EntryDialogueBytes, mode)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("SessionBytes/all/" + m).c_str(), SessionBytes, std::string(),
+                                 mode)
+        ->Unit(benchmark::kMillisecond);
+    for (const std::string& name : test::sessionNames())
+      benchmark::RegisterBenchmark(("SessionBytes/" + name + "/" + m).c_str(), SessionBytes, name,
+                                   mode)
+          ->Unit(benchmark::kMillisecond);
+  }
+  benchmark::RegisterBenchmark("PeakResidentMemory/all", PeakResidentMemory, std::string())
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
+  for (const std::string& name : test::sessionNames())
+    benchmark::RegisterBenchmark(("PeakResidentMemory/" + name).c_str(), PeakResidentMemory, name)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace zv
