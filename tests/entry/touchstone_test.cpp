@@ -71,6 +71,30 @@ TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
   }
 }
 
+// The device's noise figures at f0 go with the design, or why there are
+// none.
+TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
+  struct Case {
+    const char* name;
+    bool known;
+    const char* why;
+    double nfmin, rn;
+  } cases[] = {
+      {"ma_ghz.s2p", true, "", 0.9, 11},
+      {"version2.s2p", false, "f0 outside the noise data", 0, 0},
+      {"ri_mhz_r75.s2p", false, "no noise data in the file", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedSession t((kFixtures / c.name).string() + "\n");
+    t.s.st.frequency = 100e6;
+    enterTouchstoneFile(t.s);
+    EXPECT_EQ(t.s.st.noise.known, c.known) << c.name;
+    EXPECT_EQ(t.s.st.noise.why, c.why) << c.name;
+    EXPECT_NEAR(t.s.st.noise.nfminDb, c.nfmin, 1e-12) << c.name;
+    EXPECT_NEAR(t.s.st.noise.rnOhm, c.rn, 1e-12) << c.name;
+  }
+}
+
 TEST(Touchstone, InterpolatesLinearlyInRealAndImaginaryPart) {
   TouchstoneData d;
   TouchstoneError e;
@@ -320,6 +344,68 @@ TEST(Touchstone, ValuesOutsideTheTypedRangesAreRefusedWithTheirLine) {
   TouchstonePoint p;
   ASSERT_TRUE(touchstoneAtChecked(d, 100e6, p, e)) << e.what;
   EXPECT_NEAR(std::abs(p.s11 - C((0.5 + 0.5) / (1 + 0.25), 0)), 0, 1e-15);  // (G - g)/(1 - gG)
+}
+
+// Noise blocks: version 1 after the data, version 2 [Noise Data];
+// interpolated like the S-parameters and referred to 50 ohm.
+TEST(Touchstone, NoiseParametersAtTheWorkingFrequency) {
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone(fixture("ma_ghz.s2p"), 2, 2, d, e));
+  ASSERT_EQ(d.points.size(), 3u);
+  ASSERT_EQ(d.noise.size(), 2u);
+  EXPECT_EQ(d.noise[1].line, 9);
+  NoiseParams n;
+  std::string why;
+  ASSERT_TRUE(touchstoneNoiseAt(d, 75e6, n, why));
+  EXPECT_NEAR(n.nfminDb, 0.85, 1e-15);
+  const C mid = (std::polar(0.5, 40 / kD) + std::polar(0.45, 50 / kD)) / 2.0;
+  EXPECT_NEAR(std::abs(n.gammaOpt - mid), 0, 1e-15);
+  EXPECT_NEAR(n.rnOhm, 0.21 * 50, 1e-12);
+  EXPECT_FALSE(touchstoneNoiseAt(d, 120e6, n, why));
+  EXPECT_EQ(why, "f0 outside the noise data");
+
+  // On 75 ohm: Gamma_opt through its impedance, Rn in ohm.
+  ASSERT_TRUE(readTouchstone(
+      "[Version] 2.0\n# MHz S MA R 75\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n"
+      "[Network Data]\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n"
+      "[Noise Data]\n100 1.5 0.3 120 0.2\n200 1.7 0.3 120 0.2\n[End]\n",
+      2, 2, d, e))
+      << e.what;
+  ASSERT_TRUE(touchstoneNoiseAt(d, 100e6, n, why));
+  const C g75 = std::polar(0.3, 120 / kD);
+  const C z = 75.0 * (1.0 + g75) / (1.0 - g75);
+  EXPECT_NEAR(std::abs(n.gammaOpt - (z - 50.0) / (z + 50.0)), 0, 1e-15);
+  EXPECT_NEAR(n.rnOhm, 15, 1e-12);
+  EXPECT_EQ(n.nfminDb, 1.5);
+
+  ASSERT_TRUE(readTouchstone(fixture("ri_mhz_r75.s2p"), 2, 2, d, e));
+  EXPECT_FALSE(touchstoneNoiseAt(d, 100e6, n, why));
+  EXPECT_EQ(why, "no noise data in the file");
+}
+
+TEST(Touchstone, BadNoiseLinesAreRefusedWithTheirLine) {
+  const std::string head = "# MHz S MA\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n";
+  struct Case {
+    std::string noise;
+    int line;
+    const char* what;
+  } cases[] = {
+      // Only a five-value line can start the block.
+      {"100 1 0.5 40\n", 4, "frequencies not in ascending order"},
+      {"100 1 0.5 40 0.2\n150 1 0.5 40\n", 5, "noise data: five values a line"},
+      {"100 -1 0.5 40 0.2\n", 4, "NFmin out of range"},
+      {"100 1 1 40 0.2\n", 4, "|Gamma opt| not below 1"},
+      {"100 1 0.5 40 -0.2\n", 4, "negative noise resistance"},
+      {"100 1 0.5 40 0.2\n100 1 0.5 40 0.2\n", 5, "noise frequencies not in ascending order"},
+  };
+  for (const Case& c : cases) {
+    TouchstoneData d;
+    TouchstoneError e;
+    EXPECT_FALSE(readTouchstone(head + c.noise, 2, 2, d, e)) << c.noise;
+    EXPECT_EQ(e.line, c.line) << c.noise;
+    EXPECT_EQ(e.what, c.what) << c.noise;
+  }
 }
 
 TEST(Touchstone, PastedPathsAreCleaned) {
