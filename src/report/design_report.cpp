@@ -4,6 +4,7 @@
 
 #include "report/charts.h"
 #include "report/e_series.h"
+#include "report/noise_section.h"
 #include "screen/format.h"
 
 namespace zv::report {
@@ -213,6 +214,7 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   AmplifierChart ch =
       amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
   ch.showPoints = a.matched;
+  out += noiseRows(a, ch);
   if (!a.matched) {
     ch.gainCircle.reset();
     ch.requestedCircle.reset();

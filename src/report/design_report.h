@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "amplifier/noise.h"
 #include "report/circuit.h"
 
 namespace zv::report {
@@ -54,6 +55,9 @@ struct AmplifierRecord {
   bool matched = false;                   // GammaS and GammaL have been designed
   std::optional<Complex> devChosen;       // the device impedance the designer handed on
   std::optional<double> requestedGainDb;  // the gain typed for the gain design
+  // The device's noise parameters at f0 (50 ohm), or why there are none.
+  std::optional<NoiseParams> noise;
+  std::string noiseMissing;
 };
 
 struct ReportInput {
