@@ -39,6 +39,10 @@ struct NetworkRecord {
   std::vector<Part> parts;
   double workingQ = 0, Qm = 0;
   std::optional<RealisationRecord> realisation;
+  // The load as measured (frequency, reflection on 50 ohm) when it came
+  // from a file, and the file's name.
+  std::vector<std::pair<double, Complex>> loadMeasured;
+  std::string loadFile;
 };
 
 // The parts with the realisation's losses: QuL on every inductor, QuCt on
