@@ -8,9 +8,9 @@
 namespace zv {
 
 struct NoiseParams {
-  double nfminDb = 0;                // minimum noise figure, dB
-  std::complex<double> gammaOpt;     // source reflection giving it, 50 ohm
-  double rnOhm = 0;                  // equivalent noise resistance, ohm
+  double nfminDb = 0;             // minimum noise figure, dB
+  std::complex<double> gammaOpt;  // source reflection giving it, 50 ohm
+  double rnOhm = 0;               // equivalent noise resistance, ohm
 };
 
 // F = Fmin + 4 rn |GS - Gopt|^2 / ((1 - |GS|^2) |1 + Gopt|^2), rn = Rn / 50,

@@ -36,9 +36,9 @@ struct TouchstoneNoisePoint {
 
 struct TouchstoneData {
   int ports = 2;
-  double reference = 50;                     // ohm
-  std::vector<TouchstonePoint> points;       // ascending frequency
-  std::vector<TouchstoneNoisePoint> noise;   // ascending frequency
+  double reference = 50;                    // ohm
+  std::vector<TouchstonePoint> points;      // ascending frequency
+  std::vector<TouchstoneNoisePoint> noise;  // ascending frequency
 };
 
 // What went wrong, and on which line (0 when no line applies).

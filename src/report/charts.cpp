@@ -262,8 +262,8 @@ void stabilityCircle(std::string& out, const Plane& p, const GammaCircle& c, boo
 std::string smithAmplifierSvg(const AmplifierChart& ch) {
   const Plane src{220, 230, 190}, load{660, 230, 190};
   const bool noise = ch.gammaOpt.has_value();
-  std::string out = svgOpen(880, noise ? 496 : 480,
-                            "Smith charts of the amplifier: source and load planes");
+  std::string out =
+      svgOpen(880, noise ? 496 : 480, "Smith charts of the amplifier: source and load planes");
   out += "<text x=\"220\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Source plane</text>\n";
   out += "<text x=\"660\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Load plane</text>\n";
   smithGrid(out, src, "smith-src");

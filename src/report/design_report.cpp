@@ -160,8 +160,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     const SweepPoint& p = sw.points[static_cast<std::size_t>(k * kSweepSteps / 12)];
     out += row({fixed(0.7 + 0.05 * k, 0, 2),
                 fixed(p.f * 1e-6, 0, 3) + (sw.measuredLoad && !p.measuredLoad ? " *" : ""),
-                fixed(p.rl, 0, 1),
-                p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
+                fixed(p.rl, 0, 1), p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
   out +=
       "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the "

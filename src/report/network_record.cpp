@@ -72,7 +72,8 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   // The measured load, while it is still the load the network matched.
   if (!st.loadMeasured.empty()) {
     Termination m;
-    for (const MeasuredLoadPoint& p : st.loadMeasured) m.measured.emplace_back(p.frequency, p.gamma);
+    for (const MeasuredLoadPoint& p : st.loadMeasured)
+      m.measured.emplace_back(p.frequency, p.gamma);
     if (m.measuredAt(rec.f0) &&
         std::abs(m.at(rec.f0) - rec.loadEntered) <= 1e-6 * std::abs(rec.loadEntered)) {
       rec.loadMeasured = std::move(m.measured);

@@ -3,14 +3,15 @@
 #include "entry/touchstone.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "../test_support.h"
 #include "amplifier/amplifier.h"
@@ -168,8 +169,8 @@ TEST(Touchstone, OptionLineDefaultsAndForms) {
   // keeps the points up to the first one at or above its frequency.
   EXPECT_FALSE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
   EXPECT_EQ(e.line, 4);
-  ASSERT_TRUE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n3 0 0 0 0 0 0 0 0\n", d, e,
-                   2, 2e6));
+  ASSERT_TRUE(
+      read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n3 0 0 0 0 0 0 0 0\n", d, e, 2, 2e6));
   EXPECT_EQ(d.points.size(), 2u);
 }
 
@@ -239,7 +240,8 @@ TEST(Touchstone, ByteOrderMarkAndEveryLineEndReadAlike) {
          {"\xEF\xBB\xBF" + text, replaceAll(text, "\n", "\r"), replaceAll(text, "\n", "\r\n"),
           "\xEF\xBB\xBF" + replaceAll(text, "\n", "\r")}) {
       TouchstoneData d;
-      ASSERT_TRUE(readTouchstone(variant, 2, 2, d, e)) << name << " line " << e.line << ": " << e.what;
+      ASSERT_TRUE(readTouchstone(variant, 2, 2, d, e))
+          << name << " line " << e.line << ": " << e.what;
       ASSERT_EQ(d.points.size(), ref.points.size()) << name;
       EXPECT_EQ(d.reference, ref.reference);
       EXPECT_EQ(d.noise.size(), ref.noise.size());
@@ -278,8 +280,8 @@ TEST(Touchstone, PortCountFromTheContent) {
   // A three-port named .s2p is no two-port either.
   TouchstoneData d;
   TouchstoneError e;
-  EXPECT_FALSE(readTouchstone(
-      "# MHz S RI\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n", 2, 2, d, e));
+  EXPECT_FALSE(
+      readTouchstone("# MHz S RI\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n", 2, 2, d, e));
   EXPECT_EQ(e.what, "a 3-port file, two-port needed");
 }
 
@@ -339,8 +341,8 @@ TEST(Touchstone, ValuesOutsideTheTypedRangesAreRefusedWithTheirLine) {
   // R 150 is referred to 50 ohm.
   TouchstoneData d;
   TouchstoneError e;
-  ASSERT_TRUE(readTouchstone(
-      "# MHz S RI R 150\n10 5 0 0 0 0 0 0 0\n100 0.5 0 0 0 0 0 0.5 0\n", 2, 2, d, e));
+  ASSERT_TRUE(readTouchstone("# MHz S RI R 150\n10 5 0 0 0 0 0 0 0\n100 0.5 0 0 0 0 0 0.5 0\n", 2,
+                             2, d, e));
   TouchstonePoint p;
   ASSERT_TRUE(touchstoneAtChecked(d, 100e6, p, e)) << e.what;
   EXPECT_NEAR(std::abs(p.s11 - C((0.5 + 0.5) / (1 + 0.25), 0)), 0, 1e-15);  // (G - g)/(1 - gG)
@@ -406,6 +408,62 @@ TEST(Touchstone, BadNoiseLinesAreRefusedWithTheirLine) {
     EXPECT_EQ(e.line, c.line) << c.noise;
     EXPECT_EQ(e.what, c.what) << c.noise;
   }
+}
+
+// Random damage to the fixtures: the reader answers every text, and what
+// it accepts gives values within the typed ranges, never a NaN.
+TEST(Touchstone, DamagedFilesGiveAnAnswerNeverANan) {
+  std::mt19937 rng(20261223);
+  const std::string alphabet = "0123456789.-+eE !#[]\n\r\tMHzGRIma";
+  int accepted = 0;
+  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+    const std::string text = fixture(entry.path().filename().string());
+    for (int i = 0; i < 300; ++i) {
+      std::string t = text;
+      for (int edits = 1 + static_cast<int>(rng() % 5); edits > 0; --edits) {
+        const std::size_t pos = rng() % (t.size() + 1);
+        const char c = alphabet[rng() % alphabet.size()];
+        switch (rng() % 3) {
+          case 0:
+            t.insert(pos, 1, c);
+            break;
+          case 1:
+            if (pos < t.size()) t.erase(pos, 1);
+            break;
+          default:
+            if (pos < t.size()) t[pos] = c;
+        }
+      }
+      for (int want : {1, 2}) {
+        TouchstoneData d;
+        TouchstoneError e;
+        if (!readTouchstone(t, want, 0, d, e)) {
+          EXPECT_FALSE(e.what.empty());
+          continue;
+        }
+        ++accepted;
+        ASSERT_FALSE(d.points.empty());
+        const double fs[] = {d.points.front().frequency, d.points.back().frequency,
+                             (d.points.front().frequency + d.points.back().frequency) / 2, 100e6};
+        for (double f : fs) {
+          TouchstonePoint p;
+          if (touchstoneAtChecked(d, f, p, e)) {
+            EXPECT_LE(std::abs(p.s11), want == 1 ? 100 : 1);
+            EXPECT_LE(std::abs(p.s21), 100);
+            EXPECT_TRUE(std::isfinite(std::abs(p.s12)) && std::isfinite(std::abs(p.s22)));
+          } else {
+            EXPECT_FALSE(e.what.empty());
+          }
+          NoiseParams n;
+          std::string why;
+          if (touchstoneNoiseAt(d, f, n, why))
+            EXPECT_TRUE(std::isfinite(n.nfminDb) && std::abs(n.gammaOpt) < 1 &&
+                        std::isfinite(n.rnOhm));
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 100);  // the damage leaves many files readable
 }
 
 TEST(Touchstone, PastedPathsAreCleaned) {
@@ -575,10 +633,11 @@ TEST_F(TouchstoneDialogue, TheLoadFileRefusalsAndTheEmptyName) {
 
   ScriptedSession range("100\nant\nt" + (kFixtures / "antenna.s1p").string() + "\n");
   EXPECT_THROW(enterFrequencyAndLoad(range.s), InputExhausted);
-  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1), "antenna.s1p: working frequency outside its range");
+  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1),
+            "antenna.s1p: working frequency outside its range");
 
-  ScriptedSession t("145\nant\nt" + (kFixtures / "antenna.s1p").string() +
-                    "\ny145\nant\nt" + (dir / "missing.s1p").string() + "\n\nn0.2\n-30\nn");
+  ScriptedSession t("145\nant\nt" + (kFixtures / "antenna.s1p").string() + "\ny145\nant\nt" +
+                    (dir / "missing.s1p").string() + "\n\nn0.2\n-30\nn");
   enterFrequencyAndLoad(t.s);
   EXPECT_TRUE(t.s.st.loadMeasured.empty());
   EXPECT_EQ(t.s.st.loadFile, "");
@@ -631,8 +690,7 @@ TEST_F(TouchstoneDialogue, TheBinaryTakesAMeasuredReflectionAsTyped) {
     std::string fromFile, typed;
   } roads[] = {
       {" 145\nant\nt" + file + "\nnndut\nzs8\n12\n", " 145\nant\nsn0.2\n-30\nnndut\nzs8\n12\n"},
-      {" 145\nload\nzs50\n0\nnndut\nt" + file + "\n",
-       " 145\nload\nzs50\n0\nnndut\nson0.2\n-30\n"},
+      {" 145\nload\nzs50\n0\nnndut\nt" + file + "\n", " 145\nload\nzs50\n0\nnndut\nson0.2\n-30\n"},
   };
   auto masked = [](std::string t) {
     for (std::size_t i = t.find('/'); i != std::string::npos; i = t.find('/', i + 1))

@@ -1,12 +1,12 @@
 // What Touchstone files bring to the report: the amplifier's noise figures,
 // and a measured load in the network's sweep.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "../test_support.h"
 #include "amplifier/amplifier.h"
@@ -113,7 +113,8 @@ TEST(MeasuredLoadSweep, AgreesWithTheImpedanceTypedAtEachFrequency) {
   EXPECT_NE(sw.points[90].rl, plain.points[90].rl);
   for (int k : {0, 60, 170, 240}) {  // 70, 85, 112.5 and 130 MHz: the model
     EXPECT_FALSE(sw.points[static_cast<std::size_t>(k)].measuredLoad) << k;
-    EXPECT_EQ(sw.points[static_cast<std::size_t>(k)].rl, plain.points[static_cast<std::size_t>(k)].rl);
+    EXPECT_EQ(sw.points[static_cast<std::size_t>(k)].rl,
+              plain.points[static_cast<std::size_t>(k)].rl);
   }
   EXPECT_EQ(sw.rlAtF0, plain.rlAtF0);
 
@@ -124,8 +125,9 @@ TEST(MeasuredLoadSweep, AgreesWithTheImpedanceTypedAtEachFrequency) {
   in.network = rec;
   const std::string html = reportHtml(in, "t", "<pre></pre>");
   EXPECT_EQ(test::markupFault(html, true), "");
-  EXPECT_NE(html.find("measured in dipole&lt;1&gt;.s1p at every frequency from 90.000 to 110.000 MHz"),
-            std::string::npos);
+  EXPECT_NE(
+      html.find("measured in dipole&lt;1&gt;.s1p at every frequency from 90.000 to 110.000 MHz"),
+      std::string::npos);
   EXPECT_NE(html.find("<td>70.000 *</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>95.000</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>100.000</td>"), std::string::npos);
@@ -137,7 +139,8 @@ TEST(MeasuredLoadSweep, AgreesWithTheImpedanceTypedAtEachFrequency) {
 TEST(MeasuredLoadSweep, ThePrintScreenReportUsesTheMeasuredLoad) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("zv-mls-" + std::to_string(::getpid()));
-  const std::string file = (fs::path(ZV_SOURCE_DIR) / "tests" / "touchstone" / "antenna.s1p").string();
+  const std::string file =
+      (fs::path(ZV_SOURCE_DIR) / "tests" / "touchstone" / "antenna.s1p").string();
   struct Road {
     std::string load;
     bool measured;
@@ -146,8 +149,8 @@ TEST(MeasuredLoadSweep, ThePrintScreenReportUsesTheMeasuredLoad) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::ofstream(dir / "keys") << " 145\nant\n" + r.load + "nndut\nzs8\n12\nnan3\n\x10";
-    const std::string cmd = "cd '" + dir.string() + "' && '" + ZV_BINARY +
-                            "' < keys >/dev/null 2>&1";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" + ZV_BINARY + "' < keys >/dev/null 2>&1";
     ASSERT_GE(std::system(cmd.c_str()), 0);
     std::string html;
     for (const auto& e : fs::directory_iterator(dir))
