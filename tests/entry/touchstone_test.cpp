@@ -93,6 +93,12 @@ TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
     EXPECT_EQ(t.s.st.noise.why, c.why) << c.name;
     EXPECT_NEAR(t.s.st.noise.nfminDb, c.nfmin, 1e-12) << c.name;
     EXPECT_NEAR(t.s.st.noise.rnOhm, c.rn, 1e-12) << c.name;
+    // Values typed afterwards have none.
+    ScriptedSession typed(kTyped);
+    typed.s.st = t.s.st;
+    enterSParameters(typed.s);
+    EXPECT_FALSE(typed.s.st.noise.known);
+    EXPECT_EQ(typed.s.st.noise.why, "");
   }
 }
 
