@@ -281,7 +281,9 @@ TEST(Touchstone, PortCountFromTheContent) {
     const bool ok = readTouchstone(fixture(c.name), c.want, portsFromFileName(c.name), d, e);
     EXPECT_EQ(ok, *c.what == 0) << c.name;
     EXPECT_EQ(e.what, c.what) << c.name;
-    if (ok) EXPECT_EQ(d.ports, c.want);
+    if (ok) {
+      EXPECT_EQ(d.ports, c.want);
+    }
   }
   // A three-port named .s2p is no two-port either.
   TouchstoneData d;
@@ -462,9 +464,10 @@ TEST(Touchstone, DamagedFilesGiveAnAnswerNeverANan) {
           }
           NoiseParams n;
           std::string why;
-          if (touchstoneNoiseAt(d, f, n, why))
+          if (touchstoneNoiseAt(d, f, n, why)) {
             EXPECT_TRUE(std::isfinite(n.nfminDb) && std::abs(n.gammaOpt) < 1 &&
                         std::isfinite(n.rnOhm));
+          }
         }
       }
     }
