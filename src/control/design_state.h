@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,23 @@ struct RealisationNote {
   bool valid = false;
 };
 
+// One frequency of a load measured with a network analyser: its reflection
+// referred to 50 ohm.
+struct MeasuredLoadPoint {
+  double frequency = 0;  // Hz
+  std::complex<double> gamma;
+};
+
+// The device's noise parameters at the working frequency, referred to 50
+// ohm, when its file gives them; `why` says otherwise what is missing.
+struct DeviceNoise {
+  bool known = false;
+  std::string why;
+  double nfminDb = 0;
+  std::complex<double> gammaOpt;
+  double rnOhm = 0;
+};
+
 struct DesignState {
   // Working conditions (SI).
   double frequency = 0;   // Hz
@@ -48,6 +66,10 @@ struct DesignState {
   double Rl = 0;
   double Qrl = 0;
   double C4 = 0;  // F
+  // The load's measurement when it came from a one-port file (empty when
+  // it was typed): every point of the file, in ascending frequency.
+  std::string loadFile;
+  std::vector<MeasuredLoadPoint> loadMeasured;
 
   // Markers on the impedance line.
   std::string loadMark, compMark, devMark;
@@ -78,6 +100,8 @@ struct DesignState {
   double s21Mag = 0, s21Ang = 0, s22Mag = 0, s22Ang = 0;
   double s11MagIn = 0, s11AngIn = 0, s12MagIn = 0, s12AngIn = 0;
   double s21MagIn = 0, s21AngIn = 0, s22MagIn = 0, s22AngIn = 0;
+  // Noise parameters from the device's file (none when typed).
+  DeviceNoise noise;
 
   // Amplifier figures.
   double deltaMag = 0, deltaAng = 0;

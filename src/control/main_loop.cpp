@@ -142,7 +142,9 @@ void deviceEntry(Session& s) {
     s.write("  Device Name or Type: ");
     st.devName = readName(s, 8);
     int k = askKey(s, "  Input Data in Z or S Format (Z/s) = ");
-    st.formatKey = k == 's' ? 's' : 'z';
+    // 't': the device's one reflection coefficient from a one-port file.
+    const bool onePortFile = k == 't';
+    st.formatKey = k == 's' || onePortFile ? 's' : 'z';
     if (st.formatKey == 'z') {
       st.sCountKey = ' ';
       k = askKey(s, "  Series or Parallel Form (S/p) = ");
@@ -153,12 +155,18 @@ void deviceEntry(Session& s) {
         enterParallelForm(s, st.devRp, st.devXp);
         parallelToSeries(st.devRp, st.devXp, st.devRs, st.devXs);
       }
+    } else if (onePortFile) {
+      st.sCountKey = 'o';
+      std::vector<MeasuredLoadPoint> measured;
+      std::string file;
+      if (!enterOnePortFile(s, st.devRs, st.devXs, measured, file))
+        enterReflection(s, st.devRs, st.devXs);
     } else {
       k = askKey(s, "  All Four or One S Parameter (F/o) = ");
       st.sCountKey = k == 'o' ? 'o' : 'f';
       if (st.sCountKey == 'f') amplifierBranch(s, k == 't');
+      if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
     }
-    if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
   }

@@ -1,6 +1,7 @@
 #include "entry/frequency_load.h"
 
 #include "entry/impedance.h"
+#include "entry/touchstone.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
 
@@ -24,7 +25,14 @@ void enterFrequencyAndLoad(Session& s) {
     st.loadName = (readName(s, 8) + "        ").substr(0, 8);
 
     const int formatKey = askKeyHere(s, "Input Data in Z or S Format (Z/s) = ");
-    if (formatKey == 's') {
+    st.loadFile.clear();
+    st.loadMeasured.clear();
+    // 't': the reflection measured, from a one-port file; an empty name
+    // types it instead.
+    if (formatKey == 't' &&
+        enterOnePortFile(s, st.loadRs, st.loadXs, st.loadMeasured, st.loadFile)) {
+      seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+    } else if (formatKey == 's' || formatKey == 't') {
       enterReflection(s, st.loadRs, st.loadXs);
       seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
     } else {

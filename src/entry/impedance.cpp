@@ -68,6 +68,12 @@ void enterReflection(Session& s, double& Rs, double& Xs) {
     if (std::fabs(m) != 1) break;
   }
   readValue(s, phi, -180, 180, std::string("  Phase angle (") + std::string(kDeg) + ") = ");
+  takeReflection(s, m, phi, Rs, Xs);
+}
+
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs) {
+  double phi = phiDeg;
+  if (m == 0) m = 1e-06;
   if (phi == 0) phi = -1e-06;
   phi = phi * 3.141592654 / 180;
   reflectionToSeries(m, phi, Rs, Xs);

@@ -23,5 +23,8 @@ void enterSeriesForm(Session& s, double& Rs, double& Xs);
 void enterParallelForm(Session& s, double& Rp, double& Xp);
 void enterParallelCapacitance(Session& s, double& Xp);
 void enterReflection(Session& s, double& Rs, double& Xs);
+// A reflection of magnitude m at phiDeg degrees taken as if typed there:
+// the offsets for zeros, Rs + jXs, and the impedance line.
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs);
 
 }  // namespace zv

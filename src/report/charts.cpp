@@ -261,7 +261,9 @@ void stabilityCircle(std::string& out, const Plane& p, const GammaCircle& c, boo
 
 std::string smithAmplifierSvg(const AmplifierChart& ch) {
   const Plane src{220, 230, 190}, load{660, 230, 190};
-  std::string out = svgOpen(880, 480, "Smith charts of the amplifier: source and load planes");
+  const bool noise = ch.gammaOpt.has_value();
+  std::string out =
+      svgOpen(880, noise ? 496 : 480, "Smith charts of the amplifier: source and load planes");
   out += "<text x=\"220\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Source plane</text>\n";
   out += "<text x=\"660\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Load plane</text>\n";
   smithGrid(out, src, "smith-src");
@@ -284,6 +286,13 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
            "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"2.2\" "
            "clip-path=\"url(#smith-load)\"/>\n";
   }
+  for (const auto& [nf, c] : ch.noiseCircles)
+    out += "<circle cx=\"" + n(src.x(c.centre)) + "\" cy=\"" + n(src.y(c.centre)) + "\" r=\"" +
+           n(src.R * c.radius) +
+           "\" fill=\"none\" stroke=\"#a000a0\" stroke-width=\"1.4\" "
+           "clip-path=\"url(#smith-src)\"><title>NF " +
+           fixed(nf, 0, 2) + " dB</title></circle>\n";
+  if (ch.gammaOpt) dot(out, src, *ch.gammaOpt, "#a000a0", "\xCE\x93opt");
   if (ch.showPoints) {
     dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
     dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
@@ -304,7 +313,12 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }
-  out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n</svg>\n";
+  out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
+  if (noise)
+    out +=
+        "<text x=\"10\" y=\"484\" font-size=\"11\">Purple: constant noise figure circles, "
+        "NFmin + 0.25, 0.5, 1 and 2 dB, around \xCE\x93opt.</text>\n";
+  out += "</svg>\n";
   return out;
 }
 

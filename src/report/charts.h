@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/circuit.h"
@@ -54,6 +55,10 @@ struct AmplifierChart {
   double requestedGainDb = 0;
   Complex gammaS, gammaL;
   bool showPoints = true;
+  // Constant-noise-figure circles in the source plane (figure in dB, the
+  // circle) and the optimum source, when the device's noise is known.
+  std::vector<std::pair<double, GammaCircle>> noiseCircles;
+  std::optional<Complex> gammaOpt;
   // The chosen load's gain is the one asked for, to the 0.05 dB the
   // report shows: the two circles are one.
   bool loadOnRequestedCircle() const {

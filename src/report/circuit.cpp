@@ -58,7 +58,24 @@ Termination Termination::fromImpedance(Complex z, double f0) {
   return t;
 }
 
+bool Termination::measuredAt(double f) const {
+  if (measured.empty()) return false;
+  const double lo = measured.front().first, hi = measured.back().first;
+  return f >= lo * (1 - 1e-9) && f <= hi * (1 + 1e-9);
+}
+
 Complex Termination::at(double f) const {
+  if (measuredAt(f)) {
+    std::size_t i = 0;
+    while (i + 1 < measured.size() && measured[i + 1].first <= f) ++i;
+    Complex g = measured[i].second;
+    if (i + 1 < measured.size() && f > measured[i].first) {
+      const auto& [fa, ga] = measured[i];
+      const auto& [fb, gb] = measured[i + 1];
+      g = ga + (f - fa) / (fb - fa) * (gb - ga);
+    }
+    return 50.0 * (1.0 + g) / (1.0 - g);
+  }
   const double w = kTwoPi * f;
   double x = 0;
   if (L > 0) x += w * L;
@@ -151,7 +168,8 @@ Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
     const double fk = k == kSweepSteps / 2 ? f0 : f0 * (0.7 + 0.6 * k / kSweepSteps);
     const Complex zDev = device.at(fk);
     const double g = std::abs(reflection(inputImpedance(parts, load.at(fk), fk, f0), zDev));
-    s.points.push_back({fk, returnLossDb(g), vswr(g)});
+    s.points.push_back({fk, returnLossDb(g), vswr(g), load.measuredAt(fk)});
+    s.measuredLoad = s.measuredLoad || s.points.back().measuredLoad;
   }
   s.rlAtF0 = s.points[kSweepSteps / 2].rl;
   s.bw10 = bandAt(s.points, 10);

@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "report/ladder_model.h"
@@ -24,12 +25,17 @@ struct Part {
 
 // A load or a device known only by its impedance R + jX at f0: modelled as R
 // with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0.
+// A load measured at several frequencies (reflection on 50 ohm, ascending
+// frequency) is taken as measured inside the measurement's range, linear in
+// real and imaginary part of the reflection, and as the model outside it.
 struct Termination {
   double R = 0;
   double L = 0;  // H, 0 when absent
   double C = 0;  // F, 0 when absent
+  std::vector<std::pair<double, Complex>> measured;
   static Termination fromImpedance(Complex z, double f0);
   Complex at(double f) const;
+  bool measuredAt(double f) const;
 };
 
 bool isShunt(Element::Kind k);
@@ -64,6 +70,7 @@ struct SweepPoint {
   double f;   // Hz
   double rl;  // dB
   double vswr;
+  bool measuredLoad = false;  // the load as measured at f, not its f0 model
 };
 
 // A band around f0 where the return loss is at least a threshold. Edges are
@@ -80,6 +87,7 @@ struct Sweep {
   Band bw10, bw20;
   bool lossy = false;
   double insertionLossDb = 0;  // at f0, when lossy
+  bool measuredLoad = false;   // some points use the measured load
 };
 
 inline constexpr int kSweepSteps = 240;  // intervals between 0.7 f0 and 1.3 f0

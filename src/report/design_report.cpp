@@ -4,6 +4,7 @@
 
 #include "report/charts.h"
 #include "report/e_series.h"
+#include "report/noise_section.h"
 #include "screen/format.h"
 
 namespace zv::report {
@@ -141,7 +142,8 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       "inductance it presents the computed value at f0.</p></section>\n";
 
   // The sweep.
-  const Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  load.measured = rec.loadMeasured;
   const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
   const Sweep sw = sweepNetwork(lossyParts(rec), load, dev, f0);
   out += "<section><h2>Frequency sweep, 0.7 f0 to 1.3 f0</h2>\n";
@@ -160,8 +162,9 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "</table>\n<table>\n" + row({"f / f0", "MHz", "Return loss dB", "VSWR"}, true);
   for (int k = 0; k <= 12; ++k) {
     const SweepPoint& p = sw.points[static_cast<std::size_t>(k * kSweepSteps / 12)];
-    out += row({fixed(0.7 + 0.05 * k, 0, 2), fixed(p.f * 1e-6, 0, 3), fixed(p.rl, 0, 1),
-                p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
+    out += row({fixed(0.7 + 0.05 * k, 0, 2),
+                fixed(p.f * 1e-6, 0, 3) + (sw.measuredLoad && !p.measuredLoad ? " *" : ""),
+                fixed(p.rl, 0, 1), p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
   out +=
       "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the "
@@ -170,6 +173,9 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       "is "
       "modelled as its resistance with a series inductor or capacitor that gives its reactance at "
       "f0.";
+  if (sw.measuredLoad)
+    out += measuredLoadNote(rec.loadFile, rec.loadMeasured.front().first,
+                            rec.loadMeasured.back().first);
   if (!sw.lossy)
     out += " The parts are taken as lossless.";
   else
@@ -217,6 +223,7 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   AmplifierChart ch =
       amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
   ch.showPoints = a.matched;
+  out += noiseRows(a, ch);
   if (!a.matched) {
     ch.gainCircle.reset();
     ch.requestedCircle.reset();

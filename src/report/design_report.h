@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "amplifier/noise.h"
 #include "report/circuit.h"
 
 namespace zv::report {
@@ -42,6 +43,10 @@ struct NetworkRecord {
   std::vector<Part> parts;
   double workingQ = 0, Qm = 0;
   std::optional<RealisationRecord> realisation;
+  // The load as measured (frequency, reflection on 50 ohm) when it came
+  // from a file, and the file's name.
+  std::vector<std::pair<double, Complex>> loadMeasured;
+  std::string loadFile;
 };
 
 // The parts with the realisation's losses: QuL on every inductor, QuCt on
@@ -58,6 +63,9 @@ struct AmplifierRecord {
   bool matched = false;                   // GammaS and GammaL have been designed
   std::optional<Complex> devChosen;       // the device impedance the designer handed on
   std::optional<double> requestedGainDb;  // the gain typed for the gain design
+  // The device's noise parameters at f0 (50 ohm), or why there are none.
+  std::optional<NoiseParams> noise;
+  std::string noiseMissing;
 };
 
 struct ReportInput {

@@ -69,6 +69,17 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   rec.devUsed = {st.devRs, st.devXs};
   rec.loadEntered = rec.c4Used ? Complex(s.saved.Rl, s.saved.loadXs) : rec.loadUsed;
   rec.devEntered = rec.c3Used ? Complex(s.saved.devRs, s.saved.devXs) : rec.devUsed;
+  // The measured load, while it is still the load the network matched.
+  if (!st.loadMeasured.empty()) {
+    Termination m;
+    for (const MeasuredLoadPoint& p : st.loadMeasured)
+      m.measured.emplace_back(p.frequency, p.gamma);
+    if (m.measuredAt(rec.f0) &&
+        std::abs(m.at(rec.f0) - rec.loadEntered) <= 1e-6 * std::abs(rec.loadEntered)) {
+      rec.loadMeasured = std::move(m.measured);
+      rec.loadFile = st.loadFile;
+    }
+  }
   rec.workingQ = st.workingQ;
   rec.Qm = st.Qm;
   std::vector<std::string> names = coreNames(lad.network, lad.variant);

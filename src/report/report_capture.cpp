@@ -23,6 +23,10 @@ std::optional<AmplifierRecord> amplifierFrom(const DesignState& st) {
   if (st.devRs != 0 || st.devXs != 0) a.devChosen = Complex(st.devRs, st.devXs);
   a.matched = st.gammaSMag > 0 || st.gammaLMag > 0;
   if (st.designGainSet && std::isfinite(st.designGainDb)) a.requestedGainDb = st.designGainDb;
+  if (st.noise.known)
+    a.noise = NoiseParams{st.noise.nfminDb, st.noise.gammaOpt, st.noise.rnOhm};
+  else
+    a.noiseMissing = st.noise.why.empty() ? "the S-parameters were typed" : st.noise.why;
   // The conjugate match leaves the angles of conj(GammaS) and conj(GammaL)
   // in the state, the gain design the angles themselves. Either way GammaS
   // conjugately matches the input seen with GammaL at the output: take the

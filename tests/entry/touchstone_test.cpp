@@ -3,16 +3,20 @@
 #include "entry/touchstone.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "../test_support.h"
 #include "amplifier/amplifier.h"
+#include "entry/frequency_load.h"
+#include "entry/impedance.h"
 #include "entry/s_parameters.h"
 
 namespace zv {
@@ -53,7 +57,8 @@ TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
   enterSParameters(typed.s);
   computeStability(typed.s);
   designConjugateMatch(typed.s);
-  for (const char* name : {"ma_ghz.s2p", "db_hz.s2p", "ri_mhz_r75.s2p", "version2.s2p"}) {
+  for (const char* name :
+       {"ma_ghz.s2p", "db_hz.s2p", "ri_mhz_r75.s2p", "version2.s2p", "field_solver_v2.s2p"}) {
     SCOPED_TRACE(name);
     ScriptedSession t((kFixtures / name).string() + "\ni");
     t.s.st.frequency = 100e6;
@@ -64,6 +69,36 @@ TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
     for (Panel p : {Panel::TitleLine, Panel::HeadPanel, Panel::Panel14})
       for (int r = 1; r <= 4; ++r) EXPECT_EQ(t.panelRow(p, r), typed.panelRow(p, r));
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+  }
+}
+
+// The device's noise figures at f0 go with the design, or why there are
+// none.
+TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
+  struct Case {
+    const char* name;
+    bool known;
+    const char* why;
+    double nfmin, rn;
+  } cases[] = {
+      {"ma_ghz.s2p", true, "", 0.9, 11},
+      {"version2.s2p", false, "f0 outside the noise data", 0, 0},
+      {"ri_mhz_r75.s2p", false, "no noise data in the file", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedSession t((kFixtures / c.name).string() + "\n");
+    t.s.st.frequency = 100e6;
+    enterTouchstoneFile(t.s);
+    EXPECT_EQ(t.s.st.noise.known, c.known) << c.name;
+    EXPECT_EQ(t.s.st.noise.why, c.why) << c.name;
+    EXPECT_NEAR(t.s.st.noise.nfminDb, c.nfmin, 1e-12) << c.name;
+    EXPECT_NEAR(t.s.st.noise.rnOhm, c.rn, 1e-12) << c.name;
+    // Values typed afterwards have none.
+    ScriptedSession typed(kTyped);
+    typed.s.st = t.s.st;
+    enterSParameters(typed.s);
+    EXPECT_FALSE(typed.s.st.noise.known);
+    EXPECT_EQ(typed.s.st.noise.why, "");
   }
 }
 
@@ -136,8 +171,12 @@ TEST(Touchstone, OptionLineDefaultsAndForms) {
   EXPECT_EQ(d.reference, 75);
   EXPECT_EQ(d.points[0].s21, C(0.2, 0));
   EXPECT_EQ(d.points[0].s12, C(0.1, 0));
-  // Reading stops at the first point at or above the working frequency.
-  ASSERT_TRUE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
+  // The whole file is read, since the noise data come last; the stream form
+  // keeps the points up to the first one at or above its frequency.
+  EXPECT_FALSE(read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\nrubbish\n", d, e, 2, 2e6));
+  EXPECT_EQ(e.line, 4);
+  ASSERT_TRUE(
+      read("# MHz S RI\n1 0 0 0 0 0 0 0 0\n2 0 0 0 0 0 0 0 0\n3 0 0 0 0 0 0 0 0\n", d, e, 2, 2e6));
   EXPECT_EQ(d.points.size(), 2u);
 }
 
@@ -164,7 +203,7 @@ TEST(Touchstone, BadTextIsRefusedWithItsLine) {
       {"# MHz S MA\n1 0 0 0 0 0 0 0 0\nnoise follows?\n", 2, 3, "cannot read this line"},
       {"# MHz S MA\n", 1, 0, "a one-port file, two-port needed"},
       {"# MHz S MA\n", 4, 0, "a 4-port file, two-port needed"},
-      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 4\n", 2, 3, "not a two-port file"},
+      {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 4\n", 2, 3, "a 4-port file, two-port needed"},
       {"[Version] 2.0\n# MHz S MA\n[Number of Ports] 1\n", 0, 3,
        "a one-port file, two-port needed"},
       {"[Version] 2.0\n# MHz S MA\n1 0 0 0 0 0 0 0 0\n", 2, 3, "data before [Network Data]"},
@@ -183,6 +222,276 @@ TEST(Touchstone, BadTextIsRefusedWithItsLine) {
     EXPECT_EQ(e.what, c.what) << c.text;
     EXPECT_EQ(d.reference, 123) << "output untouched on failure";
   }
+}
+
+std::string fixture(const std::string& name) {
+  std::ifstream in(kFixtures / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string replaceAll(std::string t, const std::string& from, const std::string& to) {
+  for (std::size_t i = t.find(from); i != std::string::npos; i = t.find(from, i + to.size()))
+    t.replace(i, from.size(), to);
+  return t;
+}
+
+// What editors and exporters do to a file's bytes changes nothing read.
+TEST(Touchstone, ByteOrderMarkAndEveryLineEndReadAlike) {
+  for (const char* name : {"ma_ghz.s2p", "db_hz.s2p", "field_solver_v2.s2p", "version2.s2p"}) {
+    const std::string text = fixture(name);
+    TouchstoneData ref;
+    TouchstoneError e;
+    ASSERT_TRUE(readTouchstone(text, 2, 2, ref, e)) << name << " " << e.what;
+    for (const std::string& variant :
+         {"\xEF\xBB\xBF" + text, replaceAll(text, "\n", "\r"), replaceAll(text, "\n", "\r\n"),
+          "\xEF\xBB\xBF" + replaceAll(text, "\n", "\r")}) {
+      TouchstoneData d;
+      ASSERT_TRUE(readTouchstone(variant, 2, 2, d, e))
+          << name << " line " << e.line << ": " << e.what;
+      ASSERT_EQ(d.points.size(), ref.points.size()) << name;
+      EXPECT_EQ(d.reference, ref.reference);
+      EXPECT_EQ(d.noise.size(), ref.noise.size());
+      for (std::size_t i = 0; i < d.points.size(); ++i) {
+        EXPECT_EQ(d.points[i].s21, ref.points[i].s21);
+        EXPECT_EQ(d.points[i].line, ref.points[i].line) << "line numbers count CR alone too";
+      }
+    }
+  }
+}
+
+// The port count comes from what the file holds; the name decides only
+// where the content cannot.
+TEST(Touchstone, PortCountFromTheContent) {
+  struct Case {
+    const char* name;
+    int want;
+    const char* what;  // "" : accepted
+  } cases[] = {
+      {"four_port.txt", 2, "a 4-port file, two-port needed"},
+      {"antenna.s1p", 2, "a one-port file, two-port needed"},
+      {"antenna_ri_75.txt", 2, "a one-port file, two-port needed"},
+      {"ma_ghz.s2p", 1, "a two-port file, one-port needed"},
+      {"version2.s2p", 1, "a two-port file, one-port needed"},
+      {"antenna_ri_75.txt", 1, ""},
+      {"db_hz.s2p", 2, ""},
+  };
+  for (const Case& c : cases) {
+    TouchstoneData d;
+    TouchstoneError e;
+    const bool ok = readTouchstone(fixture(c.name), c.want, portsFromFileName(c.name), d, e);
+    EXPECT_EQ(ok, *c.what == 0) << c.name;
+    EXPECT_EQ(e.what, c.what) << c.name;
+    if (ok) {
+      EXPECT_EQ(d.ports, c.want);
+    }
+  }
+  // A three-port named .s2p is no two-port either.
+  TouchstoneData d;
+  TouchstoneError e;
+  EXPECT_FALSE(
+      readTouchstone("# MHz S RI\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n", 2, 2, d, e));
+  EXPECT_EQ(e.what, "a 3-port file, two-port needed");
+}
+
+// A frequency typed in MHz at a file's first or last point, written in
+// GHz, is that point although the two differ in the last bits.
+TEST(Touchstone, TheEndFrequenciesAreInsideTheRange) {
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone("# GHz S MA\n0.7 0.5 0 1 0 0.1 0 0.5 0\n8.2 0.4 0 2 0 0.1 0 0.5 0\n",
+                             2, 2, d, e));
+  ASSERT_NE(d.points.back().frequency, 8200 * 1e6);  // the case at stake
+  TouchstonePoint p;
+  ASSERT_TRUE(touchstoneAt(d, 8200 * 1e6, p));
+  EXPECT_EQ(p.s21, C(2, 0));
+  ASSERT_TRUE(touchstoneAt(d, 700 * 1e6, p));
+  EXPECT_EQ(p.s21, C(1, 0));
+  EXPECT_FALSE(touchstoneAt(d, 8200.001e6, p));
+  EXPECT_FALSE(touchstoneAt(d, 699.999e6, p));
+}
+
+// Values the design would use are held to the ranges of typed entry, at
+// the points around the working frequency, after referring them to 50 ohm.
+TEST(Touchstone, ValuesOutsideTheTypedRangesAreRefusedWithTheirLine) {
+  struct Case {
+    std::string text;
+    int ports;
+    double f;
+    int line;
+    const char* what;
+  } cases[] = {
+      {"# MHz S MA\n100 1e300 0 1 0 0.1 0 0.5 0\n", 2, 100e6, 2, "|S11| above 1"},
+      {"# MHz S MA\n100 0.5 0 1 0 1.5 0 0.5 0\n", 2, 100e6, 2, "|S12| above 1"},
+      {"# MHz S MA\n100 0.5 0 150 0 0.1 0 0.5 0\n", 2, 100e6, 2, "|S21| above 100"},
+      {"# MHz S MA\n100 0.5 0 1 0 0.1 0 1.01 0\n", 2, 100e6, 2, "|S22| above 1"},
+      {"# MHz S MA\n90 0.5 0 1 0 0.1 0 0.5 0\n110 0.5 0 1e300 0 0.1 0 0.5 0\n", 2, 100e6, 3,
+       "|S21| above 100"},
+      {"# MHz S MA\n90 2 0 1 0 0.1 0 0.5 0\n110 0.5 0 1 0 0.1 0 0.5 0\n", 2, 100e6, 2,
+       "|S11| above 1"},
+      // (I - gS) is singular: no 50 ohm description exists.
+      {"# MHz S RI R 150\n100 -2 0 0 0 0 0 0.5 0\n", 2, 100e6, 2, "cannot be referred to 50 ohm"},
+      {"# MHz S RI R 50\n100 1 0\n", 1, 100e6, 2, "|S11| of 1 has no impedance"},
+      {"# MHz S MA R 50\n100 101 30\n", 1, 100e6, 2, "|S11| above 100"},
+      {"# MHz S MA R 50\n100 0.5 30\n", 1, 99e6, 0, "working frequency outside its range"},
+  };
+  for (const Case& c : cases) {
+    TouchstoneData d;
+    TouchstoneError e;
+    ASSERT_TRUE(readTouchstone(c.text, c.ports, 0, d, e)) << c.text << e.what;
+    TouchstonePoint p;
+    p.s11 = 7;
+    EXPECT_FALSE(touchstoneAtChecked(d, c.f, p, e)) << c.text;
+    EXPECT_EQ(e.line, c.line) << c.text;
+    EXPECT_EQ(e.what, c.what) << c.text;
+    EXPECT_EQ(p.s11, C(7, 0)) << "nothing given back";
+  }
+  // A point far off but not next to f does not matter; a regular point at
+  // R 150 is referred to 50 ohm.
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone("# MHz S RI R 150\n10 5 0 0 0 0 0 0 0\n100 0.5 0 0 0 0 0 0.5 0\n", 2,
+                             2, d, e));
+  TouchstonePoint p;
+  ASSERT_TRUE(touchstoneAtChecked(d, 100e6, p, e)) << e.what;
+  EXPECT_NEAR(std::abs(p.s11 - C((0.5 + 0.5) / (1 + 0.25), 0)), 0, 1e-15);  // (G - g)/(1 - gG)
+}
+
+// Noise blocks: version 1 after the data, version 2 [Noise Data];
+// interpolated like the S-parameters and referred to 50 ohm.
+TEST(Touchstone, NoiseParametersAtTheWorkingFrequency) {
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone(fixture("ma_ghz.s2p"), 2, 2, d, e));
+  ASSERT_EQ(d.points.size(), 3u);
+  ASSERT_EQ(d.noise.size(), 2u);
+  EXPECT_EQ(d.noise[1].line, 9);
+  NoiseParams n;
+  std::string why;
+  ASSERT_TRUE(touchstoneNoiseAt(d, 75e6, n, why));
+  EXPECT_NEAR(n.nfminDb, 0.85, 1e-15);
+  const C mid = (std::polar(0.5, 40 / kD) + std::polar(0.45, 50 / kD)) / 2.0;
+  EXPECT_NEAR(std::abs(n.gammaOpt - mid), 0, 1e-15);
+  EXPECT_NEAR(n.rnOhm, 0.21 * 50, 1e-12);
+  EXPECT_FALSE(touchstoneNoiseAt(d, 120e6, n, why));
+  EXPECT_EQ(why, "f0 outside the noise data");
+
+  // On 75 ohm: Gamma_opt through its impedance, Rn in ohm.
+  ASSERT_TRUE(readTouchstone(
+      "[Version] 2.0\n# MHz S MA R 75\n[Number of Ports] 2\n[Two-Port Data Order] 21_12\n"
+      "[Network Data]\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n"
+      "[Noise Data]\n100 1.5 0.3 120 0.2\n200 1.7 0.3 120 0.2\n[End]\n",
+      2, 2, d, e))
+      << e.what;
+  ASSERT_TRUE(touchstoneNoiseAt(d, 100e6, n, why));
+  const C g75 = std::polar(0.3, 120 / kD);
+  const C z = 75.0 * (1.0 + g75) / (1.0 - g75);
+  EXPECT_NEAR(std::abs(n.gammaOpt - (z - 50.0) / (z + 50.0)), 0, 1e-15);
+  EXPECT_NEAR(n.rnOhm, 15, 1e-12);
+  EXPECT_EQ(n.nfminDb, 1.5);
+
+  ASSERT_TRUE(readTouchstone(fixture("ri_mhz_r75.s2p"), 2, 2, d, e));
+  EXPECT_FALSE(touchstoneNoiseAt(d, 100e6, n, why));
+  EXPECT_EQ(why, "no noise data in the file");
+}
+
+TEST(Touchstone, BadNoiseLinesAreRefusedWithTheirLine) {
+  const std::string head = "# MHz S MA\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n";
+  struct Case {
+    std::string noise;
+    int line;
+    const char* what;
+  } cases[] = {
+      // Only a five-value line can start the block.
+      {"100 1 0.5 40\n", 4, "frequencies not in ascending order"},
+      {"100 1 0.5 40 0.2\n150 1 0.5 40\n", 5, "noise data: five values a line"},
+      {"100 -1 0.5 40 0.2\n", 4, "NFmin out of range"},
+      {"100 1 1 40 0.2\n", 4, "|Gamma opt| not below 1"},
+      {"100 1 0.5 40 -0.2\n", 4, "negative noise resistance"},
+      {"100 1 0.5 40 0.2\n100 1 0.5 40 0.2\n", 5, "noise frequencies not in ascending order"},
+  };
+  for (const Case& c : cases) {
+    TouchstoneData d;
+    TouchstoneError e;
+    EXPECT_FALSE(readTouchstone(head + c.noise, 2, 2, d, e)) << c.noise;
+    EXPECT_EQ(e.line, c.line) << c.noise;
+    EXPECT_EQ(e.what, c.what) << c.noise;
+  }
+}
+
+// Random damage to the fixtures: the reader answers every text, and what
+// it accepts gives values within the typed ranges, never a NaN.
+TEST(Touchstone, DamagedFilesGiveAnAnswerNeverANan) {
+  std::mt19937 rng(20261223);
+  const std::string alphabet = "0123456789.-+eE !#[]\n\r\tMHzGRIma";
+  int accepted = 0;
+  for (const auto& entry : fs::directory_iterator(kFixtures)) {
+    const std::string text = fixture(entry.path().filename().string());
+    for (int i = 0; i < 300; ++i) {
+      std::string t = text;
+      for (int edits = 1 + static_cast<int>(rng() % 5); edits > 0; --edits) {
+        const std::size_t pos = rng() % (t.size() + 1);
+        const char c = alphabet[rng() % alphabet.size()];
+        switch (rng() % 3) {
+          case 0:
+            t.insert(pos, 1, c);
+            break;
+          case 1:
+            if (pos < t.size()) t.erase(pos, 1);
+            break;
+          default:
+            if (pos < t.size()) t[pos] = c;
+        }
+      }
+      for (int want : {1, 2}) {
+        TouchstoneData d;
+        TouchstoneError e;
+        if (!readTouchstone(t, want, 0, d, e)) {
+          EXPECT_FALSE(e.what.empty());
+          continue;
+        }
+        ++accepted;
+        ASSERT_FALSE(d.points.empty());
+        const double fs[] = {d.points.front().frequency, d.points.back().frequency,
+                             (d.points.front().frequency + d.points.back().frequency) / 2, 100e6};
+        for (double f : fs) {
+          TouchstonePoint p;
+          if (touchstoneAtChecked(d, f, p, e)) {
+            EXPECT_LE(std::abs(p.s11), want == 1 ? 100 : 1);
+            EXPECT_LE(std::abs(p.s21), 100);
+            EXPECT_TRUE(std::isfinite(std::abs(p.s12)) && std::isfinite(std::abs(p.s22)));
+          } else {
+            EXPECT_FALSE(e.what.empty());
+          }
+          NoiseParams n;
+          std::string why;
+          if (touchstoneNoiseAt(d, f, n, why)) {
+            EXPECT_TRUE(std::isfinite(n.nfminDb) && std::abs(n.gammaOpt) < 1 &&
+                        std::isfinite(n.rnOhm));
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(accepted, 100);  // the damage leaves many files readable
+}
+
+TEST(Touchstone, PastedPathsAreCleaned) {
+  const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  struct Case {
+    const char* typed;
+    std::string path;
+  } cases[] = {
+      {"  amp.s2p  ", "amp.s2p"},
+      {"\"/tmp/my amp.s2p\"", "/tmp/my amp.s2p"},
+      {"'/tmp/my amp.s2p'", "/tmp/my amp.s2p"},
+      {"/tmp/my\\ amp.s2p", "/tmp/my amp.s2p"},
+      {"\"unclosed.s2p", "\"unclosed.s2p"},
+      {"a\\b.s2p", "a\\b.s2p"},
+      {"~/x.s2p", home.empty() ? "~/x.s2p" : home + "/x.s2p"},
+      {"~x.s2p", "~x.s2p"},
+      {"   ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cleanPastedPath(c.typed), c.path) << c.typed;
 }
 
 TEST(Touchstone, PortCountFromTheFileName) {
@@ -213,6 +522,7 @@ class TouchstoneDialogue : public ::testing::Test {
 TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
   const std::string good = (kFixtures / "ma_ghz.s2p").string();
   fs::create_directories(dir / "folder.s2p");
+  ASSERT_EQ(::mkfifo((dir / "pipe.s2p").c_str(), 0600), 0);  // opening it must not block
   const std::string huge = file("huge.s2p", "");
   fs::resize_file(huge, kTouchstoneMaxBytes + 1);
   struct Case {
@@ -220,7 +530,7 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
     std::string message;
   } cases[] = {
       {(dir / "missing.s2p").string(), "missing.s2p: cannot be opened"},
-      {(dir / "folder.s2p").string(), "folder.s2p: cannot be opened"},
+      {(dir / "folder.s2p").string(), "folder.s2p: a folder, not a file"},
       {huge, "huge.s2p: file too large"},
       {file("text.s2p", "Dear user,\n"), "text.s2p line 1: not a Touchstone file"},
       {file("bad.s2p", "# MHz S MA\n! ok\n100 0.5 -10 2 3O 0.1 0 0.5 0\n"),
@@ -231,6 +541,13 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
        "range.s2p: working frequency outside its range"},
       {file("a-rather-long-file-name.s2p", "junk\n"),
        "a-rather-long-f~ line 1: not a Touchstone file"},
+      {(dir / "pipe.s2p").string(), "pipe.s2p: not a regular file"},
+      {"/dev/null", "null: not a regular file"},
+      {(kFixtures / "four_port.txt").string(), "four_port.txt: a 4-port file, two-port needed"},
+      {file("big.s2p", "# MHz S MA\n! huge\n100 1e300 0 1 0 0.1 0 0.5 0\n"),
+       "big.s2p line 3: |S11| above 1"},
+      {file("r150.s2p", "# MHz S RI R 150\n100 -2 0 0 0 0 0 0.5 0\n"),
+       "r150.s2p line 2: cannot be referred to 50 ohm"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -252,10 +569,88 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
   }
 }
 
+// A refusal's message goes once typing takes over, and a file's noise
+// figures do not outlive it.
 TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
-  ScriptedSession t("\n" + std::string(kTyped));
+  ScriptedSession t((dir / "missing.s2p").string() + "\n\n" + std::string(kTyped));
+  t.s.st.noise.known = true;
   enterTouchstoneFile(t.s);
   EXPECT_EQ(t.s.st.s21Mag, 4);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+  EXPECT_FALSE(t.s.st.noise.known);
+}
+
+// A pasted name, quoted or with escaped blanks, is the file.
+TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
+  const std::string spaced = file("my amp.s2p", fixture("ma_ghz.s2p"));
+  std::string escaped;
+  for (char c : spaced) escaped += c == ' ' ? std::string("\\ ") : std::string(1, c);
+  for (const std::string& typed : {"\"" + spaced + "\"", "  '" + spaced + "' ", escaped}) {
+    ScriptedSession t(typed + "\n");
+    t.s.st.frequency = 100e6;
+    enterTouchstoneFile(t.s);
+    EXPECT_EQ(t.s.st.s11Mag, 0.6) << typed;
+  }
+}
+
+// The measured load: the file's reflection at the working frequency is
+// taken as if typed (magnitude, angle), whatever its reference and name,
+// and every point is kept on 50 ohm.
+TEST_F(TouchstoneDialogue, AMeasuredLoadIsTakenAsTypedReflection) {
+  struct Case {
+    const char* mhz;
+    const char* typed;  // magnitude and angle, as typed at the S road
+  } cases[] = {
+      {"145", "0.2\n-30\n"},
+      {"140", "0.5\n60\n"},
+      // Half-way between 140 and 145 MHz, linear in real and imaginary part.
+      {"142.5", "0.26925824034887924\n38.19859051415321\n"},
+  };
+  for (const Case& c : cases) {
+    for (const char* name : {"antenna.s1p", "antenna_ri_75.txt"}) {
+      // Between points the file's own reference is interpolated in.
+      if (std::string(name) != "antenna.s1p" && std::string(c.mhz) == "142.5") continue;
+      SCOPED_TRACE(std::string(c.mhz) + " " + name);
+      ScriptedSession typed(std::string(c.mhz) + "\nant\nsn" + c.typed + "n");
+      enterFrequencyAndLoad(typed.s);
+      ScriptedSession t(std::string(c.mhz) + "\nant\nt" + (kFixtures / name).string() + "\nn");
+      enterFrequencyAndLoad(t.s);
+      EXPECT_NEAR(t.s.st.loadRs, typed.s.st.loadRs, 1e-9 * std::fabs(typed.s.st.loadRs));
+      EXPECT_NEAR(t.s.st.loadXs, typed.s.st.loadXs, 1e-9 * std::fabs(typed.s.st.loadXs));
+      EXPECT_NEAR(t.s.st.loadRp, typed.s.st.loadRp, 1e-9 * std::fabs(typed.s.st.loadRp));
+      EXPECT_EQ(t.panelRow(Panel::ImpedanceLine, 1), typed.panelRow(Panel::ImpedanceLine, 1));
+      EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+      EXPECT_EQ(t.s.st.loadFile, name);
+      ASSERT_EQ(t.s.st.loadMeasured.size(), 3u);
+      EXPECT_EQ(t.s.st.loadMeasured[2].frequency, 150e6);
+      EXPECT_NEAR(std::abs(t.s.st.loadMeasured[2].gamma - std::polar(0.4, -100 / kD)), 0, 1e-12);
+      EXPECT_TRUE(typed.s.st.loadMeasured.empty());
+    }
+  }
+}
+
+// Refused files at the load: named, asked again, nothing stored; an empty
+// name types the reflection instead and forgets an earlier measurement.
+TEST_F(TouchstoneDialogue, TheLoadFileRefusalsAndTheEmptyName) {
+  ScriptedSession first("145\nant\nt" + (kFixtures / "ma_ghz.s2p").string() + "\n");
+  first.s.st.loadRs = 12;
+  EXPECT_THROW(enterFrequencyAndLoad(first.s), InputExhausted);
+  EXPECT_EQ(first.panelRow(Panel::MessageLine, 1), "ma_ghz.s2p: a two-port file, one-port needed");
+  EXPECT_EQ(first.panelRow(Panel::PromptLine, 1), "   Touchstone File (.s1p) =");
+  EXPECT_EQ(first.s.st.loadRs, 12);
+
+  ScriptedSession range("100\nant\nt" + (kFixtures / "antenna.s1p").string() + "\n");
+  EXPECT_THROW(enterFrequencyAndLoad(range.s), InputExhausted);
+  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1),
+            "antenna.s1p: working frequency outside its range");
+
+  ScriptedSession t("145\nant\nt" + (kFixtures / "antenna.s1p").string() + "\ny145\nant\nt" +
+                    (dir / "missing.s1p").string() + "\n\nn0.2\n-30\nn");
+  enterFrequencyAndLoad(t.s);
+  EXPECT_TRUE(t.s.st.loadMeasured.empty());
+  EXPECT_EQ(t.s.st.loadFile, "");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
@@ -293,6 +688,30 @@ TEST_F(TouchstoneDialogue, TheBinaryDesignsFromAFileAsFromTypedValues) {
     return t;
   };
   EXPECT_EQ(masked(fromFile), masked(typed));
+}
+
+// The real binary: a load or a device reflection from a one-port file
+// gives the same pages as the same reflection typed by hand.
+TEST_F(TouchstoneDialogue, TheBinaryTakesAMeasuredReflectionAsTyped) {
+  const std::string file = (kFixtures / "antenna.s1p").string();
+  const std::string tail = "na\x10";
+  struct Road {
+    std::string fromFile, typed;
+  } roads[] = {
+      {" 145\nant\nt" + file + "\nnndut\nzs8\n12\n", " 145\nant\nsn0.2\n-30\nnndut\nzs8\n12\n"},
+      {" 145\nload\nzs50\n0\nnndut\nt" + file + "\n", " 145\nload\nzs50\n0\nnndut\nson0.2\n-30\n"},
+  };
+  auto masked = [](std::string t) {
+    for (std::size_t i = t.find('/'); i != std::string::npos; i = t.find('/', i + 1))
+      if (i >= 10 && i + 9 <= t.size() && t[i - 5] == '.' && t[i + 3] == ':')
+        t.replace(i - 10, 19, 19, '#');
+    return t;
+  };
+  for (const Road& r : roads) {
+    const std::string typed = runBinary(r.typed + tail, dir);
+    ASSERT_NE(typed.find("Working Frequency = 145.000 MHz"), std::string::npos);
+    EXPECT_EQ(masked(runBinary(r.fromFile + tail, dir)), masked(typed)) << r.fromFile;
+  }
 }
 
 }  // namespace

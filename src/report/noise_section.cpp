@@ -1,0 +1,53 @@
+#include "report/noise_section.h"
+
+#include <cmath>
+
+#include "screen/format.h"
+
+namespace zv::report {
+
+namespace {
+
+std::string cells(const std::string& label, const std::string& value) {
+  return "<tr><td>" + label + "</td><td>" + value + "</td></tr>\n";
+}
+
+std::string polarText(Complex g) {
+  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) +
+         "&deg;";
+}
+
+}  // namespace
+
+std::string noiseRows(const AmplifierRecord& a, AmplifierChart& chart) {
+  if (!a.noise) return cells("Noise figures", "none: " + htmlEscape(a.noiseMissing));
+  const NoiseParams& n = *a.noise;
+  std::string out = cells("Minimum noise figure NFmin", fixed(n.nfminDb, 0, 2) + " dB");
+  out += cells("Optimum source &Gamma;opt", polarText(n.gammaOpt));
+  out += cells("Noise resistance Rn", fixed(n.rnOhm, 0, 2) + " &Omega;");
+  if (a.matched) {
+    double nf = 0;
+    out += cells("Noise figure at the chosen &Gamma;S",
+                 noiseFigureDb(n, a.gammaS, nf) ? fixed(nf, 0, 2) + " dB"
+                                                : std::string("not defined (&Gamma;S outside "
+                                                              "the chart)"));
+  }
+  chart.gammaOpt = n.gammaOpt;
+  for (double step : kNoiseCircleSteps) {
+    NoiseCircle c;
+    if (!noiseCircle(n, n.nfminDb + step, c)) continue;
+    chart.noiseCircles.push_back({n.nfminDb + step, {c.centre, c.radius}});
+    out += cells("Noise figure " + fixed(n.nfminDb + step, 0, 2) + " dB circle",
+                 "centre " + polarText(c.centre) + ", radius " + fixed(c.radius, 0, 3));
+  }
+  return out;
+}
+
+std::string measuredLoadNote(const std::string& file, double fLo, double fHi) {
+  return " The load itself is the one measured in " + htmlEscape(file) +
+         " at every frequency from " + fixed(fLo * 1e-6, 0, 3) + " to " + fixed(fHi * 1e-6, 0, 3) +
+         " MHz (its reflection interpolated linearly in real and imaginary part); outside that "
+         "range it is the f0 model, and the table marks those rows with *.";
+}
+
+}  // namespace zv::report

@@ -1,0 +1,25 @@
+// What the report adds for data from Touchstone files: the amplifier's
+// noise figures (NFmin, Gamma_opt and Rn at f0, the noise figure at the
+// chosen GammaS, the constant-noise-figure circles) and the note on a
+// measured load in the sweep.
+#pragma once
+
+#include <string>
+
+#include "report/charts.h"
+#include "report/design_report.h"
+
+namespace zv::report {
+
+// The figure offsets above NFmin that get a circle, dB.
+inline constexpr double kNoiseCircleSteps[] = {0.25, 0.5, 1, 2};
+
+// Table rows for the amplifier's table; puts the circles and Gamma_opt on
+// `chart`'s source plane. One row saying why when the noise is not known.
+std::string noiseRows(const AmplifierRecord& a, AmplifierChart& chart);
+
+// The sweep's note on a measured load: used as measured inside the file's
+// range (fLo .. fHi, Hz), the f0 model outside, the rows marked "*".
+std::string measuredLoadNote(const std::string& file, double fLo, double fHi);
+
+}  // namespace zv::report
