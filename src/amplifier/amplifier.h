@@ -1,7 +1,7 @@
 // Transistor amplifier design from S-parameters.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

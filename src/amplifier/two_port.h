@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "amplifier/polar.h"
-#include "control/design_state.h"
+#include "state/design_state.h"
 
 namespace zv {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/session.h"
+#include "state/session.h"
 #include "networks/ladder.h"
 
 namespace zv {

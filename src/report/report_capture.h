@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "control/session.h"
+#include "state/session.h"
 #include "report/design_report.h"
 
 namespace zv::report {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/design_state.h"
+#include "state/design_state.h"
 #include "screen/console.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "networks/ladder.h"
+#include "state/ladder.h"
 
 namespace zv {
 
