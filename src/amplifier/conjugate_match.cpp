@@ -10,7 +10,10 @@
 
 namespace zv {
 
-void computeStability(Session& s) { storeStability(s.st, stabilityOf(workingS(s.st))); }
+void computeStability(Session& s) {
+  storeStability(s.st, stabilityOf(workingS(s.st)));
+  recordTwoPort(s.st);
+}
 
 namespace {
 
@@ -42,6 +45,7 @@ void designConjugateMatch(Session& s) {
             " " + deg);
   s.write(" Load Refl.Coeff.= " + fixed(m.gammaLMag, 6, 3) + "/" + fixed(m.gammaLDeg, 4, 1) + " " +
           deg);
+  recordReflections(st, m.gammaSMag, m.gammaSAng, m.gammaLMag, m.gammaLAng, std::nullopt);
 
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
@@ -83,6 +87,7 @@ void designConjugateMatch(Session& s) {
     if (!(st.devRs > 0)) st.devRs = 1e-06;
   }
   if (st.devXs == 0) st.devXs = -1e-06;
+  if (z.finite && z.R > 0) recordDeviceHandedOn(st, z.R, z.X);
 }
 
 }  // namespace zv

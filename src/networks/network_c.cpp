@@ -83,6 +83,7 @@ void showNetworkCResult(Session& s, const NetworkCResult& r) {
   if (r.Ct < 0 || r.Cc < 0) s.write("      Working Q Too Low!");
   selectPanel(s, Panel::Panel14);
   s.clrScr();
+  st.record.network.reset();  // the last results leave the screen
   s.writeLn(" Tuning Cap. Ct = " + net::shown(r.Ct * 1e12, 3, 1) + " pF");
   s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 1) + " nH,  Cc = " + net::shown(r.Cc * 1e12, 3, 1) +
             " pF");
@@ -153,6 +154,7 @@ void designNetworkC(Session& s) {
         s.write("No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
         selectPanel(s, Panel::Panel14);
         s.clrScr();
+        st.ladder.core.clear();  // nothing designed is left on screen
         computed = false;
       } else {
         st.netCE2 = r.netCE2;
@@ -166,6 +168,8 @@ void designNetworkC(Session& s) {
       showNetworkCResult(s, r);
     }
     selectPanel(s, Panel::PromptLine);
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q and Ct (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

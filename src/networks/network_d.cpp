@@ -72,6 +72,7 @@ void designNetworkD(Session& s) {
     st.L = r.L;
     selectPanel(s, Panel::Panel14);
     s.clrScr();
+    st.record.network.reset();  // the last results leave the screen
     s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 1) + " nH");
     s.writeLn(" C1 = " + net::shown(r.C1 * 1e12, 3, 1) +
               " pF C2 = " + net::shown(r.C2 * 1e12, 3, 1) + " pF");
@@ -89,6 +90,8 @@ void designNetworkD(Session& s) {
     }
     if (!net::allFinite({r.L, r.C1, r.C2, r.netX3, r.netX4, C1c, C2c})) net::noteNotNeeded(s);
     st.ladder.core = withStray(ladderD(r), st.Lstray, w);
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

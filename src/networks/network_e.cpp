@@ -88,6 +88,7 @@ void designNetworkE(Session& s) {
     s.clrScr();
     selectPanel(s, Panel::Panel14);
     s.clrScr();
+    st.record.network.reset();  // the last results leave the screen
     if (r.m3 < 0) {
       // No values exist to show: the message alone, and the way on is
       // another working Q.
@@ -118,6 +119,8 @@ void designNetworkE(Session& s) {
       if (!net::allFinite({r.Ct, r.Cc, r.Xct, r.Xcc, Ctc, Ccc})) net::noteNotNeeded(s);
       st.ladder.core = withStray(ladderE(r, w), st.Lstray, w);
     }
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

@@ -32,4 +32,11 @@ void showWidebandBlock(Session& s);
 // entered it presents the conjugate of the device as entered.
 std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 
+// Writes the network whose results the screen now shows into the design
+// record (st.record.network): its parts by name from the load to the device,
+// the load and device as entered and as matched, the working Q and Qm. A
+// network that could not be built clears it. Called by each network road at
+// the moment its result block and compensation notes are on screen.
+void recordNetwork(DesignState& st, const SavedDesign& saved);
+
 }  // namespace zv

@@ -296,7 +296,8 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
   if (ch.requestedCircle)
     legend = "Blue: constant operating-gain circle of the gain asked for, Gp = " +
              fixed(ch.requestedGainDb, 0, 1) + " dB";
-  if (throughLoad || !ch.requestedCircle) {
+  // The dashed circle is named only where it is drawn.
+  if (throughLoad) {
     if (!legend.empty())
       legend += "; dashed: ";
     else
@@ -304,7 +305,9 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }
-  out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n</svg>\n";
+  if (!legend.empty())
+    out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
+  out += "</svg>\n";
   return out;
 }
 

@@ -8,19 +8,15 @@
 #include <vector>
 
 #include "report/ladder_model.h"
+#include "state/design_record.h"
 
 namespace zv::report {
 
 using Complex = std::complex<double>;
 
-// One part of the network: its ladder element, the name the result blocks
-// give it (L, Ct, C4 ...) and its unloaded Q (0: lossless). A lossy part
-// carries the series resistance |X(f0)| / Qu at every frequency.
-struct Part {
-  std::string name;
-  Element e;
-  double Qu = 0;
-};
+// One part of the network (the design record's): a lossy part carries the
+// series resistance |X(f0)| / Qu at every frequency.
+using Part = zv::RecordPart;
 
 // A load or a device known only by its impedance R + jX at f0: modelled as R
 // with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0.
