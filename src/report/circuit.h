@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "networks/ladder.h"
 #include "report/ladder_model.h"
 #include "state/design_record.h"
 
@@ -28,9 +29,9 @@ struct Termination {
   Complex at(double f) const;
 };
 
-bool isShunt(Element::Kind k);
-bool isCapacitor(Element::Kind k);
-bool isInductor(Element::Kind k);
+using zv::isCapacitor;
+using zv::isInductor;
+using zv::isShunt;
 
 // Impedance of a part's branch at f (Hz): the element with its stray
 // inductance and, when Qu > 0, its loss resistance fixed at f0.
