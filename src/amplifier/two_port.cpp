@@ -205,6 +205,24 @@ std::optional<double> gainCircleRadius(const SParams& s, const Stability& k, dou
   return r;
 }
 
+std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, double G) {
+  const std::optional<double> r = gainCircleRadius(s, k, G);
+  if (!r) return std::nullopt;
+  const double D2 = s.s22.mag * s.s22.mag - k.deltaMag * k.deltaMag;
+  const double g = std::exp((0.1 * G) * std::log(10.0)) / (s.s21.mag * s.s21.mag);
+  const Polar c2 = s.s22 - Polar{k.deltaMag, k.deltaAng} * conj(s.s11);
+  const double den = 1 + g * D2;
+  GainCircle c;
+  c.centre = std::fabs(g * c2.mag / den);
+  // conj(C2), turned half a turn where the denominator is negative.
+  double phi = -c2.ang;
+  if (den < 0) phi += kPi;
+  c.centreDeg = phi * kDegPerRad;
+  c.radius = std::fabs(*r);
+  if (!std::isfinite(c.centre) || !(c.centre - c.radius < 1)) return std::nullopt;
+  return c;
+}
+
 std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, double rhoL,
                                         double phiRad) {
   const Polar gammaL{rhoL, phiRad};
