@@ -7,6 +7,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -84,9 +85,9 @@ void designConjugateMatch(Session& s) {
     s.clrScr();
     s.write(z.finite ? "Port Resistance Not Positive: No Network Can Match It!"
                      : "Port Is an Open Circuit: No Network Can Match It!");
-    if (!(st.devRs > 0)) st.devRs = 1e-06;
+    if (!(st.devRs > 0)) st.devRs = kTypedZero;
   }
-  if (st.devXs == 0) st.devXs = -1e-06;
+  if (st.devXs == 0) st.devXs = -kTypedZero;
   if (z.finite && z.R > 0) recordDeviceHandedOn(st, z.R, z.X);
 }
 

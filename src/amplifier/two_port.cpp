@@ -1,4 +1,5 @@
 #include "amplifier/two_port.h"
+#include "state/constants.h"
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ double maxStableGainDb(const SParams& s) {
 }
 
 PortImpedance impedanceOfReflection(double rho, double thetaDeg) {
-  const double theta = thetaDeg * 3.141592654 / 180;
+  const double theta = thetaDeg * kProgramPi / 180;
   const double den = (rho * rho + 1) - 2 * rho * std::cos(theta);
   PortImpedance z;
   if (!(den > 0)) {
@@ -277,7 +278,7 @@ LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
     sec.fault = LMatchFault::RpNotAboveR0;
     return sec;
   }
-  const double w = 6.283185307 * frequency;
+  const double w = kProgramTwoPi * frequency;
   sec.Xs = std::sqrt((sec.Rp - R0) * R0);
   sec.Cser = 1 / (w * sec.Xs);
   const double Xq = (R0 * R0 + sec.Xs * sec.Xs) / sec.Xs;

@@ -4,6 +4,7 @@
 #include "calculators/figures.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -22,7 +23,7 @@ double chokeCoefficient(double r) {
 }
 
 ChokeDesign resonantChoke(double frequency, double diameterMm, double lengthMm) {
-  constexpr double kPi = 3.141592654;
+  constexpr double kPi = kProgramPi;
   ChokeDesign c;
   c.D = diameterMm * 0.001;
   c.Lc = lengthMm * 0.001;

@@ -14,6 +14,7 @@
 #include "entry/s_parameters.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -91,9 +92,9 @@ struct Reader {
         return {a, b};
       // Degrees and dB converted the way typed values are.
       case Format::DB:
-        return std::polar(std::exp(std::log(10.0) * a / 20), b / 57.29577951);
+        return std::polar(std::exp(std::log(10.0) * a / 20), b / kProgramDegPerRad);
       default:
-        return std::polar(a, b / 57.29577951);
+        return std::polar(a, b / kProgramDegPerRad);
     }
   }
 
@@ -433,8 +434,8 @@ void enterTouchstoneFile(Session& s) {
     SParams sp{polarOf(p.s11), polarOf(p.s12), polarOf(p.s21), polarOf(p.s22)};
     // As with typed values, a zero transmission takes the small offset
     // that keeps K and the maximum stable gain finite.
-    if (sp.s12.mag < 1e-06) sp.s12.mag = 1e-06;
-    if (sp.s21.mag < 1e-06) sp.s21.mag = 1e-06;
+    if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
+    if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
     storeS(st, sp, true);
     selectPanel(s, Panel::MessageLine);
     s.clrScr();

@@ -1,4 +1,5 @@
 #include "networks/ladder.h"
+#include "state/constants.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ double bareReactance(const LadderElement& e, double w) {
 
 double lossResistance(const LadderElement& e, double Qu, double f0) {
   if (!(Qu > 0)) return 0;
-  const double w0 = 2 * M_PI * f0;
+  const double w0 = kTwoPi * f0;
   const double x = std::fabs(bareReactance(e, w0) + w0 * e.strayH);
   return std::isfinite(x) ? x / Qu : 0;
 }
@@ -60,7 +61,7 @@ cd shuntAdmittance(const LadderElement& e, double w, double r) {
 
 cd inputImpedance(const std::vector<LadderElement>& ladder, cd zLoad, double f,
                   const std::vector<double>& lossR) {
-  const double w = 2 * M_PI * f;
+  const double w = kTwoPi * f;
   cd z = zLoad;
   for (std::size_t k = 0; k < ladder.size(); ++k) {
     const LadderElement& e = ladder[k];

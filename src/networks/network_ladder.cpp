@@ -1,6 +1,7 @@
 #include "networks/ladder.h"
 #include "networks/networks.h"
 #include "state/network_table.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -33,7 +34,7 @@ void recordNetwork(DesignState& st, const SavedDesign& saved) {
   rec.variant = lad.variant;
   // The networks are designed with omega; evaluating at omega / 2 pi keeps
   // their match exact.
-  rec.f0 = st.omega / 6.283185307179586;
+  rec.f0 = st.omega / kTwoPi;
   rec.loadName = st.loadName;
   while (!rec.loadName.empty() && rec.loadName.back() == ' ') rec.loadName.pop_back();
   rec.devName = st.devName;

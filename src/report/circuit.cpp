@@ -1,4 +1,5 @@
 #include "report/circuit.h"
+#include "state/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +7,6 @@
 namespace zv::report {
 
 namespace {
-constexpr double kTwoPi = 6.283185307179586;
 
 double lossOf(const Part& p, double f0) { return zv::lossResistance(p.e, p.Qu, f0); }
 

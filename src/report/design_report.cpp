@@ -5,12 +5,12 @@
 #include "report/charts.h"
 #include "report/e_series.h"
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv::report {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 std::string impedance(Complex z) {
   return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
@@ -18,7 +18,7 @@ std::string impedance(Complex z) {
 }
 
 std::string polar(Complex g) {
-  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) +
+  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * kDegPerRadExact, 0, 1) +
          "&deg;";
 }
 

@@ -7,11 +7,12 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
 namespace {
-constexpr double kPi = 3.141592654;
+constexpr double kPi = kProgramPi;
 }
 
 double coaxLineQ(double k, double outerMm, double coaxFactor, double frequencyHz) {
