@@ -33,9 +33,7 @@ void Figures::report(Session& s) {
   }
   const PanelSpec& m = panelSpec(Panel::MessageLine);
   text.resize(std::min(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(text);
+  showMessage(s, text);
   wroteMessage_ = true;
 }
 

@@ -52,9 +52,7 @@ void resonantChokeCalc(Session& s) {
   for (;;) {
     double D = 0, Lc = 0;
     // The ratio and the turn count divide by the diameter.
-    do {
-      readValue(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
-    } while (D == 0);
+    readNonZero(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
     readValue(s, Lc, 0, 1e+12, " Choke Lenght (mm) = ");
     const ChokeDesign c = resonantChoke(s.st.frequency, D, Lc);
 

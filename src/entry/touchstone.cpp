@@ -381,9 +381,7 @@ void showError(Session& s, const std::string& path, const TouchstoneError& e) {
   if (e.line > 0) text += " line " + std::to_string(e.line);
   text += ": " + e.what;
   if (text.size() > 58) text.resize(58);
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(text);
+  showMessage(s, text);
 }
 
 Polar polarOf(Complex z) { return fromParts(z.real(), z.imag()); }

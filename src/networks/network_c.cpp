@@ -141,17 +141,13 @@ void designNetworkC(Session& s) {
       selectPanel(s, Panel::MessageLine);
       s.write(" Minim. Design Q = " + fixed(r.minDesignQ, 4, 1));
       // A design Q of 0 leaves the inductor undefined (XL = Rp/Q).
-      do {
-        readValue(s, st.workingQ, 0, 1e12, " Design Q = ");
-      } while (st.workingQ == 0);
+      readNonZero(s, st.workingQ, 0, 1e12, " Design Q = ");
       selectPanel(s, Panel::MessageLine);
       s.clrScr();
       in.designQ = st.workingQ;
       r = computeNetworkC(in, w);
       if (r.noSolution) {
-        selectPanel(s, Panel::MessageLine);
-        s.clrScr();
-        s.write("No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
+        showMessage(s, "No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
         selectPanel(s, Panel::Panel14);
         s.clrScr();
         st.ladder.core.clear();  // nothing designed is left on screen

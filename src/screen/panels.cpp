@@ -54,4 +54,10 @@ void showSignature(Console& con) {
   con.write("*ZARVOLIN*");
 }
 
+void showMessage(Console& con, std::string_view message) {
+  selectPanel(con, Panel::MessageLine);
+  con.clrScr();
+  con.write(message);
+}
+
 }  // namespace zv

@@ -21,6 +21,9 @@ std::string readLine(Console& con);
 // Selects PromptLine, writes the prompt, reads a line and converts it; asks
 // again, silently, until the number lies within [lo, hi].
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);
+// readValue that also refuses 0, asking again: for entries that the formulas
+// after the prompt divide by, a 0 is refused like an entry out of range.
+void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt);
 
 // Selects PromptLine, writes the prompt and reads one key (not echoed).
 int askKey(Console& con, std::string_view prompt);
