@@ -67,9 +67,10 @@ NetworkCResult computeNetworkC(const NetworkCInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderC(const NetworkCResult& r) {
-  return {{LadderElement::SeriesC, r.Cc, 0},
-          {LadderElement::ShuntL, r.L, 0},
-          {LadderElement::ShuntC, r.Ct, 0}};
+  return ladderOf('c', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    const double value = name == "Cc" ? r.Cc : name == "Ct" ? r.Ct : r.L;
+    return LadderElement{kind, value, 0};
+  });
 }
 
 // ---- Dialogue.

@@ -33,9 +33,10 @@ NetworkDResult computeNetworkD(const NetworkDInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderD(const NetworkDResult& r) {
-  return {{LadderElement::ShuntC, r.C2, 0},
-          {LadderElement::SeriesL, r.L, 0},
-          {LadderElement::ShuntC, r.C1, 0}};
+  return ladderOf('d', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    const double value = name == "C1" ? r.C1 : name == "C2" ? r.C2 : r.L;
+    return LadderElement{kind, value, 0};
+  });
 }
 
 // ---- Dialogue.

@@ -43,9 +43,11 @@ NetworkEResult computeNetworkE(const NetworkEInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderE(const NetworkEResult& r, double omega) {
-  return {{LadderElement::ShuntC, r.Ct, 0},
-          {LadderElement::SeriesC, r.Cc, 0},
-          inductorOf(LadderElement::ShuntL, r.XL, omega)};
+  return ladderOf('e', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    if (name == "Ct") return LadderElement{kind, r.Ct, 0};
+    if (name == "Cc") return LadderElement{kind, r.Cc, 0};
+    return inductorOf(kind, r.XL, omega);  // L
+  });
 }
 
 double networkEMinimumQ(double Rl, double devRp, double devXp) {

@@ -8,6 +8,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -83,7 +84,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     line(" Helix Turns Numb. = ", "Turns", fixed(h.N, 3, 1), "");
     line(" Helix Wire Diam. = ", "Wire diameter",
          fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
-    if (st.networkKey == 'c')
+    if (tapInsteadOfCc(st.networkKey))
       line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "", false);
 
     double QuCt = 0;

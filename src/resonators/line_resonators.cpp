@@ -11,6 +11,7 @@
 #include "screen/panels.h"
 #include "screen/prompt.h"
 #include "state/constants.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -257,7 +258,7 @@ void lineResonatorCE(Session& s) {
   rows.push_back(bandwidthRow(c.bw, undefined));
   rows.push_back(percentRow(c.bw, undefined));
   bandwidthFigures(noted, c.bw);
-  if (st.networkKey == 'c') {
+  if (tapInsteadOfCc(st.networkKey)) {
     std::string tap = c.tapDefined ? shown(c.tapMm, 2, 1, undefined) : std::string();
     if (!c.tapDefined) undefined = true;
     rows.push_back(" Tap frm Cold End(instd Cc)=" + tap + "mm");

@@ -21,6 +21,9 @@ struct NetworkDescription {
   int variant;   // network W: 1 (device resistance larger) or 2; else 0
   std::vector<NetworkElement> elements;  // load to device
   bool canCarryC4, canCarryC3;
+  // The coil sits across the load side with Cc in series to the load: a tap
+  // on the coil (or line) can take the place of Cc.
+  bool tapInsteadOfCc = false;
 };
 
 // Every network and variant the program designs.
@@ -29,5 +32,9 @@ const std::vector<NetworkDescription>& networkDescriptions();
 // The description of one network (variant ignored except for W); nullptr
 // for an unknown one.
 const NetworkDescription* describeNetwork(char network, int variant = 0);
+
+// Whether the realisation of this network's coil gives the tap that can
+// replace Cc.
+bool tapInsteadOfCc(char network);
 
 }  // namespace zv
