@@ -19,8 +19,7 @@ std::string Figures::operator()(double v, int width, int decimals, std::string_v
 void Figures::newPass(Session& s) {
   undefined_.clear();
   if (!wroteMessage_) return;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   wroteMessage_ = false;
 }
 

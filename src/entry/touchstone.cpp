@@ -435,8 +435,7 @@ void enterTouchstoneFile(Session& s) {
     if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
     if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
     storeS(st, sp, true);
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     return;
   }
 }

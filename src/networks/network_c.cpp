@@ -79,8 +79,7 @@ namespace {
 
 void showNetworkCResult(Session& s, const NetworkCResult& r) {
   DesignState& st = s.st;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (r.Ct < 0 || r.Cc < 0) s.write("      Working Q Too Low!");
   selectPanel(s, Panel::Panel14);
   s.clrScr();
@@ -109,8 +108,7 @@ void showNetworkCResult(Session& s, const NetworkCResult& r) {
 void designNetworkC(Session& s) {
   DesignState& st = s.st;
   const double w = st.omega;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (st.devRp <= st.Rl) net::endImpossible(s, "Not Possible! (Rp<=Rl) Try Netw. A,B,D");
   net::requirePositive(s, {st.Rl, st.loadRp});
   st.ladder.network = 'c';
@@ -135,16 +133,14 @@ void designNetworkC(Session& s) {
     st.netCE1 = r.Xtot;
     st.netCE2 = r.netCE2;
     net::writeQFigures(s, st.Qrl, r.Qm, r.Qdc);
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     bool computed = true;
     if (r.designQPath) {
       selectPanel(s, Panel::MessageLine);
       s.write(" Minim. Design Q = " + fixed(r.minDesignQ, 4, 1));
       // A design Q of 0 leaves the inductor undefined (XL = Rp/Q).
       readNonZero(s, st.workingQ, 0, 1e12, " Design Q = ");
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       in.designQ = st.workingQ;
       r = computeNetworkC(in, w);
       if (r.noSolution) {

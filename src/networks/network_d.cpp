@@ -47,8 +47,7 @@ void designNetworkD(Session& s) {
   // C2 works across the load, so the pi transforms to the load's parallel
   // resistance.
   const double Rl = st.loadRp;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (st.devRp <= Rl) net::endImpossible(s, "(Rd<Rl)Try Netw.A,B,C or Exchange(Rd=Rl,Rl=Rd)!");
   net::requirePositive(s, {Rl});
   st.ladder.network = 'd';
@@ -63,8 +62,7 @@ void designNetworkD(Session& s) {
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     net::writeWorkingQ(s, st.workingQ, 5);
     const NetworkDResult r = computeNetworkD({Rl, st.loadXp, st.devRp, st.devXp, st.workingQ}, w);
     st.netX3 = r.netX3;

@@ -80,14 +80,12 @@ void designNetworkE(Session& s) {
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     net::writeWorkingQ(s, st.workingQ, 5);
     const NetworkEResult r = computeNetworkE({Rl, st.loadXp, st.devRp, st.devXp, st.workingQ}, w);
     st.L = r.L;
     st.netCE2 = r.netCE2;
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     selectPanel(s, Panel::Panel14);
     s.clrScr();
     st.record.network.reset();  // the last results leave the screen

@@ -80,8 +80,7 @@ void designNetworkW(Session& s, int branch) {
   }
   st.ladder.network = 'w';
   st.ladder.variant = in.variant;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (in.variant == 0) {
     st.ladder.core.clear();
     s.write(branch == 1 ? " First Variant Not Possible (Rd<=Rl)" : " No Variant Possible (Rd=Rl)");

@@ -64,8 +64,7 @@ void chooseWorkingQ(Session& s) {
     if (st.workingQ > st.Qm) break;
     net::writeCompensationFigures(s, st.Qm, qd);
   }
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   net::writeWorkingQ(s, st.workingQ, 5);
   if (st.devRs >= Rmatch) net::endImpossible(s, "Not Possible! (Rs>=Rl) Try Netw. C or D !");
 }

@@ -48,8 +48,7 @@ CoilEntries askCoil(Session& s, double L, double devRp, double Rl, std::string_v
     e.w = windAirCoil(L, e.D, e.len, devRp, Rl);
     if (e.w.defined()) {
       if (messageUp) {
-        selectPanel(s, Panel::MessageLine);
-        s.clrScr();
+        clearMessage(s);
         messageUp = false;
       }
       return e;

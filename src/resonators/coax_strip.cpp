@@ -50,8 +50,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       di = Do / coaxDd;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;
@@ -121,8 +120,7 @@ void stripResonator(Session& s, double stripWH) {
       W = H * stripWH;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;

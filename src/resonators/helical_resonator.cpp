@@ -48,8 +48,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
   for (;;) {
     double Ds = 0, Hs = 0;
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     readNonZero(s, Ds, 0, 1e12, " Shield Inner Diam./Dim. (mm) = ");
@@ -58,8 +57,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
       s.write("Minim. Shield Inner Lenght = " + fixed(1.1 * Ds, 5, 1) + " mm");
       readValue(s, Hs, 0, 1e12, "Shield Inner Lenght = ");
     } while (!shieldLongEnough(Ds, Hs));
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
 
     const Helix h = designHelix(L, Ds, Hs, devRp, Rl, st.frequency);
     if (!h.defined()) {

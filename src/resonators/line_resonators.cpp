@@ -156,8 +156,7 @@ void enterLine(Session& s) {
       continue;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     RealisationNoteWriter note(st, "Line resonator");
@@ -188,8 +187,7 @@ namespace {
 // value could not be computed, a note saying so.
 void lineMessages(Session& s, bool tooShort, const TableIndex& idx, const char* big,
                   const char* small, bool undefined) {
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (tooShort) s.write(" Line Too Short!");
   if (idx.tooBig && big) s.write(big);
   if (idx.tooSmall) s.write(small);

@@ -55,9 +55,13 @@ void showSignature(Console& con) {
 }
 
 void showMessage(Console& con, std::string_view message) {
+  clearMessage(con);
+  con.write(message);
+}
+
+void clearMessage(Console& con) {
   selectPanel(con, Panel::MessageLine);
   con.clrScr();
-  con.write(message);
 }
 
 }  // namespace zv

@@ -55,5 +55,7 @@ void showSignature(Console& con);
 // Clears MessageLine and writes `message` there (the message texts begin
 // with a blank, like almost every message of the program).
 void showMessage(Console& con, std::string_view message);
+// Clears MessageLine and leaves the cursor there.
+void clearMessage(Console& con);
 
 }  // namespace zv
