@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control/main_loop.h"
-#include "control/session.h"
+#include "state/session.h"
 #include "screen/panels.h"
 #include "terminal/renderer.h"
 

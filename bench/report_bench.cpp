@@ -8,7 +8,7 @@
 #include <string>
 
 #include "control/main_loop.h"
-#include "control/session.h"
+#include "state/session.h"
 #include "report/report_capture.h"
 #include "terminal/capture.h"
 

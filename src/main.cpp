@@ -1,4 +1,4 @@
-// Picks the front end, runs the program, turns its end into the exit code.
-#include "terminal/front_end.h"
+// The program's entry; its composition is app/.
+#include "app/app.h"
 
-int main(int argc, char** argv) { return zv::runFrontEnd(argc, argv); }
+int main(int argc, char** argv) { return zv::runApp(argc, argv); }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "control/main_loop.h"
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv::test {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/session.h"
+#include "state/session.h"
 #include "screen/console.h"
 #include "screen/panels.h"
 

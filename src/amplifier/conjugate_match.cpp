@@ -7,10 +7,14 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
-void computeStability(Session& s) { storeStability(s.st, stabilityOf(workingS(s.st))); }
+void computeStability(Session& s) {
+  storeStability(s.st, stabilityOf(workingS(s.st)));
+  recordTwoPort(s.st);
+}
 
 namespace {
 
@@ -42,6 +46,7 @@ void designConjugateMatch(Session& s) {
             " " + deg);
   s.write(" Load Refl.Coeff.= " + fixed(m.gammaLMag, 6, 3) + "/" + fixed(m.gammaLDeg, 4, 1) + " " +
           deg);
+  recordReflections(st, m.gammaSMag, m.gammaSAng, m.gammaLMag, m.gammaLAng, std::nullopt);
 
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
@@ -80,9 +85,10 @@ void designConjugateMatch(Session& s) {
     s.clrScr();
     s.write(z.finite ? "Port Resistance Not Positive: No Network Can Match It!"
                      : "Port Is an Open Circuit: No Network Can Match It!");
-    if (!(st.devRs > 0)) st.devRs = 1e-06;
+    if (!(st.devRs > 0)) st.devRs = kTypedZero;
   }
-  if (st.devXs == 0) st.devXs = -1e-06;
+  if (st.devXs == 0) st.devXs = -kTypedZero;
+  if (z.finite && z.R > 0) recordDeviceHandedOn(st, z.R, z.X);
 }
 
 }  // namespace zv

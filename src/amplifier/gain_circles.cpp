@@ -73,6 +73,7 @@ void designForGain(Session& s) {
   // meant to lie on.
   st.designGainDb = G;
   st.designGainSet = true;
+  recordReflections(st, src->mag, src->ang, rhoL, phiD / kDegPerRad, G);
 }
 
 }  // namespace zv

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

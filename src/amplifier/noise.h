@@ -5,13 +5,9 @@
 
 #include <complex>
 
-namespace zv {
+#include "state/design_record.h"  // NoiseParams
 
-struct NoiseParams {
-  double nfminDb = 0;             // minimum noise figure, dB
-  std::complex<double> gammaOpt;  // source reflection giving it, 50 ohm
-  double rnOhm = 0;               // equivalent noise resistance, ohm
-};
+namespace zv {
 
 // F = Fmin + 4 rn |GS - Gopt|^2 / ((1 - |GS|^2) |1 + Gopt|^2), rn = Rn / 50,
 // in dB. False (and `nfDb` untouched) for a source outside the unit circle,

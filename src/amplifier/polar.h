@@ -8,11 +8,14 @@
 
 #include <cmath>
 
+#include "state/constants.h"
+
 namespace zv {
 
-// The numbers the designer's formulas are written with.
-inline constexpr double kDegPerRad = 57.29577951;
-inline constexpr double kPi = 3.141592654;
+// The numbers the designer's formulas are written with (truncated on
+// purpose; see state/constants.h).
+inline constexpr double kDegPerRad = kProgramDegPerRad;
+inline constexpr double kPi = kProgramPi;
 
 // Angle of x + jy as 2 arctan(y / (|z| + x)), between -pi and pi, with
 // |z| = sqrt(x^2 + y^2) taken without overflow or underflow. The rule

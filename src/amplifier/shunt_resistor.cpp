@@ -11,9 +11,7 @@ void applyShuntResistor(Session& s) {
   DesignState& st = s.st;
   double R = 0;
   // A resistor of 0 ohm shorts the output: it has no admittance to add.
-  do {
-    readValue(s, R, 0, 1000000000, "Enter Value for Resistor (Ohm) = ");
-  } while (R == 0);
+  readNonZero(s, R, 0, 1000000000, "Enter Value for Resistor (Ohm) = ");
   selectPanel(s, Panel::ImpedanceLine);
   s.clrScr();
   s.write(" Resistor Value = " + fixed(R, 5, 1) + " Ohm");

@@ -1,4 +1,5 @@
 #include "amplifier/two_port.h"
+#include "state/constants.h"
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ double maxStableGainDb(const SParams& s) {
 }
 
 PortImpedance impedanceOfReflection(double rho, double thetaDeg) {
-  const double theta = thetaDeg * 3.141592654 / 180;
+  const double theta = thetaDeg * kProgramPi / 180;
   const double den = (rho * rho + 1) - 2 * rho * std::cos(theta);
   PortImpedance z;
   if (!(den > 0)) {
@@ -205,6 +206,24 @@ std::optional<double> gainCircleRadius(const SParams& s, const Stability& k, dou
   return r;
 }
 
+std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, double G) {
+  const std::optional<double> r = gainCircleRadius(s, k, G);
+  if (!r) return std::nullopt;
+  const double D2 = s.s22.mag * s.s22.mag - k.deltaMag * k.deltaMag;
+  const double g = std::exp((0.1 * G) * std::log(10.0)) / (s.s21.mag * s.s21.mag);
+  const Polar c2 = s.s22 - Polar{k.deltaMag, k.deltaAng} * conj(s.s11);
+  const double den = 1 + g * D2;
+  GainCircle c;
+  c.centre = std::fabs(g * c2.mag / den);
+  // conj(C2), turned half a turn where the denominator is negative.
+  double phi = -c2.ang;
+  if (den < 0) phi += kPi;
+  c.centreDeg = phi * kDegPerRad;
+  c.radius = std::fabs(*r);
+  if (!std::isfinite(c.centre) || !(c.centre - c.radius < 1)) return std::nullopt;
+  return c;
+}
+
 std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, double rhoL,
                                         double phiRad) {
   const Polar gammaL{rhoL, phiRad};
@@ -259,7 +278,7 @@ LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
     sec.fault = LMatchFault::RpNotAboveR0;
     return sec;
   }
-  const double w = 6.283185307 * frequency;
+  const double w = kProgramTwoPi * frequency;
   sec.Xs = std::sqrt((sec.Rp - R0) * R0);
   sec.Cser = 1 / (w * sec.Xs);
   const double Xq = (R0 * R0 + sec.Xs * sec.Xs) / sec.Xs;

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "amplifier/polar.h"
-#include "control/design_state.h"
+#include "state/design_state.h"
 
 namespace zv {
 
@@ -87,6 +87,18 @@ StabilityCircles stabilityCirclesOf(const SParams& s, const Stability& k);
 // No value when the circle does not exist (a gain above MAG gives a negative
 // radicand; a zero denominator an infinite circle; a huge G overflows).
 std::optional<double> gainCircleRadius(const SParams& s, const Stability& k, double G);
+
+// The whole constant operating-power-gain circle for G dB in the load plane:
+// its radius as above (taken positive) and its centre g conj(C2) / (1 + g D2)
+// with C2 = S22 - Delta conj(S11), D2 = |S22|^2 - |Delta|^2. No value where
+// the radius has none, or where the circle lies wholly outside the chart (no
+// passive load gives that gain).
+struct GainCircle {
+  double centre = 0;     // distance of the centre from the chart's centre
+  double centreDeg = 0;  // direction of the centre, degrees
+  double radius = 0;
+};
+std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, double G);
 
 // Source coefficient GS = conj(Gin) for the chosen load GL = rhoL at phiRad,
 // Gin = (S11 - Delta GL) / (1 - S22 GL). No value when 1 - S22 GL = 0.

@@ -3,7 +3,7 @@
 // computation (SI units) and a dialogue.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

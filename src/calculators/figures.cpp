@@ -19,8 +19,7 @@ std::string Figures::operator()(double v, int width, int decimals, std::string_v
 void Figures::newPass(Session& s) {
   undefined_.clear();
   if (!wroteMessage_) return;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   wroteMessage_ = false;
 }
 
@@ -33,9 +32,7 @@ void Figures::report(Session& s) {
   }
   const PanelSpec& m = panelSpec(Panel::MessageLine);
   text.resize(std::min(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(text);
+  showMessage(s, text);
   wroteMessage_ = true;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

@@ -4,6 +4,7 @@
 #include "calculators/figures.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -22,7 +23,7 @@ double chokeCoefficient(double r) {
 }
 
 ChokeDesign resonantChoke(double frequency, double diameterMm, double lengthMm) {
-  constexpr double kPi = 3.141592654;
+  constexpr double kPi = kProgramPi;
   ChokeDesign c;
   c.D = diameterMm * 0.001;
   c.Lc = lengthMm * 0.001;
@@ -51,9 +52,7 @@ void resonantChokeCalc(Session& s) {
   for (;;) {
     double D = 0, Lc = 0;
     // The ratio and the turn count divide by the diameter.
-    do {
-      readValue(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
-    } while (D == 0);
+    readNonZero(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
     readValue(s, Lc, 0, 1e+12, " Choke Lenght (mm) = ");
     const ChokeDesign c = resonantChoke(s.st.frequency, D, Lc);
 

@@ -34,9 +34,7 @@ namespace {
 // out-of-range entry.
 double askNonZero(Session& s, const char* prompt) {
   double v = 0;
-  do {
-    readValue(s, v, 0, 1000000, prompt);
-  } while (v == 0);
+  readNonZero(s, v, 0, 1000000, prompt);
   return v;
 }
 

@@ -138,6 +138,8 @@ void amplifierBranch(Session& s, bool fromFile) {
 void deviceEntry(Session& s) {
   DesignState& st = s.st;
   for (;;) {
+    // A new device: the amplifier figures on screen give way to it.
+    st.record.amplifier.reset();
     selectPanel(s, Panel::PromptLine);
     s.write("  Device Name or Type: ");
     st.devName = readName(s, 8);
@@ -188,7 +190,8 @@ void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
   DesignState& st = s.st;
   int k = askKey(s, "  Coil, Helix, Line or Quit (c/h/l/Q) = ");
   st.realisationKey = (k == 'c' || k == 'h' || k == 'l') ? static_cast<char>(k) : 'q';
-  st.realisation = {};
+  // A new realisation replaces the last one's figures; quitting leaves them.
+  if (st.realisationKey != 'q') st.realisation = {};
   switch (st.realisationKey) {
     case 'l':
       enterLine(s);
@@ -211,6 +214,7 @@ void overviewAndChoice(Session& s) {
   // A new design begins: what the last one recorded no longer stands.
   st.ladder = {};
   st.realisation = {};
+  st.record = {};
   selectPanel(s, Panel::SchematicPanel);
   if (st.Rl > st.devRp) {
     schematicA(s, st.loadName, st.devName);
@@ -276,6 +280,7 @@ void networkPath(Session& s) {
         designNetworkW(s, 1);
         showWidebandBlock(s);
         showC4(s);
+        recordNetwork(st, s.saved);
       }
       if (st.devRs < st.Rl) {
         // After a first variant the cursor stands in another panel.
@@ -286,6 +291,7 @@ void networkPath(Session& s) {
         showWidebandBlock(s);
         // Only the second variant has C2 across the load.
         if (st.ladder.variant == 2) loadNote(s);
+        recordNetwork(st, s.saved);
       }
       realisationMenuW(s);
       break;
@@ -299,6 +305,7 @@ void networkPath(Session& s) {
         designNetworkA(s);
         showCtCcBlock(s);
         showC4(s);
+        recordNetwork(st, s.saved);
         st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
         if (st.changeQKey != 'y') break;
         putPassBack(st, pass);
@@ -317,6 +324,7 @@ void networkPath(Session& s) {
         designNetworkB(s);
         showCtCcBlock(s);
         loadNote(s);
+        recordNetwork(st, s.saved);
         st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
         if (st.changeQKey != 'y') break;
         putPassBack(st, pass);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

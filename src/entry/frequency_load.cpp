@@ -4,6 +4,7 @@
 #include "entry/touchstone.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -18,7 +19,7 @@ void enterFrequencyAndLoad(Session& s) {
       readValue(s, f, 0, 100000, "Working Frequency (MHz) = ");
     } while (f < 1e-06);
     st.frequency = f * 1000000;
-    st.omega = 6.283185307 * st.frequency;
+    st.omega = kProgramTwoPi * st.frequency;
     st.wavelength = 299776000 / st.frequency;
 
     s.write("  Load Name Or Type: ");

@@ -1,7 +1,7 @@
 // The first dialogue of a run: working frequency and load.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

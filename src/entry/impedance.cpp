@@ -5,6 +5,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -26,10 +27,10 @@ void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
 
 void enterSeriesForm(Session& s, double& Rs, double& Xs) {
   readValue(s, Rs, 0, 1e+12, "  Series Resistance (Ohm) = ");
-  Rs = Rs + 1e-06;
+  Rs = Rs + kTypedZero;
   do {
     readValue(s, Xs, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
-    Xs = Xs - 1e-06;
+    Xs = Xs - kTypedZero;
   } while (Xs == 0);
 }
 
@@ -43,12 +44,12 @@ void enterParallelCapacitance(Session& s, double& Xp) {
 
 void enterParallelForm(Session& s, double& Rp, double& Xp) {
   readValue(s, Rp, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
-  Rp = Rp + 1e-06;
+  Rp = Rp + kTypedZero;
   const int k = askKeyHere(s, "  Parallel Reactance or Capacitance (r/C) = ");
   if (k == 'r') {
     do {
       readValue(s, Xp, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
-      Xp = Xp - 1e-06;
+      Xp = Xp - kTypedZero;
     } while (Xp == 0);
   } else {
     enterParallelCapacitance(s, Xp);
@@ -61,7 +62,7 @@ void enterReflection(Session& s, double& Rs, double& Xs) {
   double m = 0, phi = 0;
   for (;;) {
     readValue(s, m, -100, 100, "  Magnitude = ");
-    if (m == 0) m = 1e-06;
+    if (m == 0) m = kTypedZero;
     if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
     // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
     // no finite impedance at all.

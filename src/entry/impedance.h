@@ -2,7 +2,7 @@
 // inductive), their entry dialogues and the conversions between them.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

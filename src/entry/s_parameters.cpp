@@ -5,6 +5,7 @@
 
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -46,7 +47,7 @@ void enterSParameters(Session& s) {
       readValue(s, m, 0, p.linHi, "  " + name + " (mag.) = ");
     readValue(s, phase, -180, 180, "  " + name + " (phase " + std::string(kDeg) + ") = ");
     st.*p.mag = m;
-    st.*p.ang = phase / 57.29577951;
+    st.*p.ang = phase / kProgramDegPerRad;
   }
   if (dB) {
     for (const SPrompt& p : kPrompts) st.*p.mag = std::exp(std::log(10.0) * (st.*p.mag) / 20);
@@ -55,8 +56,8 @@ void enterSParameters(Session& s) {
   // transmission, or one below -120 dB, takes the small value that stands
   // in for typed zeros elsewhere, which leaves a unilateral device's gains
   // as they should be and keeps K within the range of the reals.
-  if (st.s12Mag < 1e-06) st.s12Mag = 1e-06;
-  if (st.s21Mag < 1e-06) st.s21Mag = 1e-06;
+  if (st.s12Mag < kTypedZero) st.s12Mag = kTypedZero;
+  if (st.s21Mag < kTypedZero) st.s21Mag = kTypedZero;
   st.s11MagIn = st.s11Mag;
   st.s11AngIn = st.s11Ang;
   st.s12MagIn = st.s12Mag;

@@ -1,7 +1,7 @@
 // Entry of the four S-parameters of a transistor.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

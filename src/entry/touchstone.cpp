@@ -21,6 +21,7 @@
 #include "entry/s_parameters.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
@@ -119,9 +120,9 @@ struct Reader {
         return {a, b};
       // Degrees and dB converted the way typed values are.
       case Format::DB:
-        return std::polar(std::exp(std::log(10.0) * a / 20), b / 57.29577951);
+        return std::polar(std::exp(std::log(10.0) * a / 20), b / kProgramDegPerRad);
       default:
-        return std::polar(a, b / 57.29577951);
+        return std::polar(a, b / kProgramDegPerRad);
     }
   }
 
@@ -376,7 +377,7 @@ struct Reader {
       if (!(r.v[1] >= 0) || r.v[1] > 100) return fail(lineNo, "NFmin out of range");
       if (!(r.v[2] >= 0) || !(r.v[2] < 1)) return fail(lineNo, "|Gamma opt| not below 1");
       if (!(r.v[4] >= 0)) return fail(lineNo, "negative noise resistance");
-      out.noise.push_back({f, r.v[1], std::polar(r.v[2], r.v[3] / 57.29577951), r.v[4], r.line});
+      out.noise.push_back({f, r.v[1], std::polar(r.v[2], r.v[3] / kProgramDegPerRad), r.v[4], r.line});
     }
     return true;
   }
@@ -679,14 +680,7 @@ void showError(Session& s, const std::string& path, const TouchstoneError& e) {
   if (e.line > 0) text += " line " + std::to_string(e.line);
   text += ": " + e.what;
   if (text.size() > 58) text.resize(58);
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(text);
-}
-
-void clearMessage(Session& s) {
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  showMessage(s, text);
 }
 
 // Asks for a file holding `want`-port data until one is accepted (true,
@@ -741,8 +735,8 @@ void enterTouchstoneFile(Session& s) {
   SParams sp{polarOf(p.s11), polarOf(p.s12), polarOf(p.s21), polarOf(p.s22)};
   // As with typed values, a zero transmission takes the small offset
   // that keeps K and the maximum stable gain finite.
-  if (sp.s12.mag < 1e-06) sp.s12.mag = 1e-06;
-  if (sp.s21.mag < 1e-06) sp.s21.mag = 1e-06;
+  if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
+  if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
   storeS(st, sp, true);
   DeviceNoise noise;
   NoiseParams n;
@@ -769,7 +763,7 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   }
   file = std::filesystem::path(path).filename().string();
   // Taken as if typed: magnitude and angle in degrees.
-  takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * 57.29577951, Rs, Xs);
+  takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs, Xs);
   return true;
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "amplifier/noise.h"
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

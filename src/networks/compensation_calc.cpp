@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "networks/designs.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -30,6 +31,15 @@ DeviceCompensation compensateWithC3(double devRp, double devXp, double omega) {
 
 LadderElement capacitorOf(LadderElement::Kind kind, double X, double omega) {
   return {kind, 1 / (omega * X), 0};
+}
+
+std::vector<LadderElement> ladderOf(
+    char network, int variant,
+    const std::function<LadderElement(std::string_view name, LadderElement::Kind kind)>& element) {
+  std::vector<LadderElement> out;
+  if (const NetworkDescription* d = describeNetwork(network, variant))
+    for (const NetworkElement& e : d->elements) out.push_back(element(e.name, e.kind));
+  return out;
 }
 
 LadderElement inductorOf(LadderElement::Kind kind, double X, double omega) {

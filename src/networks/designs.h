@@ -9,6 +9,9 @@
 // conjugate of the device impedance to the device.
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include <vector>
 
 #include "networks/ladder.h"
@@ -25,6 +28,13 @@ double strayCorrected(double Cnom, double LstrayNh, double omega);
 // L = infinity, a zero reactance C = infinity: the limits the evaluator knows.
 LadderElement capacitorOf(LadderElement::Kind kind, double X, double omega);
 LadderElement inductorOf(LadderElement::Kind kind, double X, double omega);
+
+// A network's ladder in the order and with the kinds its description gives
+// (state/network_table.h): `element` makes each element from its name and
+// kind. Empty for a network or variant without a description.
+std::vector<LadderElement> ladderOf(
+    char network, int variant,
+    const std::function<LadderElement(std::string_view name, LadderElement::Kind kind)>& element);
 
 // Every capacitor of the ladder replaced by its stray-corrected value with
 // the stray in series: at w the ladder presents what it did before.

@@ -22,15 +22,11 @@ bool allFinite(std::initializer_list<double> values) {
 }
 
 void noteNotNeeded(Session& s) {
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(" ---: Element Not Needed (Short or Open)");
+  showMessage(s, " ---: Element Not Needed (Short or Open)");
 }
 
 void endImpossible(Session& s, std::string_view message) {
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(message);
+  showMessage(s, message);
   pause(s);
   selectPanel(s, Panel::MessageLine);
   s.clrScr();

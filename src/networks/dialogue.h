@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv::net {
 

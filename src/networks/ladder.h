@@ -5,44 +5,40 @@
 #include <complex>
 #include <vector>
 
+#include "state/ladder.h"
+
 namespace zv {
 
-// One element of a ladder. Values are SI: henries, farads, ohms. A capacitor
-// or resistor may carry the stray inductance of its leads in series with it.
-struct LadderElement {
-  enum Kind { SeriesL, SeriesC, ShuntL, ShuntC, SeriesR, ShuntR } kind;
-  double value;
-  double strayH = 0;
-};
+bool isShunt(LadderElement::Kind k);
+bool isCapacitor(LadderElement::Kind k);
+bool isInductor(LadderElement::Kind k);
+
+// The series loss resistance of an element whose unloaded Q is Qu, fixed at
+// its value at f0: |X(f0)| / Qu with the stray inductance included; 0 for a
+// lossless element (Qu 0) or one without a finite reactance.
+double lossResistance(const LadderElement& e, double Qu, double f0);
+
+// Impedance of one element on its own (series view) at angular frequency w,
+// with a series loss resistance r. A capacitor of infinite value is a short
+// (only its stray remains), one of value 0 an open.
+std::complex<double> elementImpedance(const LadderElement& e, double w, double r = 0);
+
+// Admittance of a shunt branch at w with loss resistance r; 0 for a branch
+// that carries no current (a capacitor of value 0, an inductor of infinite
+// value), a very large value for a short.
+std::complex<double> shuntAdmittance(const LadderElement& e, double w, double r = 0);
 
 // The impedance the ladder presents at its device end at frequency f (Hz)
 // when its load end is terminated by zLoad. Elements are applied in order:
 // a series element adds its impedance, a shunt element is put in parallel.
-// Degenerate parts behave as their limits: a series capacitor of infinite
-// value is a short (only its stray remains), a shunt capacitor of value 0 and
-// a shunt inductor of infinite value are absent.
+// `lossR`, when not empty, gives each element's loss resistance.
 std::complex<double> inputImpedance(const std::vector<LadderElement>& ladder,
-                                    std::complex<double> zLoad, double f);
-
-// Impedance of one element on its own (series view) at angular frequency w.
-std::complex<double> elementImpedance(const LadderElement& e, double w);
+                                    std::complex<double> zLoad, double f,
+                                    const std::vector<double>& lossR = {});
 
 // Reflection coefficient of a source of impedance zDev looking into zIn:
 // (zIn - conj(zDev)) / (zIn + zDev). Zero for a conjugate match.
 std::complex<double> matchReflection(std::complex<double> zIn, std::complex<double> zDev);
-
-// What the network steps record of the last network designed: which network,
-// its elements between load and device, and the compensation capacitors C3
-// (across the device) and C4 (across the load), each with its stray
-// inductance. Whether C3 and C4 are in use is told by the design state's
-// markers; lastNetworkLadder (networks.h) puts the pieces together.
-struct NetworkLadder {
-  char network = 0;  // 'a' .. 'e', 'w'; 0 before any design
-  int variant = 0;   // network W: 1 (device resistance larger) or 2; 0 = none computed
-  std::vector<LadderElement> core;
-  LadderElement c3{LadderElement::ShuntC, 0, 0};
-  LadderElement c4{LadderElement::ShuntC, 0, 0};
-};
 
 // The whole ladder from the record: C4 (when in use) at the load end, the
 // network's own elements, C3 (when in use) at the device end.

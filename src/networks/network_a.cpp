@@ -23,9 +23,11 @@ NetworkAResult computeNetworkA(const NetworkAInput& in) {
 }
 
 std::vector<LadderElement> ladderA(const NetworkAResult& r, double omega) {
-  return {capacitorOf(LadderElement::SeriesC, r.netX4, omega),
-          capacitorOf(LadderElement::ShuntC, r.netX3, omega),
-          inductorOf(LadderElement::SeriesL, r.netX1 + r.netX2, omega)};
+  return ladderOf('a', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    if (name == "Cc") return capacitorOf(kind, r.netX4, omega);
+    if (name == "Ct") return capacitorOf(kind, r.netX3, omega);
+    return inductorOf(kind, r.netX1 + r.netX2, omega);  // L
+  });
 }
 
 }  // namespace zv

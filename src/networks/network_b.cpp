@@ -24,9 +24,11 @@ NetworkBResult computeNetworkB(const NetworkBInput& in) {
 }
 
 std::vector<LadderElement> ladderB(const NetworkBResult& r, double omega) {
-  return {capacitorOf(LadderElement::ShuntC, r.netX3, omega),
-          capacitorOf(LadderElement::SeriesC, r.netX4, omega),
-          inductorOf(LadderElement::SeriesL, r.netX1 + r.netX2, omega)};
+  return ladderOf('b', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    if (name == "Ct") return capacitorOf(kind, r.netX3, omega);
+    if (name == "Cc") return capacitorOf(kind, r.netX4, omega);
+    return inductorOf(kind, r.netX1 + r.netX2, omega);  // L
+  });
 }
 
 }  // namespace zv

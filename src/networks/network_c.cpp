@@ -67,9 +67,10 @@ NetworkCResult computeNetworkC(const NetworkCInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderC(const NetworkCResult& r) {
-  return {{LadderElement::SeriesC, r.Cc, 0},
-          {LadderElement::ShuntL, r.L, 0},
-          {LadderElement::ShuntC, r.Ct, 0}};
+  return ladderOf('c', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    const double value = name == "Cc" ? r.Cc : name == "Ct" ? r.Ct : r.L;
+    return LadderElement{kind, value, 0};
+  });
 }
 
 // ---- Dialogue.
@@ -78,11 +79,11 @@ namespace {
 
 void showNetworkCResult(Session& s, const NetworkCResult& r) {
   DesignState& st = s.st;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (r.Ct < 0 || r.Cc < 0) s.write("      Working Q Too Low!");
   selectPanel(s, Panel::Panel14);
   s.clrScr();
+  st.record.network.reset();  // the last results leave the screen
   s.writeLn(" Tuning Cap. Ct = " + net::shown(r.Ct * 1e12, 3, 1) + " pF");
   s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 1) + " nH,  Cc = " + net::shown(r.Cc * 1e12, 3, 1) +
             " pF");
@@ -107,8 +108,7 @@ void showNetworkCResult(Session& s, const NetworkCResult& r) {
 void designNetworkC(Session& s) {
   DesignState& st = s.st;
   const double w = st.omega;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (st.devRp <= st.Rl) net::endImpossible(s, "Not Possible! (Rp<=Rl) Try Netw. A,B,D");
   net::requirePositive(s, {st.Rl, st.loadRp});
   st.ladder.network = 'c';
@@ -133,26 +133,21 @@ void designNetworkC(Session& s) {
     st.netCE1 = r.Xtot;
     st.netCE2 = r.netCE2;
     net::writeQFigures(s, st.Qrl, r.Qm, r.Qdc);
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     bool computed = true;
     if (r.designQPath) {
       selectPanel(s, Panel::MessageLine);
       s.write(" Minim. Design Q = " + fixed(r.minDesignQ, 4, 1));
       // A design Q of 0 leaves the inductor undefined (XL = Rp/Q).
-      do {
-        readValue(s, st.workingQ, 0, 1e12, " Design Q = ");
-      } while (st.workingQ == 0);
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      readNonZero(s, st.workingQ, 0, 1e12, " Design Q = ");
+      clearMessage(s);
       in.designQ = st.workingQ;
       r = computeNetworkC(in, w);
       if (r.noSolution) {
-        selectPanel(s, Panel::MessageLine);
-        s.clrScr();
-        s.write("No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
+        showMessage(s, "No Solut.Try New Ri,Xi,Ro,Q or Netw.!");
         selectPanel(s, Panel::Panel14);
         s.clrScr();
+        st.ladder.core.clear();  // nothing designed is left on screen
         computed = false;
       } else {
         st.netCE2 = r.netCE2;
@@ -166,6 +161,8 @@ void designNetworkC(Session& s) {
       showNetworkCResult(s, r);
     }
     selectPanel(s, Panel::PromptLine);
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q and Ct (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

@@ -33,9 +33,10 @@ NetworkDResult computeNetworkD(const NetworkDInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderD(const NetworkDResult& r) {
-  return {{LadderElement::ShuntC, r.C2, 0},
-          {LadderElement::SeriesL, r.L, 0},
-          {LadderElement::ShuntC, r.C1, 0}};
+  return ladderOf('d', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    const double value = name == "C1" ? r.C1 : name == "C2" ? r.C2 : r.L;
+    return LadderElement{kind, value, 0};
+  });
 }
 
 // ---- Dialogue.
@@ -46,8 +47,7 @@ void designNetworkD(Session& s) {
   // C2 works across the load, so the pi transforms to the load's parallel
   // resistance.
   const double Rl = st.loadRp;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (st.devRp <= Rl) net::endImpossible(s, "(Rd<Rl)Try Netw.A,B,C or Exchange(Rd=Rl,Rl=Rd)!");
   net::requirePositive(s, {Rl});
   st.ladder.network = 'd';
@@ -62,8 +62,7 @@ void designNetworkD(Session& s) {
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     net::writeWorkingQ(s, st.workingQ, 5);
     const NetworkDResult r = computeNetworkD({Rl, st.loadXp, st.devRp, st.devXp, st.workingQ}, w);
     st.netX3 = r.netX3;
@@ -72,6 +71,7 @@ void designNetworkD(Session& s) {
     st.L = r.L;
     selectPanel(s, Panel::Panel14);
     s.clrScr();
+    st.record.network.reset();  // the last results leave the screen
     s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 1) + " nH");
     s.writeLn(" C1 = " + net::shown(r.C1 * 1e12, 3, 1) +
               " pF C2 = " + net::shown(r.C2 * 1e12, 3, 1) + " pF");
@@ -89,6 +89,8 @@ void designNetworkD(Session& s) {
     }
     if (!net::allFinite({r.L, r.C1, r.C2, r.netX3, r.netX4, C1c, C2c})) net::noteNotNeeded(s);
     st.ladder.core = withStray(ladderD(r), st.Lstray, w);
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

@@ -43,9 +43,11 @@ NetworkEResult computeNetworkE(const NetworkEInput& in, double omega) {
 }
 
 std::vector<LadderElement> ladderE(const NetworkEResult& r, double omega) {
-  return {{LadderElement::ShuntC, r.Ct, 0},
-          {LadderElement::SeriesC, r.Cc, 0},
-          inductorOf(LadderElement::ShuntL, r.XL, omega)};
+  return ladderOf('e', 0, [&](std::string_view name, LadderElement::Kind kind) {
+    if (name == "Ct") return LadderElement{kind, r.Ct, 0};
+    if (name == "Cc") return LadderElement{kind, r.Cc, 0};
+    return inductorOf(kind, r.XL, omega);  // L
+  });
 }
 
 double networkEMinimumQ(double Rl, double devRp, double devXp) {
@@ -78,16 +80,15 @@ void designNetworkE(Session& s) {
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     net::writeWorkingQ(s, st.workingQ, 5);
     const NetworkEResult r = computeNetworkE({Rl, st.loadXp, st.devRp, st.devXp, st.workingQ}, w);
     st.L = r.L;
     st.netCE2 = r.netCE2;
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
     selectPanel(s, Panel::Panel14);
     s.clrScr();
+    st.record.network.reset();  // the last results leave the screen
     if (r.m3 < 0) {
       // No values exist to show: the message alone, and the way on is
       // another working Q.
@@ -118,6 +119,8 @@ void designNetworkE(Session& s) {
       if (!net::allFinite({r.Ct, r.Cc, r.Xct, r.Xcc, Ctc, Ccc})) net::noteNotNeeded(s);
       st.ladder.core = withStray(ladderE(r, w), st.Lstray, w);
     }
+    // The results on screen are the design now, whatever is asked next.
+    recordNetwork(st, s.saved);
     st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
     if (st.changeQKey != 'y') return;
   }

@@ -1,15 +1,62 @@
 #include "networks/ladder.h"
 #include "networks/networks.h"
+#include "state/network_table.h"
+#include "state/constants.h"
 
 namespace zv {
 
+namespace {
+
+// Whether this design used C4 and C3: the topology must carry them, and the
+// markers say so while the design's values stand.
+bool usesC4(const DesignState& st, const NetworkDescription* d) {
+  return d != nullptr && d->canCarryC4 && st.loadMark == "<=";
+}
+bool usesC3(const DesignState& st, const NetworkDescription* d) {
+  return d != nullptr && d->canCarryC3 && st.devMark == "=>";
+}
+
+}  // namespace
+
 std::vector<LadderElement> lastNetworkLadder(const DesignState& st) {
   const NetworkLadder& rec = st.ladder;
-  // Which compensation capacitors the topology has, and whether this design
-  // used them (the markers say so while the design's values stand).
-  const bool hasC4 = rec.network == 'a' || rec.network == 'c' || rec.network == 'w';
-  const bool hasC3 = rec.network == 'a' || rec.network == 'b' || rec.network == 'w';
-  return fullLadder(rec, hasC4 && st.loadMark == "<=", hasC3 && st.devMark == "=>");
+  const NetworkDescription* d = describeNetwork(rec.network, rec.variant);
+  return fullLadder(rec, usesC4(st, d), usesC3(st, d));
+}
+
+void recordNetwork(DesignState& st, const SavedDesign& saved) {
+  const NetworkLadder& lad = st.ladder;
+  const NetworkDescription* d = describeNetwork(lad.network, lad.variant);
+  st.record.network.reset();
+  if (d == nullptr || lad.core.size() != d->elements.size() || !(st.omega > 0)) return;
+  NetworkRecord rec;
+  rec.network = lad.network;
+  rec.variant = lad.variant;
+  // The networks are designed with omega; evaluating at omega / 2 pi keeps
+  // their match exact.
+  rec.f0 = st.omega / kTwoPi;
+  rec.loadName = st.loadName;
+  while (!rec.loadName.empty() && rec.loadName.back() == ' ') rec.loadName.pop_back();
+  rec.devName = st.devName;
+  rec.c4Used = usesC4(st, d);
+  rec.c3Used = usesC3(st, d);
+  // With a compensation capacitor in the ladder the state holds the
+  // compensated side; the side as entered is the copy taken at acceptance.
+  rec.loadUsed = {st.Rl, st.loadXs};
+  rec.devUsed = {st.devRs, st.devXs};
+  rec.loadEntered = rec.c4Used ? std::complex<double>(saved.Rl, saved.loadXs) : rec.loadUsed;
+  rec.devEntered = rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : rec.devUsed;
+  // A load measured from a file goes with the design; the report uses it
+  // while its value at f0 is the load the network matched.
+  for (const MeasuredLoadPoint& p : st.loadMeasured) rec.loadMeasured.emplace_back(p.frequency, p.gamma);
+  rec.loadFile = st.loadFile;
+  rec.workingQ = st.workingQ;
+  rec.Qm = st.Qm;
+  if (rec.c4Used) rec.parts.push_back({"C4", lad.c4});
+  for (std::size_t k = 0; k < lad.core.size(); ++k)
+    rec.parts.push_back({d->elements[k].name, lad.core[k]});
+  if (rec.c3Used) rec.parts.push_back({"C3", lad.c3});
+  st.record.network = std::move(rec);
 }
 
 }  // namespace zv

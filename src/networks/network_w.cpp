@@ -38,12 +38,12 @@ NetworkWResult computeNetworkW(const NetworkWInput& in) {
 }
 
 std::vector<LadderElement> ladderW(const NetworkWResult& r, double omega) {
-  const LadderElement L1 = inductorOf(LadderElement::SeriesL, r.netX1, omega);
-  const LadderElement C1 = capacitorOf(LadderElement::ShuntC, r.netX2, omega);
-  const LadderElement L2 = inductorOf(LadderElement::SeriesL, r.netX3, omega);
-  const LadderElement C2 = capacitorOf(LadderElement::ShuntC, r.netX4, omega);
-  if (r.variant == 1) return {L2, C2, L1, C1};
-  return {C2, L2, C1, L1};
+  return ladderOf('w', r.variant, [&](std::string_view name, LadderElement::Kind kind) {
+    if (name == "L1") return inductorOf(kind, r.netX1, omega);
+    if (name == "C1") return capacitorOf(kind, r.netX2, omega);
+    if (name == "L2") return inductorOf(kind, r.netX3, omega);
+    return capacitorOf(kind, r.netX4, omega);  // C2
+  });
 }
 
 // ---- Dialogue.
@@ -80,8 +80,7 @@ void designNetworkW(Session& s, int branch) {
   }
   st.ladder.network = 'w';
   st.ladder.variant = in.variant;
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (in.variant == 0) {
     st.ladder.core.clear();
     s.write(branch == 1 ? " First Variant Not Possible (Rd<=Rl)" : " No Variant Possible (Rd=Rl)");

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/session.h"
+#include "state/session.h"
 #include "networks/ladder.h"
 
 namespace zv {
@@ -37,5 +37,12 @@ void showWidebandBlock(Session& s);
 // value with the stray inductance typed for it. Terminated by the load as
 // entered it presents the conjugate of the device as entered.
 std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
+
+// Writes the network whose results the screen now shows into the design
+// record (st.record.network): its parts by name from the load to the device,
+// the load and device as entered and as matched, the working Q and Qm. A
+// network that could not be built clears it. Called by each network road at
+// the moment its result block and compensation notes are on screen.
+void recordNetwork(DesignState& st, const SavedDesign& saved);
 
 }  // namespace zv

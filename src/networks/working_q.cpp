@@ -64,8 +64,7 @@ void chooseWorkingQ(Session& s) {
     if (st.workingQ > st.Qm) break;
     net::writeCompensationFigures(s, st.Qm, qd);
   }
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   net::writeWorkingQ(s, st.workingQ, 5);
   if (st.devRs >= Rmatch) net::endImpossible(s, "Not Possible! (Rs>=Rl) Try Netw. C or D !");
 }
@@ -79,6 +78,7 @@ void showCtCcBlock(Session& s) {
   const double Ct = 1 / (w * st.netX3), Cc = 1 / (w * st.netX4);
   selectPanel(s, Panel::Panel14);
   s.clrScr();
+  st.record.network.reset();  // the last results leave the screen
   s.writeLn(" L = " + fixed(st.L * 1e9, 3, 1) + " nH");
   capacitorRows(s,
                 {" Ct = ", " pF, Cc = ", " Xct = ", " Ohm   Xcc = ",
@@ -97,6 +97,7 @@ void showWidebandBlock(Session& s) {
   const double C1 = 1 / (w * st.netX2), C2 = 1 / (w * st.netX4);
   selectPanel(s, Panel::Panel14);
   s.clrScr();
+  st.record.network.reset();  // the last results leave the screen
   s.writeLn(" L1 = " + fixed(st.L1 * 1e9, 3, 1) + " nH, L2 = " + fixed(st.L2 * 1e9, 3, 1) + " nH");
   capacitorRows(s,
                 {" C1 = ", " pF, C2 = ", " Xc1 = ", " Ohm   Xc2 = ",

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "amplifier/two_port.h"
 #include "screen/format.h"
 
 namespace zv::report {
@@ -174,22 +175,24 @@ std::string smithNetworkSvg(const SmithPath& path) {
 
 namespace {
 
-// The circle of constant operating power gain Gp in the load plane: with
-// g = Gp / |S21|^2, centre g conj(C2) / (1 + g D2) and radius
-// sqrt(1 - 2 K |S12 S21| g + |S12 S21|^2 g^2) / |1 + g D2|.
-std::optional<GammaCircle> gainCircleFor(double gp, Complex s21, Complex c2, double d2, double K,
-                                         double p) {
-  const double s21sq = std::norm(s21);
-  if (!(gp > 0) || !std::isfinite(gp) || !(s21sq > 0)) return std::nullopt;
-  const double g = gp / s21sq;
-  const double rad = 1 - 2 * K * p * g + p * p * g * g;
-  const double dd = 1 + g * d2;
-  if (!(rad >= 0) || !std::isfinite(rad) || !(std::fabs(dd) > 1e-12)) return std::nullopt;
-  const GammaCircle c{g * std::conj(c2) / dd, std::sqrt(rad) / std::fabs(dd)};
-  // Past the maximum gain the formula's second branch gives circles of
-  // active loads only, wholly outside the chart: no load to build.
-  if (!(std::abs(c.centre) - c.radius < 1)) return std::nullopt;
-  return c;
+SParams sParamsOf(Complex s11, Complex s12, Complex s21, Complex s22) {
+  auto p = [](Complex z) { return Polar{std::abs(z), std::arg(z)}; };
+  return {p(s11), p(s12), p(s21), p(s22)};
+}
+
+Complex centreOf(double distance, double deg) { return std::polar(distance, deg / kDegPerRad); }
+
+std::optional<GammaCircle> stabilityGammaCircle(const StabilityCircle& c) {
+  // A straight line (a denominator of zero) or a circle too large to hold
+  // in numbers is not drawn.
+  if (c.line || !std::isfinite(c.centre) || !std::isfinite(c.radius)) return std::nullopt;
+  return GammaCircle{centreOf(c.centre, c.centreDeg), c.radius};
+}
+
+std::optional<GammaCircle> gainGammaCircle(const SParams& sp, const Stability& k, double gainDb) {
+  const std::optional<GainCircle> c = gainCircleOf(sp, k, gainDb);
+  if (!c) return std::nullopt;
+  return GammaCircle{centreOf(c->centre, c->centreDeg), c->radius};
 }
 
 }  // namespace
@@ -199,40 +202,29 @@ AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22
   AmplifierChart ch;
   ch.gammaS = gammaS;
   ch.gammaL = gammaL;
-  const Complex delta = s11 * s22 - s12 * s21;
-  const double p = std::abs(s12 * s21);
-  const double d1 = std::norm(s11) - std::norm(delta);
-  const double d2 = std::norm(s22) - std::norm(delta);
-  const Complex c1 = s11 - delta * std::conj(s22);
-  const Complex c2 = s22 - delta * std::conj(s11);
-  const double K =
-      (1 - std::norm(s11) - std::norm(s22) + std::norm(delta)) / (2 * (p > 0 ? p : 1e-300));
-  // A circle is usable while its denominator stays clear of zero.
-  if (std::fabs(d1) > 1e-9 && p / std::fabs(d1) < 1e3) {
-    ch.inputCircle = GammaCircle{std::conj(c1) / d1, p / std::fabs(d1)};
-    // Gamma_S = 0 sees |S22| at the output: stable when |S22| < 1. The side
-    // holding the chart's centre shares its stability.
-    const bool centreInside = std::abs(ch.inputCircle->centre) < ch.inputCircle->radius;
-    const bool centreStable = std::abs(s22) < 1;
-    ch.inputUnstableInside = centreInside != centreStable;
-  }
-  if (std::fabs(d2) > 1e-9 && p / std::fabs(d2) < 1e3) {
-    ch.outputCircle = GammaCircle{std::conj(c2) / d2, p / std::fabs(d2)};
-    const bool centreInside = std::abs(ch.outputCircle->centre) < ch.outputCircle->radius;
-    const bool centreStable = std::abs(s11) < 1;
-    ch.outputUnstableInside = centreInside != centreStable;
-  }
+  const SParams sp = sParamsOf(s11, s12, s21, s22);
+  const Stability k = stabilityOf(sp);
+  const StabilityCircles circles = stabilityCirclesOf(sp, k);
+  // Gamma_S = 0 sees |S22| at the output: stable when |S22| < 1. The side
+  // holding the chart's centre shares its stability.
+  ch.inputCircle = stabilityGammaCircle(circles.input);
+  ch.inputUnstableInside = circles.input.centreInside != (std::abs(s22) < 1);
+  ch.outputCircle = stabilityGammaCircle(circles.output);
+  ch.outputUnstableInside = circles.output.centreInside != (std::abs(s11) < 1);
   // Operating power gain at the chosen load, and its circle in the load plane.
+  const Complex delta = s11 * s22 - s12 * s21;
   const double den = std::norm(1.0 - s22 * gammaL) - std::norm(s11 - delta * gammaL);
   if (den > 0 && std::abs(gammaL) < 1) {
     const double gp = std::norm(s21) * (1 - std::norm(gammaL)) / den;
-    ch.gainCircle = gainCircleFor(gp, s21, c2, d2, K, p);
-    if (ch.gainCircle) ch.gainDb = 10 * std::log10(gp);
+    if (gp > 0 && std::isfinite(gp)) {
+      ch.gainDb = 10 * std::log10(gp);
+      ch.gainCircle = gainGammaCircle(sp, k, ch.gainDb);
+    }
   }
   // The circle of the gain the user asked for, which the chosen load was
   // meant to lie on.
   if (requestedGainDb && std::isfinite(*requestedGainDb)) {
-    ch.requestedCircle = gainCircleFor(std::pow(10.0, 0.1 * *requestedGainDb), s21, c2, d2, K, p);
+    ch.requestedCircle = gainGammaCircle(sp, k, *requestedGainDb);
     if (ch.requestedCircle) ch.requestedGainDb = *requestedGainDb;
   }
   return ch;
@@ -305,7 +297,8 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
   if (ch.requestedCircle)
     legend = "Blue: constant operating-gain circle of the gain asked for, Gp = " +
              fixed(ch.requestedGainDb, 0, 1) + " dB";
-  if (throughLoad || !ch.requestedCircle) {
+  // The dashed circle is named only where it is drawn.
+  if (throughLoad) {
     if (!legend.empty())
       legend += "; dashed: ";
     else
@@ -313,7 +306,8 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }
-  out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
+  if (!legend.empty())
+    out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
   if (noise)
     out +=
         "<text x=\"10\" y=\"484\" font-size=\"11\">Purple: constant noise figure circles, "

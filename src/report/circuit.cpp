@@ -1,4 +1,5 @@
 #include "report/circuit.h"
+#include "state/constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,48 +7,14 @@
 namespace zv::report {
 
 namespace {
-constexpr Complex j{0, 1};
-constexpr double kTwoPi = 6.283185307179586;
 
-// Reactance of the bare element (no stray, no loss) at w; +inf for an open.
-double bareReactance(const Element& e, double w) {
-  if (isInductor(e.kind)) return w * e.value;
-  if (isCapacitor(e.kind)) {
-    if (std::isinf(e.value)) return 0;
-    if (e.value == 0) return -INFINITY;
-    return -1 / (w * e.value);
-  }
-  return 0;
-}
+double lossOf(const Part& p, double f0) { return zv::lossResistance(p.e, p.Qu, f0); }
 
-double lossResistance(const Part& p, double f0) {
-  if (!(p.Qu > 0)) return 0;
-  const double x = std::fabs(bareReactance(p.e, kTwoPi * f0) + kTwoPi * f0 * p.e.strayH);
-  return std::isfinite(x) ? x / p.Qu : 0;
-}
-
-// Admittance of a shunt branch; 0 for a branch that carries no current.
 Complex shuntAdmittance(const Part& p, double f, double f0) {
-  const double w = kTwoPi * f;
-  const Element& e = p.e;
-  if (e.kind == Element::ShuntC && e.value == 0) return 0;
-  if (e.kind == Element::ShuntL && std::isinf(e.value)) return 0;
-  if (e.kind == Element::ShuntC && !std::isinf(e.value)) {
-    // 1 / (R + 1/(jwC) + jwLs) = jwC / (1 - w^2 Ls C + jwRC)
-    const double r = lossResistance(p, f0);
-    return j * (w * e.value) / (Complex(1 - w * w * e.strayH * e.value, w * r * e.value));
-  }
-  const Complex z = partImpedance(p, f, f0);
-  return std::abs(z) == 0 ? Complex(1e30, 0) : 1.0 / z;
+  return zv::shuntAdmittance(p.e, kTwoPi * f, lossOf(p, f0));
 }
 
 }  // namespace
-
-bool isShunt(Element::Kind k) {
-  return k == Element::ShuntL || k == Element::ShuntC || k == Element::ShuntR;
-}
-bool isCapacitor(Element::Kind k) { return k == Element::SeriesC || k == Element::ShuntC; }
-bool isInductor(Element::Kind k) { return k == Element::SeriesL || k == Element::ShuntL; }
 
 Termination Termination::fromImpedance(Complex z, double f0) {
   Termination t;
@@ -84,25 +51,20 @@ Complex Termination::at(double f) const {
 }
 
 Complex partImpedance(const Part& p, double f, double f0) {
-  const double w = kTwoPi * f;
-  const Element& e = p.e;
-  if (e.kind == Element::SeriesR || e.kind == Element::ShuntR)
-    return Complex(e.value, w * e.strayH);
-  return Complex(lossResistance(p, f0), bareReactance(e, w) + w * e.strayH);
+  return zv::elementImpedance(p.e, kTwoPi * f, lossOf(p, f0));
 }
 
 Complex inputImpedance(const std::vector<Part>& parts, Complex zLoad, double f, double f0) {
-  Complex z = zLoad;
+  std::vector<Element> ladder;
+  std::vector<double> lossR;
   for (const Part& p : parts) {
-    if (isShunt(p.e.kind))
-      z = z / (1.0 + z * shuntAdmittance(p, f, f0));
-    else
-      z += partImpedance(p, f, f0);
+    ladder.push_back(p.e);
+    lossR.push_back(lossOf(p, f0));
   }
-  return z;
+  return zv::inputImpedance(ladder, zLoad, f, lossR);
 }
 
-Complex reflection(Complex zIn, Complex zDev) { return (zIn - std::conj(zDev)) / (zIn + zDev); }
+Complex reflection(Complex zIn, Complex zDev) { return zv::matchReflection(zIn, zDev); }
 
 double returnLossDb(double g) {
   if (!(g > 1e-5)) return 99.9;  // also catches NaN: nothing comes back

@@ -8,20 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "networks/ladder.h"
 #include "report/ladder_model.h"
+#include "state/design_record.h"
 
 namespace zv::report {
 
 using Complex = std::complex<double>;
 
-// One part of the network: its ladder element, the name the result blocks
-// give it (L, Ct, C4 ...) and its unloaded Q (0: lossless). A lossy part
-// carries the series resistance |X(f0)| / Qu at every frequency.
-struct Part {
-  std::string name;
-  Element e;
-  double Qu = 0;
-};
+// One part of the network (the design record's): a lossy part carries the
+// series resistance |X(f0)| / Qu at every frequency.
+using Part = zv::RecordPart;
 
 // A load or a device known only by its impedance R + jX at f0: modelled as R
 // with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0.
@@ -38,9 +35,9 @@ struct Termination {
   bool measuredAt(double f) const;
 };
 
-bool isShunt(Element::Kind k);
-bool isCapacitor(Element::Kind k);
-bool isInductor(Element::Kind k);
+using zv::isCapacitor;
+using zv::isInductor;
+using zv::isShunt;
 
 // Impedance of a part's branch at f (Hz): the element with its stray
 // inductance and, when Qu > 0, its loss resistance fixed at f0.

@@ -6,12 +6,12 @@
 #include "report/e_series.h"
 #include "report/noise_section.h"
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv::report {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
 
 std::string impedance(Complex z) {
   return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
@@ -19,7 +19,7 @@ std::string impedance(Complex z) {
 }
 
 std::string polar(Complex g) {
-  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) +
+  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * kDegPerRadExact, 0, 1) +
          "&deg;";
 }
 

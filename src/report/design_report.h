@@ -10,63 +10,19 @@
 
 #include "amplifier/noise.h"
 #include "report/circuit.h"
+#include "state/design_record.h"
 
 namespace zv::report {
 
-// The realisation of the network's element, where one was computed: its
-// figures as label and text (dimensions, Qu, efficiency, loss), and the
-// unloaded Qs of the inductor and of the tuning capacitor (0: not known).
-struct RealisationRecord {
-  std::string kind;  // "Air-core coil", "Helical resonator" ...
-  std::vector<std::pair<std::string, std::string>> figures;
-  double QuL = 0, QuCt = 0;
-  // Network W's second coil (L2) and its capacitor C2, where they were
-  // realised apart from the first (0: as L1 and C1).
-  double QuL2 = 0, QuC2 = 0;
-  // Figures beyond the screen's (a coil's mean diameter, close-wound
-  // inductance, self-resonance) and remarks under the table.
-  std::vector<std::pair<std::string, std::string>> reportFigures;
-  std::vector<std::string> remarks;
-};
-
-// A network as designed, with everything the report needs.
-struct NetworkRecord {
-  char network = 0;  // 'a' .. 'e', 'w'
-  int variant = 0;   // network W: 1 or 2
-  double f0 = 0;     // Hz
-  std::string loadName, devName;
-  Complex loadEntered, devEntered;  // series form, as entered
-  Complex loadUsed, devUsed;        // as the network matched them (after C4 / C3)
-  bool c4Used = false, c3Used = false;
-  // Load to device; C4 first and C3 last when used; every capacitor at its
-  // stray-corrected value with its stray inductance.
-  std::vector<Part> parts;
-  double workingQ = 0, Qm = 0;
-  std::optional<RealisationRecord> realisation;
-  // The load as measured (frequency, reflection on 50 ohm) when it came
-  // from a file, and the file's name.
-  std::vector<std::pair<double, Complex>> loadMeasured;
-  std::string loadFile;
-};
+using RealisationRecord = zv::RealisationRecord;
+using NetworkRecord = zv::NetworkRecord;
 
 // The parts with the realisation's losses: QuL on every inductor, QuCt on
 // the tuning capacitor (Ct, or C1 where there is no Ct); on network W's L2
 // and C2, QuL2 and QuC2 where given.
 std::vector<Part> lossyParts(const NetworkRecord& rec);
 
-// The amplifier designer's figures (working S-parameters, linear).
-struct AmplifierRecord {
-  double f0 = 0;
-  Complex s11, s12, s21, s22;
-  double K = 0;
-  Complex gammaS, gammaL;
-  bool matched = false;                   // GammaS and GammaL have been designed
-  std::optional<Complex> devChosen;       // the device impedance the designer handed on
-  std::optional<double> requestedGainDb;  // the gain typed for the gain design
-  // The device's noise parameters at f0 (50 ohm), or why there are none.
-  std::optional<NoiseParams> noise;
-  std::string noiseMissing;
-};
+using AmplifierRecord = zv::AmplifierRecord;
 
 struct ReportInput {
   std::optional<NetworkRecord> network;

@@ -5,18 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "control/session.h"
+#include "state/session.h"
 #include "report/design_report.h"
 
 namespace zv::report {
 
-// The design the session's screen shows results of: a network's result
-// block or the amplifier designer's figures since the last network choice.
-// Empty when there is none.
+// The design the session's screen shows results of, as the design record
+// holds it: a network's results or the amplifier designer's figures. Empty
+// when there is none.
 ReportInput reportInputFrom(const Session& s);
 
-// The network half of it: the last network designed, while its results are
-// on screen.
+// The network half of it, with the realisation's figures where one is shown.
 std::optional<NetworkRecord> networkFrom(const Session& s);
 
 struct ReportFiles {

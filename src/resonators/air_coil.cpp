@@ -8,6 +8,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -135,8 +136,7 @@ CoilEntries askCoil(Session& s, double L, double devRp, double Rl, std::string_v
     e.w = windAirCoil(L, e.D, e.len, devRp, Rl);
     if (e.w.defined()) {
       if (messageUp) {
-        selectPanel(s, Panel::MessageLine);
-        s.clrScr();
+        clearMessage(s);
         messageUp = false;
       }
       return e;
@@ -218,7 +218,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" Wire Diam. d=", "Wire diameter d",
          fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1), "mm");
     line(" (Close W.) d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
-    if (st.networkKey == 'c')
+    if (tapInsteadOfCc(st.networkKey))
       line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
     noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
 

@@ -2,7 +2,7 @@
 // inductance, diameter and length, and the coil's unloaded Q.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

@@ -7,11 +7,12 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 
 namespace zv {
 
 namespace {
-constexpr double kPi = 3.141592654;
+constexpr double kPi = kProgramPi;
 }
 
 double coaxLineQ(double k, double outerMm, double coaxFactor, double frequencyHz) {
@@ -49,8 +50,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       di = Do / coaxDd;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;
@@ -120,8 +120,7 @@ void stripResonator(Session& s, double stripWH) {
       W = H * stripWH;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     bool undefined = false, lossUnbounded = false;

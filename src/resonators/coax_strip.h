@@ -2,7 +2,7 @@
 // impedance chosen in enterLine, and for an air line its unloaded Q.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

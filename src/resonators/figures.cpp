@@ -29,18 +29,6 @@ std::string shown(double value, int width, int decimals, bool& undefined) {
   return {};
 }
 
-void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt) {
-  do {
-    readValue(con, out, lo, hi, prompt);
-  } while (out == 0.0);
-}
-
-void showMessage(Console& con, std::string_view message) {
-  selectPanel(con, Panel::MessageLine);
-  con.clrScr();
-  con.write(message);
-}
-
 void clearRightPanels(Console& con) {
   selectPanel(con, Panel::RightBottom);
   con.clrScr();

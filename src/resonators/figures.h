@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "control/design_state.h"
+#include "state/design_state.h"
 #include "screen/console.h"
 
 namespace zv {
@@ -36,13 +36,6 @@ double airQ(double mm, double frequencyHz);
 // dialogue can say so once on MessageLine instead of showing garbage.
 std::string shown(double value, int width, int decimals, bool& undefined);
 
-// readValue that also refuses 0: for dimensions and Qs that the formulas
-// after the prompt divide by, a 0 is refused like an entry out of range.
-void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt);
-
-// Clears MessageLine and writes `message` there (the message texts begin
-// with a blank, like every message of the program).
-void showMessage(Console& con, std::string_view message);
 
 // Clears the three right-hand result panels, leaving RightTop selected.
 void clearRightPanels(Console& con);

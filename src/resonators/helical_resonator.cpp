@@ -8,6 +8,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -47,8 +48,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
   for (;;) {
     double Ds = 0, Hs = 0;
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     readNonZero(s, Ds, 0, 1e12, " Shield Inner Diam./Dim. (mm) = ");
@@ -57,8 +57,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
       s.write("Minim. Shield Inner Lenght = " + fixed(1.1 * Ds, 5, 1) + " mm");
       readValue(s, Hs, 0, 1e12, "Shield Inner Lenght = ");
     } while (!shieldLongEnough(Ds, Hs));
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
+    clearMessage(s);
 
     const Helix h = designHelix(L, Ds, Hs, devRp, Rl, st.frequency);
     if (!h.defined()) {
@@ -83,7 +82,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     line(" Helix Turns Numb. = ", "Turns", fixed(h.N, 3, 1), "");
     line(" Helix Wire Diam. = ", "Wire diameter",
          fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
-    if (st.networkKey == 'c')
+    if (tapInsteadOfCc(st.networkKey))
       line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "", false);
 
     double QuCt = 0;

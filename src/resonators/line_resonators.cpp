@@ -10,6 +10,8 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -80,8 +82,6 @@ LineBandwidth bandwidth(const std::array<double, N>& table, double r, double wor
   return b;
 }
 
-constexpr double kTwoPi = 6.283185307;
-
 }  // namespace
 
 LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, double netCE1,
@@ -100,7 +100,7 @@ LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, dou
   if (c.tapDefined) {
     const double sr = std::sqrt(s2);
     const double psi = std::atan(sr / std::sqrt(1 - sr * sr));
-    const double t = std::sin(kTwoPi * c.ell) * psi / (kTwoPi / wavelength);
+    const double t = std::sin(kProgramTwoPi * c.ell) * psi / (kProgramTwoPi / wavelength);
     c.tapMm = t * 1000 * vf;
   }
   return c;
@@ -109,8 +109,8 @@ LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, dou
 LineAB lineAB(const std::array<double, 29>& table, double devXp, double X1, double X2, double X3,
               double Zc, double workingQ, double vf, double wavelength, double frequency) {
   LineAB a;
-  const double l1 = std::atan(X1 / Zc) * wavelength / kTwoPi;
-  const double l2 = std::atan(X2 / Zc) * wavelength / kTwoPi;
+  const double l1 = std::atan(X1 / Zc) * wavelength / kProgramTwoPi;
+  const double l2 = std::atan(X2 / Zc) * wavelength / kProgramTwoPi;
   const double Lfs = (l1 + l2) * 1000;
   a.lm1Mm = l1 * vf * 1000;
   a.lm2Mm = l2 * vf * 1000;
@@ -124,8 +124,8 @@ LineAB lineAB(const std::array<double, 29>& table, double devXp, double X1, doub
 LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double X3, double Zc,
             double workingQ, double vf, double wavelength, double frequency) {
   LineW w;
-  w.l1Mm = std::atan(X1 / Zc) * wavelength / kTwoPi * vf * 1000;
-  w.l2Mm = std::atan(X3 / Zc) * wavelength / kTwoPi * vf * 1000;
+  w.l1Mm = std::atan(X1 / Zc) * wavelength / kProgramTwoPi * vf * 1000;
+  w.l2Mm = std::atan(X3 / Zc) * wavelength / kProgramTwoPi * vf * 1000;
   w.zcXp = std::fabs(Zc / devXp);
   w.bw = bandwidth(table, Zc / X3, workingQ, frequency);
   return w;
@@ -134,7 +134,7 @@ LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double
 LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc,
             double workingQ, double X3, double X4, double vf, double wavelength, double frequency) {
   LineD d;
-  const double Lfs = std::atan(netDLine / Zc) * wavelength / kTwoPi * 1000;
+  const double Lfs = std::atan(netDLine / Zc) * wavelength / kProgramTwoPi * 1000;
   d.lengthMm = Lfs * vf;
   d.tooShort = Lfs / (wavelength * 1000) < 0.08 || workingQ > 50;
   d.zcXp = std::fabs((1 / std::fabs(devXp) + 1 / X3) * Zc);
@@ -156,8 +156,7 @@ void enterLine(Session& s) {
       continue;
     }
     if (messageUp) {
-      selectPanel(s, Panel::MessageLine);
-      s.clrScr();
+      clearMessage(s);
       messageUp = false;
     }
     RealisationNoteWriter note(st, "Line resonator");
@@ -188,8 +187,7 @@ namespace {
 // value could not be computed, a note saying so.
 void lineMessages(Session& s, bool tooShort, const TableIndex& idx, const char* big,
                   const char* small, bool undefined) {
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   if (tooShort) s.write(" Line Too Short!");
   if (idx.tooBig && big) s.write(big);
   if (idx.tooSmall) s.write(small);
@@ -258,7 +256,7 @@ void lineResonatorCE(Session& s) {
   rows.push_back(bandwidthRow(c.bw, undefined));
   rows.push_back(percentRow(c.bw, undefined));
   bandwidthFigures(noted, c.bw);
-  if (st.networkKey == 'c') {
+  if (tapInsteadOfCc(st.networkKey)) {
     std::string tap = c.tapDefined ? shown(c.tapMm, 2, 1, undefined) : std::string();
     if (!c.tapDefined) undefined = true;
     rows.push_back(" Tap frm Cold End(instd Cc)=" + tap + "mm");

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

@@ -38,7 +38,9 @@ void menu(Session& s, bool wideband) {
   DesignState& st = s.st;
   for (;;) {
     st.realisationKey = realisationChoice(s, "Coil, Helix, Line or Quit (c/h/l/Q) = ");
-    st.realisation = {};  // a new choice: the last one's figures no longer stand
+    // A new choice replaces the last one's figures; quitting leaves them on
+    // screen, and so in the record.
+    if (st.realisationKey != 'q') st.realisation = {};
     switch (st.realisationKey) {
       case 'l':
         enterLine(s);

@@ -1,7 +1,7 @@
 // Realisation of the network's inductance or resonant circuit.
 #pragma once
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

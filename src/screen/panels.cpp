@@ -54,4 +54,14 @@ void showSignature(Console& con) {
   con.write("*ZARVOLIN*");
 }
 
+void showMessage(Console& con, std::string_view message) {
+  clearMessage(con);
+  con.write(message);
+}
+
+void clearMessage(Console& con) {
+  selectPanel(con, Panel::MessageLine);
+  con.clrScr();
+}
+
 }  // namespace zv

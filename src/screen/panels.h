@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "screen/console.h"
 
@@ -50,5 +51,11 @@ std::string twoDigits(int n);
 void showClock(Console& con);
 // Writes "*ZARVOLIN*" into SignatureField.
 void showSignature(Console& con);
+
+// Clears MessageLine and writes `message` there (the message texts begin
+// with a blank, like almost every message of the program).
+void showMessage(Console& con, std::string_view message);
+// Clears MessageLine and leaves the cursor there.
+void clearMessage(Console& con);
 
 }  // namespace zv

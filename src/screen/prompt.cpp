@@ -125,4 +125,10 @@ std::string readName(Console& con, std::size_t maxChars) {
 
 void pause(Console& con) { (void)readLine(con); }
 
+void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt) {
+  do {
+    readValue(con, out, lo, hi, prompt);
+  } while (out == 0.0);
+}
+
 }  // namespace zv

@@ -24,6 +24,9 @@ std::string readLine(Console& con);
 // Selects PromptLine, writes the prompt, reads a line and converts it; asks
 // again, silently, until the number lies within [lo, hi].
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);
+// readValue that also refuses 0, asking again: for entries that the formulas
+// after the prompt divide by, a 0 is refused like an entry out of range.
+void readNonZero(Console& con, double& out, double lo, double hi, std::string_view prompt);
 
 // Reads one key that answers a question. A two-code key (a 0 followed by its
 // scan code: cursor and function keys) is one key press, so both codes are

@@ -13,13 +13,6 @@ namespace zv {
 
 std::string screenAsText(const Screen& screen) { return screen.text(); }
 
-unsigned pcPaletteRgb(int c) {
-  static constexpr unsigned kPalette[16] = {
-      0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-      0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  return kPalette[c & 15];
-}
-
 namespace {
 
 std::string hex(unsigned rgb) {

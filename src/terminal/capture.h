@@ -7,11 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "screen/palette.h"
 #include "screen/screen.h"
 
 namespace zv {
-
-struct Session;
 
 // The 25 rows as UTF-8 text, trailing blanks trimmed, each ending in '\n'.
 std::string screenAsText(const Screen& screen);
@@ -19,9 +18,6 @@ std::string screenAsText(const Screen& screen);
 std::string screenAsHtml(const Screen& screen, const std::string& title);
 // The screen in its colours as one <pre class="screen"> element.
 std::string screenAsPre(const Screen& screen);
-
-// The PC palette as 24-bit colours, by colour number 0..15.
-unsigned pcPaletteRgb(int colour);
 
 // What a capture writes in place of the plain HTML page, and the further
 // files beside it (extension without the dot, contents).
@@ -33,9 +29,6 @@ struct CaptureFiles {
 // capture; no value for the plain screen page.
 using CaptureComposer =
     std::function<std::optional<CaptureFiles>(const std::string& stem, const std::string& screenPre)>;
-// The composer for a session's captures, handed in by the program's entry so
-// that this layer knows nothing of what a report holds.
-using ComposerFor = std::function<CaptureComposer(const Session&)>;
 
 // Writes zarvolin-YYYYMMDD-HHMMSS.txt and .html into `dir` (a second capture
 // in the same second gets a -2, -3 ... suffix), and the composer's further

@@ -3,131 +3,28 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
-#include <exception>
 
-#include "control/data_tables.h"
-#include "control/main_loop.h"
-#include "report/report_capture.h"
 #include "terminal/batch.h"
 #include "terminal/system_clock.h"
-#include "terminal/terminal.h"
 
 namespace zv {
 
-namespace {
-
-constexpr const char* kUsage = "usage: zarvolin [--help | --version]\n";
-
-constexpr const char* kHelp =
-    "zarvolin - impedance matching networks for RF designers\n"
-    "\n"
-    "usage: zarvolin [--help | --version]\n"
-    "\n"
-    "An interactive 80 x 25 colour text program: type the working frequency, the\n"
-    "load and the source device, choose a matching network, and read its component\n"
-    "values and the realisation of its coil or resonator.\n"
-    "\n"
-    "Keys: answers are typed on the bottom line; Return ends a number or a pause.\n"
-    "Ctrl-P at any prompt writes the screen to zarvolin-YYYYMMDD-HHMMSS.txt and\n"
-    ".html in the current folder; with a design's results on screen the .html is\n"
-    "its design report (sweep, Smith chart, standard values) and a .cir netlist\n"
-    "for a circuit simulator is written beside it. The program ends with 'q' at\n"
-    "its final question or at an amplifier menu; Ctrl-C ends it at once.\n"
-    "\n"
-    "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
-    "(.s2p) instead of typed values, interpolated at the working frequency and\n"
-    "referred to 50 ohm; at 'Input Data in Z or S Format' of the load or the\n"
-    "device, t reads a measured one-port file (.s1p). An empty file name types\n"
-    "the values instead.\n"
-    "\n"
-    "Batch use: with standard input not a terminal, keys are read from it one byte\n"
-    "a key (a line feed is Return), and the screen is printed as text at every\n"
-    "Ctrl-P byte (which also writes the files above) and at the end. Exit code 3\n"
-    "when the input ends first.\n"
-    "\n"
-    "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
-    "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
-    "installed share/zarvolin folder.\n";
-
-std::string exeDir() {
-  char buf[4096];
-  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, static_cast<std::size_t>(n));
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
-// The print-screen of a design writes the design report and its netlist.
-CaptureComposer designReport(const Session& s) {
-  return [&s](const std::string& stem, const std::string& screenPre) -> std::optional<CaptureFiles> {
-    std::optional<report::ReportFiles> files = report::designReportFiles(s, stem, screenPre);
-    if (!files) return std::nullopt;
-    CaptureFiles out{std::move(files->html), {}};
-    if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
-    return out;
-  };
-}
-
-}  // namespace
-
-int runBatch(const ComposerFor& reportFor) {
-  Session s;
-  const CaptureComposer compose = reportFor ? reportFor(s) : CaptureComposer{};
-  BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, s.screen,
+int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
+  BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, console.screen,
                      [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
-  s.keys = &keys;
-  s.now = systemNow;
+  console.keys = &keys;
+  console.now = systemNow;
   try {
-    const int code = runProgram(s, dataSearchPath());
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
-    return code;
+    const RunEnd end = body();
+    writeAll(STDOUT_FILENO, batchPage(console.screen));
+    if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
+    console.keys = nullptr;
+    return end.exitCode;
   } catch (const InputExhausted&) {
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
+    console.keys = nullptr;
+    writeAll(STDOUT_FILENO, batchPage(console.screen));
     std::fputs("zarvolin: input ended before the program did\n", stderr);
     return kExitInputEnded;
-  } catch (const DataFileError& e) {
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
-    std::fprintf(stderr, "%s\n", e.what());
-    return e.exitCode;
-  }
-}
-
-std::vector<std::string> dataSearchPath() {
-  std::vector<std::string> dirs{""};
-  const std::string exe = exeDir();
-  if (!exe.empty()) {
-    dirs.push_back(exe);
-    // An installed tree moved elsewhere still finds its data beside bin/.
-    dirs.push_back(exe + "/../share/zarvolin");
-  }
-  if (dirs.back() != ZARVOLIN_DATADIR) dirs.push_back(ZARVOLIN_DATADIR);
-  return dirs;
-}
-
-int runFrontEnd(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
-      return 0;
-    }
-    std::fputs(kUsage, stderr);
-    return 64;
-  }
-  try {
-    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return runBatch(designReport);
-    return runTerminal(designReport);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "zarvolin: %s\n", e.what());
-    return 70;
-  } catch (...) {
-    std::fputs("zarvolin: unexpected error\n", stderr);
-    return 70;
   }
 }
 

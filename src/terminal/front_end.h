@@ -1,22 +1,28 @@
-// The program's entry: arguments, data-file search path, the terminal or the
-// batch front end, and the exit code.
+// The front ends' common contract: what the program's entry hands a front end
+// to run. The terminal layer knows nothing of what the program computes.
 #pragma once
 
+#include <functional>
 #include <string>
-#include <vector>
 
+#include "screen/console.h"
 #include "terminal/capture.h"
 
 namespace zv {
 
-// The folders searched for the data tables: the current folder, the folder
-// of the executable, the installed data folder.
-std::vector<std::string> dataSearchPath();
+// How a run of the program ended: its exit code, and a report for standard
+// error (empty: none), written once the terminal has been restored.
+struct RunEnd {
+  int exitCode = 0;
+  std::string error;
+};
 
-int runFrontEnd(int argc, char** argv);
+// The program itself, running on the console it was handed with the keys the
+// front end installed. It may also end by ProgramEnd or InputExhausted.
+using ProgramBody = std::function<RunEnd()>;
 
 // Batch use: keys from standard input, screens as text on standard output;
-// each print-screen also writes the capture files (with `reportFor`'s report).
-int runBatch(const ComposerFor& reportFor = {});
+// each print-screen also writes the capture files (with `compose`'s report).
+int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& compose = {});
 
 }  // namespace zv

@@ -11,9 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "control/data_tables.h"
-#include "control/main_loop.h"
-#include "control/session.h"
 #include "terminal/batch.h"
 #include "terminal/capture.h"
 #include "terminal/front_end.h"
@@ -261,34 +258,32 @@ int TerminalKeyboard::readKey() {
   }
 }
 
-int runTerminal(const ComposerFor& reportFor) {
-  if (!makePipe()) return runBatch(reportFor);
+int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
+  if (!makePipe()) return runBatch(console, body, compose);
   installHandlers();
   const char* ct = std::getenv("COLORTERM");
   const ColourMode mode = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)
                               ? ColourMode::TrueColour
                               : ColourMode::Ansi16;
-  Session s;
-  s.now = systemNow;
+  console.now = systemNow;
   int code = 0;
   std::string report;
   {
     TerminalGuard guard(realSys(), STDIN_FILENO, STDOUT_FILENO);
-    if (!guard.enter()) return runBatch(reportFor);
-    const CaptureComposer compose = reportFor ? reportFor(s) : CaptureComposer{};
-    TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, s.screen, guard, mode,
+    if (!guard.enter()) return runBatch(console, body, compose);
+    TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, console.screen, guard, mode,
                           [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
-    s.keys = &keys;
+    console.keys = &keys;
     try {
-      code = runProgram(s, dataSearchPath());
-    } catch (const DataFileError& e) {
-      report = e.what();
-      code = e.exitCode;
+      const RunEnd end = body();
+      report = end.error;
+      code = end.exitCode;
     } catch (const InputExhausted&) {
       code = kExitInputEnded;
     } catch (const ProgramEnd& e) {
       code = e.exitCode;
     }
+    console.keys = nullptr;
   }
   if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
   return code;

@@ -9,6 +9,7 @@
 
 #include "screen/console.h"
 #include "terminal/capture.h"
+#include "terminal/front_end.h"
 #include "terminal/key_decoder.h"
 #include "terminal/renderer.h"
 #include "terminal/sys.h"
@@ -74,8 +75,9 @@ class TerminalKeyboard : public Keyboard {
 std::string smallWindowMessage(int cols, int rows);
 
 // Runs the program on the terminal of standard input and output; returns the
-// exit code. The terminal is restored on every way out. `reportFor` gives
-// the print-screen its report files (none: the screen alone).
-int runTerminal(const ComposerFor& reportFor = {});
+// exit code. The terminal is restored on every way out. `body` is the program
+// run on `console`; `compose` gives the print-screen its report files (none:
+// the screen alone).
+int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer& compose = {});
 
 }  // namespace zv

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "control/session.h"
+#include "state/session.h"
 
 namespace zv {
 

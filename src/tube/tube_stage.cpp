@@ -72,9 +72,7 @@ double ask(Session& s, const char* prompt) {
 // out-of-range entry.
 double askNonZero(Session& s, const char* prompt) {
   double v = 0;
-  do {
-    readValue(s, v, 0, kMaxEntry, prompt);
-  } while (v == 0);
+  readNonZero(s, v, 0, kMaxEntry, prompt);
   return v;
 }
 
@@ -100,9 +98,7 @@ class Figures {
     for (std::size_t i = 0; i < undefined_.size(); ++i) text += (i ? ", " : "") + undefined_[i];
     const PanelSpec& m = panelSpec(Panel::MessageLine);
     text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write(text);
+    showMessage(s, text);
   }
 
  private:

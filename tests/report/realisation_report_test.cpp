@@ -174,10 +174,11 @@ TEST(RealisationReport, LineFormsReplaceEachOtherAndANewChoiceStartsAfresh) {
     ASSERT_TRUE(figure(real, "Turns") && figure(real, "Square shield: helix Qu"));
     EXPECT_EQ(*figure(real, "Turns"), "5.4");
     EXPECT_NEAR(real.QuL, shownAfter(r, "Helix Coil Qu = "), 0.05);  // the round shield's
-    // Quitting the choice leaves no realisation at all.
+    // Quitting the choice leaves the last realisation on screen, and so in
+    // the report.
     const auto quit = networkFrom(ProgramRun(coax + "nnyq").t.s);
-    ASSERT_TRUE(quit);
-    EXPECT_FALSE(quit->realisation);
+    ASSERT_TRUE(quit && quit->realisation);
+    EXPECT_EQ(quit->realisation->kind, "Coaxial line resonator");
   }
 }
 

@@ -13,6 +13,8 @@
 #include "../networks/program_run.h"
 #include "terminal/capture.h"
 
+#include "report/simulator.h"
+
 namespace zv::report {
 namespace {
 
@@ -54,25 +56,8 @@ const Flow kFlows[] = {
      {"L2", "C2", "L1", "C1", "C3"}},
 };
 
-bool haveSimulator() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
-
-double simulatedReturnLoss(const std::string& netlist) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("zv-simcap-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "n.cir") << netlist;
-  std::string log;
-  if (FILE* p = ::popen(("cd '" + dir.string() + "' && ngspice -b n.cir 2>&1").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
-    ::pclose(p);
-  }
-  fs::remove_all(dir);
-  const std::size_t at = log.find("\nrl_f0");
-  if (at == std::string::npos) return -1;
-  return std::atof(log.c_str() + log.find('=', at) + 1);
-}
+using zv::test::haveSimulator;
+using zv::test::simulatedReturnLoss;
 
 TEST(ReportCapture, EveryNetworkOnScreenGivesItsRecordReportAndNetlist) {
   for (const Flow& f : kFlows) {

@@ -148,7 +148,7 @@ TEST(MeasuredLoadSweep, ThePrintScreenReportUsesTheMeasuredLoad) {
   for (const Road& r : roads) {
     fs::remove_all(dir);
     fs::create_directories(dir);
-    std::ofstream(dir / "keys") << " 145\nant\n" + r.load + "nndut\nzs8\n12\nnan3\n\x10";
+    std::ofstream(dir / "keys") << " 145\nant\n" + r.load + "nndut\nzs8\n12\nnan3\n0\n\x10";
     const std::string cmd =
         "cd '" + dir.string() + "' && '" + ZV_BINARY + "' < keys >/dev/null 2>&1";
     ASSERT_GE(std::system(cmd.c_str()), 0);

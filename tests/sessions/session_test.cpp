@@ -2,6 +2,11 @@
 // tests/sessions/<name>.keys is fed to standard input; the standard output
 // must equal <name>.out, with the clock field's date and time masked; the exit
 // code must equal the number in <name>.rc (0 when there is none).
+//
+// A line of a .keys file that begins with '#' is a comment (which answer goes
+// to which question) and is not fed to the program. With ZARVOLIN_UPDATE_GOLDEN=1
+// in the environment the test rewrites each .out from what the binary shows,
+// so that a deliberate change of the screen is one command; review the diff.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,11 +52,27 @@ struct BinaryRun {
   int rc;
 };
 
+// The keys as the program gets them: every whole line that begins with '#'
+// left out, every other byte kept as it stands.
+std::string withoutComments(const std::string& keys) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < keys.size()) {
+    const std::size_t end = keys.find('\n', i);
+    const std::size_t next = end == std::string::npos ? keys.size() : end + 1;
+    if (keys[i] != '#') out.append(keys, i, next - i);
+    i = next;
+  }
+  return out;
+}
+
 BinaryRun runBinary(const fs::path& keys) {
   const fs::path work = fs::temp_directory_path() / ("zv-session-" + std::to_string(::getpid()));
   fs::create_directories(work);
+  const fs::path input = work / "keys";
+  std::ofstream(input, std::ios::binary) << withoutComments(slurp(keys));
   const std::string cmd = "cd '" + work.string() + "' && '" + std::string(ZV_BINARY) + "' < '" +
-                          fs::absolute(keys).string() + "' 2>/dev/null";
+                          input.string() + "' 2>/dev/null";
   BinaryRun r{{}, -1};
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
@@ -84,10 +106,30 @@ TEST_P(WholeSession, FinalScreensMatch) {
     std::ofstream(dir / (name + ".out.new"), std::ios::binary) << maskClock(r.out);
     FAIL() << "no " << expected << "; wrote " << name << ".out.new for review";
   }
+  const char* update = std::getenv("ZARVOLIN_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream(expected, std::ios::binary) << maskClock(r.out);
+  }
   EXPECT_EQ(maskClock(r.out), maskClock(slurp(expected)));
   int rc = 0;
   if (fs::exists(dir / (name + ".rc"))) rc = std::stoi(slurp(dir / (name + ".rc")));
   EXPECT_EQ(r.rc, rc);
+}
+
+TEST(SessionKeys, CommentLinesAreLeftOut) {
+  struct Case {
+    const char* keys;
+    const char* fed;
+  };
+  const Case cases[] = {
+      {"# frequency\n 100\n", " 100\n"},
+      {"a\n# note\nb\n", "a\nb\n"},
+      {"x#y\n", "x#y\n"},            // a '#' inside a line is a key
+      {"y\x10# trailing", "y\x10# trailing"},  // not at a line's start
+      {"#only", ""},
+      {"\n#\n\n", "\n\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(withoutComments(c.keys), c.fed) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WholeSession, ::testing::ValuesIn(sessionNames()),

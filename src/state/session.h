@@ -1,7 +1,7 @@
 // The console together with the design record: what every dialogue receives.
 #pragma once
 
-#include "control/design_state.h"
+#include "state/design_state.h"
 #include "screen/console.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "control/design_state.h"
+#include "state/design_state.h"
 
 #include "screen/format.h"
 

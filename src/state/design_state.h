@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "networks/ladder.h"
+#include "state/design_record.h"
+#include "state/ladder.h"
 
 namespace zv {
 
@@ -86,8 +87,11 @@ struct DesignState {
   double netDLine = 0;
   // The last network designed, as series and shunt elements (networks/).
   NetworkLadder ladder;
-  // How that network's inductance was realised, when it was.
+  // How that network's inductance was realised, when it was: the
+  // realisation's part of the design record.
   RealisationNote realisation;
+  // The design on screen as its dialogues showed it.
+  DesignRecord record;
 
   // Line data.
   double Zc = 0, Er = 0;

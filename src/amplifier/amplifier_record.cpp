@@ -1,0 +1,57 @@
+// The amplifier designer's part of the design record, written at the moment
+// its figures are shown.
+#include <cmath>
+#include <complex>
+
+#include "amplifier/amplifier.h"
+
+namespace zv {
+
+namespace {
+using cd = std::complex<double>;
+}  // namespace
+
+void recordTwoPort(DesignState& st) {
+  AmplifierRecord a;
+  a.f0 = st.frequency;
+  a.s11 = std::polar(st.s11Mag, st.s11Ang);
+  a.s12 = std::polar(st.s12Mag, st.s12Ang);
+  a.s21 = std::polar(st.s21Mag, st.s21Ang);
+  a.s22 = std::polar(st.s22Mag, st.s22Ang);
+  a.K = st.K;
+  if (st.noise.known)
+    a.noise = NoiseParams{st.noise.nfminDb, st.noise.gammaOpt, st.noise.rnOhm};
+  else
+    a.noiseMissing = st.noise.why.empty() ? "the S-parameters were typed" : st.noise.why;
+  st.record.amplifier = a;
+}
+
+void recordReflections(DesignState& st, double gSMag, double gSAng, double gLMag, double gLAng,
+                       std::optional<double> gainDb) {
+  if (!st.record.amplifier) recordTwoPort(st);
+  AmplifierRecord& a = *st.record.amplifier;
+  // The dialogues keep the angles of the device ports' coefficients, the
+  // conjugates of GammaS and GammaL, or the coefficients themselves. Either
+  // way GammaS conjugately matches the input seen with GammaL at the output:
+  // take the reading under which that holds.
+  const cd delta = a.s11 * a.s22 - a.s12 * a.s21;
+  auto mismatch = [&](cd gS, cd gL) {
+    const cd gin = (a.s11 - delta * gL) / (1.0 - a.s22 * gL);
+    const double d = std::abs(gS - std::conj(gin));
+    return std::isfinite(d) ? d : INFINITY;
+  };
+  const cd gS = std::polar(gSMag, gSAng), gL = std::polar(gLMag, gLAng);
+  const bool direct = mismatch(gS, gL) <= mismatch(std::conj(gS), std::conj(gL));
+  a.gammaS = direct ? gS : std::conj(gS);
+  a.gammaL = direct ? gL : std::conj(gL);
+  a.matched = true;
+  a.requestedGainDb.reset();
+  if (gainDb && std::isfinite(*gainDb)) a.requestedGainDb = gainDb;
+}
+
+void recordDeviceHandedOn(DesignState& st, double R, double X) {
+  if (!st.record.amplifier) return;
+  st.record.amplifier->devChosen = cd(R, X);
+}
+
+}  // namespace zv

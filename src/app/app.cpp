@@ -1,0 +1,122 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <optional>
+
+#include "control/data_tables.h"
+#include "control/main_loop.h"
+#include "report/report_capture.h"
+#include "state/session.h"
+#include "terminal/front_end.h"
+#include "terminal/terminal.h"
+
+namespace zv {
+
+namespace {
+
+constexpr const char* kUsage = "usage: zarvolin [--help | --version]\n";
+
+constexpr const char* kHelp =
+    "zarvolin - impedance matching networks for RF designers\n"
+    "\n"
+    "usage: zarvolin [--help | --version]\n"
+    "\n"
+    "An interactive 80 x 25 colour text program: type the working frequency, the\n"
+    "load and the source device, choose a matching network, and read its component\n"
+    "values and the realisation of its coil or resonator.\n"
+    "\n"
+    "Keys: answers are typed on the bottom line; Return ends a number or a pause.\n"
+    "Ctrl-P at any prompt writes the screen to zarvolin-YYYYMMDD-HHMMSS.txt and\n"
+    ".html in the current folder; with a design's results on screen the .html is\n"
+    "its design report (sweep, Smith chart, standard values) and a .cir netlist\n"
+    "for a circuit simulator is written beside it. The program ends with 'q' at\n"
+    "its final question or at an amplifier menu; Ctrl-C ends it at once.\n"
+    "\n"
+    "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
+    "(.s2p) instead of typed values, interpolated at the working frequency and\n"
+    "referred to 50 ohm; at 'Input Data in Z or S Format' of the load or the\n"
+    "device, t reads a measured one-port file (.s1p). An empty file name types\n"
+    "the values instead.\n"
+    "\n"
+    "Batch use: with standard input not a terminal, keys are read from it one byte\n"
+    "a key (a line feed is Return), and the screen is printed as text at every\n"
+    "Ctrl-P byte (which also writes the files above) and at the end. Exit code 3\n"
+    "when the input ends first.\n"
+    "\n"
+    "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
+    "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
+    "installed share/zarvolin folder.\n";
+
+std::string exeDir() {
+  char buf[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, static_cast<std::size_t>(n));
+  const auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The print-screen of a design writes the design report and its netlist.
+CaptureComposer designReport(const Session& s) {
+  return [&s](const std::string& stem, const std::string& screenPre) -> std::optional<CaptureFiles> {
+    std::optional<report::ReportFiles> files = report::designReportFiles(s, stem, screenPre);
+    if (!files) return std::nullopt;
+    CaptureFiles out{std::move(files->html), {}};
+    if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
+    return out;
+  };
+}
+
+}  // namespace
+
+std::vector<std::string> dataSearchPath() {
+  std::vector<std::string> dirs{""};
+  const std::string exe = exeDir();
+  if (!exe.empty()) {
+    dirs.push_back(exe);
+    // An installed tree moved elsewhere still finds its data beside bin/.
+    dirs.push_back(exe + "/../share/zarvolin");
+  }
+  if (dirs.back() != ZARVOLIN_DATADIR) dirs.push_back(ZARVOLIN_DATADIR);
+  return dirs;
+}
+
+int runApp(int argc, char** argv) {
+  if (argc > 1) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+      std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
+      return 0;
+    }
+    std::fputs(kUsage, stderr);
+    return 64;
+  }
+  try {
+    Session s;
+    const ProgramBody body = [&s]() -> RunEnd {
+      try {
+        return {runProgram(s, dataSearchPath()), {}};
+      } catch (const DataFileError& e) {
+        return {e.exitCode, e.what()};
+      }
+    };
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+      return runBatch(s, body, designReport(s));
+    return runTerminal(s, body, designReport(s));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvolin: %s\n", e.what());
+    return 70;
+  } catch (...) {
+    std::fputs("zarvolin: unexpected error\n", stderr);
+    return 70;
+  }
+}
+
+}  // namespace zv

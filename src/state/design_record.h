@@ -1,0 +1,89 @@
+// The design on screen, as the dialogues showed it: each step that shows a
+// result writes it here at that moment, and a step that changes the design on
+// screen replaces or clears what no longer holds. The report and the netlist
+// read only this record (with the realisation note beside it in the state),
+// never answer keys, markers or the screen's cells.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "state/ladder.h"
+
+namespace zv {
+
+// The noise parameters of a two-port on a 50 ohm reference.
+struct NoiseParams {
+  double nfminDb = 0;             // minimum noise figure, dB
+  std::complex<double> gammaOpt;  // source reflection giving it, 50 ohm
+  double rnOhm = 0;               // equivalent noise resistance, ohm
+};
+
+// One part of a network: its ladder element (kind, value at the part to fit,
+// stray inductance), the name the result blocks give it (L, Ct, C4 ...) and
+// its unloaded Q (0: lossless).
+struct RecordPart {
+  std::string name;
+  LadderElement e;
+  double Qu = 0;
+};
+
+// The realisation of the network's element, where one was computed: its
+// figures as label and text (dimensions, Qu, efficiency, loss), and the
+// unloaded Qs of the inductor and of the tuning capacitor (0: not known).
+struct RealisationRecord {
+  std::string kind;  // "Air-core coil", "Helical resonator" ...
+  std::vector<std::pair<std::string, std::string>> figures;
+  double QuL = 0, QuCt = 0;
+  // Network W's second coil (L2) and its capacitor C2, where they were
+  // realised apart from the first (0: as L1 and C1).
+  double QuL2 = 0, QuC2 = 0;
+  // Figures beyond the screen's (a coil's mean diameter, close-wound
+  // inductance, self-resonance) and remarks under the table.
+  std::vector<std::pair<std::string, std::string>> reportFigures;
+  std::vector<std::string> remarks;
+};
+
+// A network as designed, with everything the report needs.
+struct NetworkRecord {
+  char network = 0;  // 'a' .. 'e', 'w'
+  int variant = 0;   // network W: 1 or 2
+  double f0 = 0;     // Hz
+  std::string loadName, devName;
+  std::complex<double> loadEntered, devEntered;  // series form, as entered
+  std::complex<double> loadUsed, devUsed;  // as the network matched them (after C4 / C3)
+  bool c4Used = false, c3Used = false;
+  // Load to device; C4 first and C3 last when used; every capacitor at its
+  // stray-corrected value with its stray inductance.
+  std::vector<RecordPart> parts;
+  double workingQ = 0, Qm = 0;
+  std::optional<RealisationRecord> realisation;
+  // The load as measured (frequency, reflection on 50 ohm) when it came
+  // from a file, and the file's name.
+  std::vector<std::pair<double, std::complex<double>>> loadMeasured;
+  std::string loadFile;
+};
+
+// The amplifier designer's figures (working S-parameters, linear).
+struct AmplifierRecord {
+  double f0 = 0;
+  std::complex<double> s11, s12, s21, s22;
+  double K = 0;
+  std::complex<double> gammaS, gammaL;
+  bool matched = false;                           // GammaS and GammaL have been designed
+  std::optional<std::complex<double>> devChosen;  // the device impedance handed on
+  std::optional<double> requestedGainDb;          // the gain typed for the gain design
+  // The device's noise parameters at f0 (50 ohm), or why there are none.
+  std::optional<NoiseParams> noise;
+  std::string noiseMissing;
+};
+
+struct DesignRecord {
+  std::optional<NetworkRecord> network;
+  std::optional<AmplifierRecord> amplifier;
+};
+
+}  // namespace zv
