@@ -108,7 +108,21 @@ class Painter {
   // colour costs many bytes, as 24-bit colours do.
   void paint(bool byBackground) {
     if (!byBackground) {
-      for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, -1);
+      for (int r = 1; r <= Screen::kRows; ++r) {
+        // A row whose text slid sideways (an input field scrolling under the
+        // typing, a value growing by a digit) may cost less moved in place
+        // by deleting and inserting characters than written again.
+        const Shift sh = bestShift(r);
+        if (sh.k != 0) {
+          Painter shifted = *this;
+          shifted.shiftRow(r, sh);
+          shifted.paintRow(r, -1);
+          paintRow(r, -1);
+          if (shifted.out_.size() < out_.size()) *this = std::move(shifted);
+          continue;
+        }
+        paintRow(r, -1);
+      }
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
@@ -307,6 +321,79 @@ class Painter {
     out_ += eraseLine < erase ? std::string("\x1b[K") : ech;
     for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_->at(k, r);
     return upTo + 1;
+  }
+
+  // Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
+  struct Shift {
+    int k = 0, from = 0, to = 0;
+  };
+
+  // The slide of a few columns that puts the most wrong cells of row r
+  // right, if it puts enough of them right to pay for itself. Sliding right
+  // needs a delete that pulls cells in at the right edge, which in a window
+  // wider than the screen would colour its margin, so it is left out there.
+  Shift bestShift(int r) const {
+    constexpr int kMaxSlide = 4;
+    constexpr int kMinGain = 8;  // cells put right; below this the two sequences and moves cost more
+    Shift best;
+    int bestGain = kMinGain - 1;
+    for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
+      if (k == 0 || (k < 0 && st_.wide)) continue;
+      int runStart = 0, gain = 0;
+      const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
+      for (int x = lo; x <= hi + 1; ++x) {
+        const bool match =
+            x <= hi && looksSame(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
+        if (match) {
+          if (runStart == 0) runStart = x, gain = 0;
+          if (changed(x, r)) ++gain;
+          continue;
+        }
+        if (runStart != 0 && gain > bestGain) {
+          bestGain = gain;
+          best = {k, runStart, x - 1};
+        }
+        runStart = 0;
+      }
+    }
+    return best;
+  }
+
+  bool isUnknown(int c, int r) const { return st_.shown.at(c, r).bg > 7; }
+
+  // Slides the cells of the shift into place: to the left, delete k at the
+  // segment's start and insert k after its end, so that the rest of the row
+  // (and a wide window's margin) comes back where it was; to the right, the
+  // mirror image. Inserted and deleted cells take a colour that depends on
+  // the terminal, so they count as unknown and are painted afterwards. The
+  // cursor stays where it is for both.
+  void shiftRow(int r, const Shift& sh) {
+    const int n = std::abs(sh.k);
+    const Screen before = st_.shown;
+    const Cell unknown{' ', 7, 0xFF};
+    if (sh.k > 0) {
+      moveTo(sh.from, r);
+      drawn();
+      out_ += csiCount(n, 'P');
+      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x + n, r);
+      moveTo(sh.to + 1, r);
+      out_ += csiCount(n, '@');
+      for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
+    } else {
+      moveTo(sh.from - n, r);
+      drawn();
+      out_ += csiCount(n, '@');
+      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x - n, r);
+      for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
+      if (sh.to < Screen::kCols) {
+        moveTo(sh.to + 1, r);
+        out_ += csiCount(n, 'P');
+        // Only the cells pulled in at the right edge are new; those left of
+        // the cursor stay.
+        for (int x = std::max(sh.to + 1, Screen::kCols - n + 1); x <= Screen::kCols; ++x)
+          st_.shown.at(x, r) = unknown;
+      }
+    }
   }
 
   TerminalState st_;
