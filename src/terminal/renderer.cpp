@@ -336,6 +336,9 @@ class Painter {
     constexpr int kMaxSlide = 4;
     constexpr int kMinGain = 8;  // cells put right; below this the two sequences and moves cost more
     Shift best;
+    int wrong = 0;
+    for (int x = 1; x <= Screen::kCols; ++x) wrong += changed(x, r) ? 1 : 0;
+    if (wrong < kMinGain) return best;
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
