@@ -105,8 +105,14 @@ class Painter {
 
   // Row by row, or (byBackground) one background at a time over the whole
   // screen, which trades colour changes for cursor moves: worth it where a
-  // colour costs many bytes, as 24-bit colours do.
-  void paint(bool byBackground) {
+  // colour costs many bytes, as 24-bit colours do. With erasedFirst, the
+  // rows whose right-hand part turns mostly blank are erased to their ends
+  // in one pass down the screen before anything is written: going straight
+  // down a column costs a line feed a row, where erasing row by row among
+  // the text costs a move back to the erase column and another past the
+  // leading blanks on every row (a panel recoloured beside one that stays).
+  void paint(bool byBackground, bool erasedFirst = false) {
+    if (erasedFirst) eraseRowEnds();
     if (!byBackground) {
       for (int r = 1; r <= Screen::kRows; ++r) {
         // A row whose text slid sideways (an input field scrolling under the
@@ -186,6 +192,28 @@ class Painter {
       }
       *this = std::move(plain);
       col = end + 1;
+    }
+  }
+
+  // The erase pass: each row whose last run of one background has wrong
+  // blanks and no text that is already right from its first wrong cell on
+  // is erased from there (text that is right would have to be written again).
+  void eraseRowEnds() {
+    if (st_.wide) return;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      int start = Screen::kCols;
+      while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
+      int first = start;
+      while (first <= Screen::kCols && !changed(first, r)) ++first;
+      if (first > Screen::kCols) continue;
+      int wrongBlanks = 0;
+      bool rightText = false;
+      for (int c = first; c <= Screen::kCols; ++c) {
+        const bool blank = isBlank(frame_->at(c, r));
+        if (blank && changed(c, r)) ++wrongBlanks;
+        if (!blank && !changed(c, r)) rightText = true;
+      }
+      if (!rightText && wrongBlanks > 3) eraseToEnd(first, r);
     }
   }
 
@@ -434,11 +462,12 @@ struct Candidate {
 };
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool full, bool byBackground) {
+                    int cursorRow, ColourMode mode, bool full, bool byBackground,
+                    bool erasedFirst = false) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground);
+  p.paint(byBackground, erasedFirst);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -473,8 +502,13 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
                    int cursorCol, int cursorRow, ColourMode mode, bool full) {
   Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
   if (rows.bytes.size() < 100) return rows;
-  Candidate byBg = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, true);
-  return costsLess(byBg, rows, frame, mode) ? byBg : rows;
+  Candidate best = std::move(rows);
+  for (const auto& [byBackground, erasedFirst] : {std::pair{true, false}, {false, true}, {true, true}}) {
+    Candidate c =
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, byBackground, erasedFirst);
+    if (costsLess(c, best, frame, mode)) best = std::move(c);
+  }
+  return best;
 }
 
 // Clears the terminal in the frame's commonest blank background and paints
