@@ -81,8 +81,7 @@ std::size_t floorBytes(const Screen& a, const Screen& b) {
     bool inGroup = false;
     for (int c = 1; c <= Screen::kCols; ++c) {
       const Cell& cell = b.at(c, r);
-      const bool sent =
-          !looksSame(a.at(c, r), cell) && cell.ch != ' ' && !onScreenBefore(cell);
+      const bool sent = !looksSame(a.at(c, r), cell) && cell.ch != ' ' && !onScreenBefore(cell);
       if (sent) {
         u.clear();
         appendUtf8(u, cp437ToUnicode(cell.ch));
@@ -181,18 +180,20 @@ class NcursesReplay {
 
 struct Figures {
   std::size_t bytes = 0, first = 0;
+  std::size_t floor = 0;  // the floor of every frame of the session, the first from a blank screen
   std::size_t echoes = 0, echoBytes = 0, echoMax = 0;
   std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
-  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
-  double worstChangeFloor = 0;  // that change's floor against ncurses' bytes
+  double worstChangeRatio = 0;      // the full change with the most bytes against ncurses'
+  double worstChangeFloor = 0;      // that change's floor against ncurses' bytes
   std::size_t changesOverHalf = 0;  // full changes above half of ncurses' bytes
   std::string worstChange;          // where that change is, for the label
 };
 
 void add(Figures& into, const Figures& f) {
   into.bytes += f.bytes;
+  into.floor += f.floor;
   into.first += f.first;
   into.echoes += f.echoes;
   into.echoBytes += f.echoBytes;
@@ -240,6 +241,7 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
 #endif
     fig.bytes += n;
     fig.ncBytes += ncn;
+    fig.floor += floorBytes(i == 0 ? Screen{} : frames[i - 1].screen, f.screen);
     if (i == 0) {
       fig.first = n;
       fig.ncFirst = ncn;
@@ -262,8 +264,9 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
         fig.worstChangeRatio = per(n, ncn);
         fig.worstChangeFloor = per(floor, ncn);
         char where[200];
-        std::snprintf(where, sizeof where, "worst change: %s frame %zu, %zu bytes, ncurses %zu, floor %zu",
-                      name.c_str(), i, n, ncn, floor);
+        std::snprintf(where, sizeof where,
+                      "worst change: %s frame %zu, %zu bytes, ncurses %zu, floor %zu", name.c_str(),
+                      i, n, ncn, floor);
         fig.worstChange = where;
       }
     }
@@ -286,6 +289,7 @@ void report(benchmark::State& state, const Figures& f) {
     c["nc_per_typed_char"] = per(f.ncEchoBytes, f.echoes);
     c["nc_per_full_change"] = per(f.ncChangeBytes, f.changes);
     c["x_nc_session"] = per(f.bytes, f.ncBytes);
+    c["x_nc_session_floor"] = per(f.floor, f.ncBytes);
     c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
     c["x_nc_worst_change"] = f.worstChangeRatio;
     c["x_nc_worst_change_floor"] = f.worstChangeFloor;

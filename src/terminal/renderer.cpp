@@ -362,7 +362,8 @@ class Painter {
   // wider than the screen would colour its margin, so it is left out there.
   Shift bestShift(int r) const {
     constexpr int kMaxSlide = 4;
-    constexpr int kMinGain = 8;  // cells put right; below this the two sequences and moves cost more
+    constexpr int kMinGain =
+        8;  // cells put right; below this the two sequences and moves cost more
     Shift best;
     int wrong = 0;
     for (int x = 1; x <= Screen::kCols; ++x) wrong += changed(x, r) ? 1 : 0;
@@ -376,7 +377,10 @@ class Painter {
         const bool match =
             x <= hi && looksSame(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
         if (match) {
-          if (runStart == 0) runStart = x, gain = 0;
+          if (runStart == 0) {
+            runStart = x;
+            gain = 0;
+          }
           if (changed(x, r)) ++gain;
           continue;
         }
@@ -503,7 +507,8 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
   if (rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
-  for (const auto& [byBackground, erasedFirst] : {std::pair{true, false}, {false, true}, {true, true}}) {
+  for (const auto& [byBackground, erasedFirst] :
+       {std::pair{true, false}, {false, true}, {true, true}}) {
     Candidate c =
         paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, byBackground, erasedFirst);
     if (costsLess(c, best, frame, mode)) best = std::move(c);

@@ -143,8 +143,8 @@ TEST(Renderer, RowsSlidingSidewaysShowTheModelAndLeaveTheMarginAlone) {
         if (rng() % 2) s.at(to, row).ch = static_cast<std::uint8_t>('0' + rng() % 10);
         const int cc = 1 + static_cast<int>(rng() % 80), cr = 1 + static_cast<int>(rng() % 25);
         em.feed(renderFrame(st, s, cc, cr, mode));
-        ASSERT_EQ(em.differenceFrom(s), "") << "round " << round << ", " << modeName(mode)
-                                            << (wide ? ", wide" : "");
+        ASSERT_EQ(em.differenceFrom(s), "")
+            << "round " << round << ", " << modeName(mode) << (wide ? ", wide" : "");
         ASSERT_EQ(em.cursor(), std::make_pair(cc, cr)) << "round " << round;
         if (!wide) continue;
         for (int r = 1; r <= 30; ++r)
