@@ -53,19 +53,48 @@ int changedCells(const Screen& a, const Screen& b) {
   return n;
 }
 
-// A floor no renderer can go below: the characters of the changed cells that
-// are not blank (changed blanks could, at best, be erased for nothing).
+// A floor no renderer can go below, whatever sequences it uses:
+// - the characters of the changed cells that are not blank and whose look
+//   (character and colours) is nowhere on the screen before: those cannot
+//   be moved into place (by inserting, deleting or scrolling) and must be
+//   sent, in their UTF-8 bytes;
+// - one byte for each further group of such cells (horizontally adjacent
+//   ones form a group): a group not continuing the characters just written
+//   needs a control byte before it, and bridging a gap writes at least one
+//   byte per cell in it;
+// - three bytes (the shortest SGR, ESC [ m) for each further colour pair
+//   among those cells.
+// Blanks are counted as free: at best they are erased in passing.
 std::size_t floorBytes(const Screen& a, const Screen& b) {
-  std::size_t n = 0;
-  std::string u;
-  for (int r = 1; r <= Screen::kRows; ++r)
-    for (int c = 1; c <= Screen::kCols; ++c)
-      if (!looksSame(a.at(c, r), b.at(c, r)) && b.at(c, r).ch != ' ') {
-        u.clear();
-        appendUtf8(u, cp437ToUnicode(b.at(c, r).ch));
-        n += u.size();
+  auto onScreenBefore = [&a](const Cell& cell) {
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& o = a.at(c, r);
+        if (o.ch == cell.ch && o.fg == cell.fg && o.bg == cell.bg) return true;
       }
-  return n;
+    return false;
+  };
+  std::size_t text = 0, groups = 0;
+  std::vector<std::pair<int, int>> colours;
+  std::string u;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    bool inGroup = false;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = b.at(c, r);
+      const bool sent = !looksSame(a.at(c, r), cell) && cell.ch != ' ' && !onScreenBefore(cell);
+      if (sent) {
+        u.clear();
+        appendUtf8(u, cp437ToUnicode(cell.ch));
+        text += u.size();
+        if (!inGroup) ++groups;
+        const std::pair<int, int> colour{cell.fg, cell.bg};
+        if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+          colours.push_back(colour);
+      }
+      inGroup = sent;
+    }
+  }
+  return text + (groups > 0 ? groups - 1 : 0) + 3 * (colours.size() > 0 ? colours.size() - 1 : 0);
 }
 
 // A typed character echoed where the cursor stood: a printable key changed
@@ -151,15 +180,20 @@ class NcursesReplay {
 
 struct Figures {
   std::size_t bytes = 0, first = 0;
+  std::size_t floor = 0;  // the floor of every frame of the session, the first from a blank screen
   std::size_t echoes = 0, echoBytes = 0, echoMax = 0;
   std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
-  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
+  double worstChangeRatio = 0;      // the full change with the most bytes against ncurses'
+  double worstChangeFloor = 0;      // that change's floor against ncurses' bytes
+  std::size_t changesOverHalf = 0;  // full changes above half of ncurses' bytes
+  std::string worstChange;          // where that change is, for the label
 };
 
 void add(Figures& into, const Figures& f) {
   into.bytes += f.bytes;
+  into.floor += f.floor;
   into.first += f.first;
   into.echoes += f.echoes;
   into.echoBytes += f.echoBytes;
@@ -172,14 +206,20 @@ void add(Figures& into, const Figures& f) {
   into.ncFirst += f.ncFirst;
   into.ncEchoBytes += f.ncEchoBytes;
   into.ncChangeBytes += f.ncChangeBytes;
-  into.worstChangeRatio = std::max(into.worstChangeRatio, f.worstChangeRatio);
+  into.changesOverHalf += f.changesOverHalf;
+  if (f.worstChangeRatio > into.worstChangeRatio) {
+    into.worstChangeRatio = f.worstChangeRatio;
+    into.worstChangeFloor = f.worstChangeFloor;
+    into.worstChange = f.worstChange;
+  }
 }
 
 double per(std::size_t total, std::size_t count) {
   return count ? static_cast<double>(total) / static_cast<double>(count) : 0.0;
 }
 
-Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare) {
+Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
+                const std::string& name = {}) {
   Figures fig;
   TerminalState st;
 #ifdef ZV_HAVE_NCURSES
@@ -201,6 +241,7 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare)
 #endif
     fig.bytes += n;
     fig.ncBytes += ncn;
+    fig.floor += floorBytes(i == 0 ? Screen{} : frames[i - 1].screen, f.screen);
     if (i == 0) {
       fig.first = n;
       fig.ncFirst = ncn;
@@ -214,9 +255,20 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare)
     } else if (isFullChange(frames[i - 1], f)) {
       ++fig.changes;
       fig.changeBytes += n;
-      fig.changeFloor += floorBytes(frames[i - 1].screen, f.screen);
+      const std::size_t floor = floorBytes(frames[i - 1].screen, f.screen);
+      fig.changeFloor += floor;
       fig.ncChangeBytes += ncn;
-      if (ncn) fig.worstChangeRatio = std::max(fig.worstChangeRatio, per(n, ncn));
+      if (ncn == 0) continue;
+      if (per(n, ncn) > 0.5) ++fig.changesOverHalf;
+      if (per(n, ncn) > fig.worstChangeRatio) {
+        fig.worstChangeRatio = per(n, ncn);
+        fig.worstChangeFloor = per(floor, ncn);
+        char where[200];
+        std::snprintf(where, sizeof where,
+                      "worst change: %s frame %zu, %zu bytes, ncurses %zu, floor %zu", name.c_str(),
+                      i, n, ncn, floor);
+        fig.worstChange = where;
+      }
     }
   }
   return fig;
@@ -237,18 +289,24 @@ void report(benchmark::State& state, const Figures& f) {
     c["nc_per_typed_char"] = per(f.ncEchoBytes, f.echoes);
     c["nc_per_full_change"] = per(f.ncChangeBytes, f.changes);
     c["x_nc_session"] = per(f.bytes, f.ncBytes);
+    c["x_nc_session_floor"] = per(f.floor, f.ncBytes);
     c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
     c["x_nc_worst_change"] = f.worstChangeRatio;
+    c["x_nc_worst_change_floor"] = f.worstChangeFloor;
+    c["changes_over_half_nc"] = static_cast<double>(f.changesOverHalf);
+    state.SetLabel(f.worstChange);
   }
 }
 
 // One session file, or all of them together (an empty name).
 void SessionBytes(benchmark::State& state, const std::string& name, ColourMode mode) {
+  const std::vector<std::string> names =
+      name.empty() ? test::sessionNames() : std::vector<std::string>{name};
   std::vector<std::vector<Frame>> sessions;
-  for (const std::string& n : name.empty() ? test::sessionNames() : std::vector<std::string>{name})
-    sessions.push_back(test::sessionFrames(n));
+  for (const std::string& n : names) sessions.push_back(test::sessionFrames(n));
   Figures total;
-  for (const auto& frames : sessions) add(total, measure(frames, mode, true));
+  for (std::size_t k = 0; k < sessions.size(); ++k)
+    add(total, measure(sessions[k], mode, true, names[k]));
   // The timed part: the renderer alone over the same frames.
   for (auto _ : state)
     for (const auto& frames : sessions) {
@@ -261,7 +319,7 @@ void SessionBytes(benchmark::State& state, const std::string& name, ColourMode m
 
 void EntryDialogueBytes(benchmark::State& state, ColourMode mode) {
   const std::vector<Frame> frames = test::framesOfKeys(kEntryDialogue);
-  const Figures f = measure(frames, mode, true);
+  const Figures f = measure(frames, mode, true, "entry dialogue");
   for (auto _ : state) benchmark::DoNotOptimize(measure(frames, mode, false).bytes);
   report(state, f);
 }

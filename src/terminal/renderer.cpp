@@ -105,10 +105,30 @@ class Painter {
 
   // Row by row, or (byBackground) one background at a time over the whole
   // screen, which trades colour changes for cursor moves: worth it where a
-  // colour costs many bytes, as 24-bit colours do.
-  void paint(bool byBackground) {
+  // colour costs many bytes, as 24-bit colours do. With erasedFirst, the
+  // rows whose right-hand part turns mostly blank are erased to their ends
+  // in one pass down the screen before anything is written: going straight
+  // down a column costs a line feed a row, where erasing row by row among
+  // the text costs a move back to the erase column and another past the
+  // leading blanks on every row (a panel recoloured beside one that stays).
+  void paint(bool byBackground, bool erasedFirst = false) {
+    if (erasedFirst) eraseRowEnds();
     if (!byBackground) {
-      for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, -1);
+      for (int r = 1; r <= Screen::kRows; ++r) {
+        // A row whose text slid sideways (an input field scrolling under the
+        // typing, a value growing by a digit) may cost less moved in place
+        // by deleting and inserting characters than written again.
+        const Shift sh = bestShift(r);
+        if (sh.k != 0) {
+          Painter shifted = *this;
+          shifted.shiftRow(r, sh);
+          shifted.paintRow(r, -1);
+          paintRow(r, -1);
+          if (shifted.out_.size() < out_.size()) *this = std::move(shifted);
+          continue;
+        }
+        paintRow(r, -1);
+      }
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
@@ -172,6 +192,28 @@ class Painter {
       }
       *this = std::move(plain);
       col = end + 1;
+    }
+  }
+
+  // The erase pass: each row whose last run of one background has wrong
+  // blanks and no text that is already right from its first wrong cell on
+  // is erased from there (text that is right would have to be written again).
+  void eraseRowEnds() {
+    if (st_.wide) return;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      int start = Screen::kCols;
+      while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
+      int first = start;
+      while (first <= Screen::kCols && !changed(first, r)) ++first;
+      if (first > Screen::kCols) continue;
+      int wrongBlanks = 0;
+      bool rightText = false;
+      for (int c = first; c <= Screen::kCols; ++c) {
+        const bool blank = isBlank(frame_->at(c, r));
+        if (blank && changed(c, r)) ++wrongBlanks;
+        if (!blank && !changed(c, r)) rightText = true;
+      }
+      if (!rightText && wrongBlanks > 3) eraseToEnd(first, r);
     }
   }
 
@@ -309,6 +351,86 @@ class Painter {
     return upTo + 1;
   }
 
+  // Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
+  struct Shift {
+    int k = 0, from = 0, to = 0;
+  };
+
+  // The slide of a few columns that puts the most wrong cells of row r
+  // right, if it puts enough of them right to pay for itself. Sliding right
+  // needs a delete that pulls cells in at the right edge, which in a window
+  // wider than the screen would colour its margin, so it is left out there.
+  Shift bestShift(int r) const {
+    constexpr int kMaxSlide = 4;
+    constexpr int kMinGain =
+        8;  // cells put right; below this the two sequences and moves cost more
+    Shift best;
+    int wrong = 0;
+    for (int x = 1; x <= Screen::kCols; ++x) wrong += changed(x, r) ? 1 : 0;
+    if (wrong < kMinGain) return best;
+    int bestGain = kMinGain - 1;
+    for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
+      if (k == 0 || (k < 0 && st_.wide)) continue;
+      int runStart = 0, gain = 0;
+      const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
+      for (int x = lo; x <= hi + 1; ++x) {
+        const bool match =
+            x <= hi && looksSame(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
+        if (match) {
+          if (runStart == 0) {
+            runStart = x;
+            gain = 0;
+          }
+          if (changed(x, r)) ++gain;
+          continue;
+        }
+        if (runStart != 0 && gain > bestGain) {
+          bestGain = gain;
+          best = {k, runStart, x - 1};
+        }
+        runStart = 0;
+      }
+    }
+    return best;
+  }
+
+  bool isUnknown(int c, int r) const { return st_.shown.at(c, r).bg > 7; }
+
+  // Slides the cells of the shift into place: to the left, delete k at the
+  // segment's start and insert k after its end, so that the rest of the row
+  // (and a wide window's margin) comes back where it was; to the right, the
+  // mirror image. Inserted and deleted cells take a colour that depends on
+  // the terminal, so they count as unknown and are painted afterwards. The
+  // cursor stays where it is for both.
+  void shiftRow(int r, const Shift& sh) {
+    const int n = std::abs(sh.k);
+    const Screen before = st_.shown;
+    const Cell unknown{' ', 7, 0xFF};
+    if (sh.k > 0) {
+      moveTo(sh.from, r);
+      drawn();
+      out_ += csiCount(n, 'P');
+      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x + n, r);
+      moveTo(sh.to + 1, r);
+      out_ += csiCount(n, '@');
+      for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
+    } else {
+      moveTo(sh.from - n, r);
+      drawn();
+      out_ += csiCount(n, '@');
+      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x - n, r);
+      for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
+      if (sh.to < Screen::kCols) {
+        moveTo(sh.to + 1, r);
+        out_ += csiCount(n, 'P');
+        // Only the cells pulled in at the right edge are new; those left of
+        // the cursor stay.
+        for (int x = std::max(sh.to + 1, Screen::kCols - n + 1); x <= Screen::kCols; ++x)
+          st_.shown.at(x, r) = unknown;
+      }
+    }
+  }
+
   TerminalState st_;
   const Screen* frame_;
   ColourMode mode_;
@@ -344,11 +466,12 @@ struct Candidate {
 };
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool full, bool byBackground) {
+                    int cursorRow, ColourMode mode, bool full, bool byBackground,
+                    bool erasedFirst = false) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground);
+  p.paint(byBackground, erasedFirst);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -383,8 +506,14 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
                    int cursorCol, int cursorRow, ColourMode mode, bool full) {
   Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
   if (rows.bytes.size() < 100) return rows;
-  Candidate byBg = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, true);
-  return costsLess(byBg, rows, frame, mode) ? byBg : rows;
+  Candidate best = std::move(rows);
+  for (const auto& [byBackground, erasedFirst] :
+       {std::pair{true, false}, {false, true}, {true, true}}) {
+    Candidate c =
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, byBackground, erasedFirst);
+    if (costsLess(c, best, frame, mode)) best = std::move(c);
+  }
+  return best;
 }
 
 // Clears the terminal in the frame's commonest blank background and paints

@@ -109,6 +109,71 @@ TEST(Renderer, RandomChangesAndScreenJumpsShowTheModelOnAnEmulator) {
   }
 }
 
+// Rows whose text slides a few columns either way (a scrolling input field,
+// a value that gains or loses a digit), with other text beside it that
+// stays, in a window of the screen's size and in a larger one whose margin
+// must keep the terminal's own colours.
+TEST(Renderer, RowsSlidingSidewaysShowTheModelAndLeaveTheMarginAlone) {
+  std::mt19937 rng(1616);
+  for (ColourMode mode : kModes)
+    for (const bool wide : {false, true}) {
+      Emulator em(wide ? 90 : Screen::kCols, wide ? 30 : Screen::kRows);
+      TerminalState st;
+      st.wide = wide;
+      Screen s = sampleScreen();
+      for (int round = 0; round < 300; ++round) {
+        const int row = 1 + static_cast<int>(rng() % 25);
+        const int slide = static_cast<int>(rng() % 9) - 4;  // -4..4 columns
+        const int from = 1 + static_cast<int>(rng() % 40);
+        const int to = from + 8 + static_cast<int>(rng() % static_cast<unsigned>(72 - from));
+        if (round % 3 == 0) {  // fresh text to slide, some of it in another colour
+          s.window(1, 1, 80, 25);
+          s.gotoXY(1, row);
+          s.textColor(static_cast<int>(rng() % 16));
+          s.textBackground(static_cast<int>(rng() % 8));
+          std::string t;
+          for (int k = 0; k < 80; ++k) t += static_cast<char>(rng() % 4 ? 33 + rng() % 90 : ' ');
+          s.write(t.substr(0, 79));
+        }
+        const Screen before = s;
+        for (int x = from; x <= to; ++x) {
+          const int src = x + slide;
+          if (src >= 1 && src <= Screen::kCols) s.at(x, row) = before.at(src, row);
+        }
+        if (rng() % 2) s.at(to, row).ch = static_cast<std::uint8_t>('0' + rng() % 10);
+        const int cc = 1 + static_cast<int>(rng() % 80), cr = 1 + static_cast<int>(rng() % 25);
+        em.feed(renderFrame(st, s, cc, cr, mode));
+        ASSERT_EQ(em.differenceFrom(s), "")
+            << "round " << round << ", " << modeName(mode) << (wide ? ", wide" : "");
+        ASSERT_EQ(em.cursor(), std::make_pair(cc, cr)) << "round " << round;
+        if (!wide) continue;
+        for (int r = 1; r <= 30; ++r)
+          for (int c = r <= Screen::kRows ? Screen::kCols + 1 : 1; c <= 90; ++c)
+            ASSERT_EQ(em.at(c, r).bg, -1) << "margin " << c << "," << r << " round " << round;
+      }
+    }
+}
+
+// A field scrolling under the typing moves its text in place: far fewer
+// bytes than writing the field again.
+TEST(Renderer, AFieldScrollingUnderTheTypingIsSlidNotRewritten) {
+  for (ColourMode mode : kModes) {
+    Emulator em;
+    TerminalState st;
+    Screen s = sampleScreen();
+    selectPanel(s, Panel::PromptLine);
+    s.write("Current - A B C D E F G-F1 E1 D1 C1 B1 A1 = 2.4 2.2 1");
+    em.feed(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode));
+    Screen slid = s;
+    for (int x = 2; x < 54; ++x) slid.at(x, 25) = s.at(x + 1, 25);
+    slid.at(54, 25).ch = '.';
+    const std::string bytes = renderFrame(st, slid, 55, 25, mode);
+    em.feed(bytes);
+    EXPECT_EQ(em.differenceFrom(slid), "") << modeName(mode);
+    EXPECT_LT(bytes.size(), 30u) << modeName(mode);
+  }
+}
+
 // What the byte savings rest on, as behaviour a user notices on a slow
 // line: typing echoes only the character, an unchanged frame costs nothing.
 TEST(Renderer, TypingAtTheCursorSendsTheCharacterAlone) {
