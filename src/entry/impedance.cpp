@@ -63,6 +63,10 @@ void enterReflection(Session& s, double& Rs, double& Xs) {
     readValue(s, m, -100, 100, "  Magnitude = ");
     if (m == 0) m = 1e-06;
     if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
+    // A magnitude below the stand-in for a typed zero is zero for every
+    // purpose; taken as it is, its reactance of a few 1e-300 Ohm would make
+    // the parallel form and C4's reactance overflow.
+    if (std::fabs(m) < 1e-06) m = std::copysign(1e-06, m);
     // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
     // no finite impedance at all.
     if (std::fabs(m) != 1) break;

@@ -39,9 +39,9 @@ void showC4(Session& s) {
     s.writeLn(" Cap.C4 Not Used!");
     return;
   }
-  s.writeLn(" C4 = " + fixed(st.C4 * 1e12, 4, 1) + " pF");
+  s.writeLn(" C4 = " + fitted(st.C4 * 1e12, 4, 1, 10) + " pF");
   s.textColor(3);
-  s.writeLn(" Xc4 = " + fixed(1 / (st.omega * st.C4), 4, 1) + " Ohm");
+  s.writeLn(" Xc4 = " + fitted(1 / (st.omega * st.C4), 4, 1, 9) + " Ohm");
   double Ls4 = 0;
   readValue(s, Ls4, 0, 1e12, " Stray Induct. of Cap. C4 (nH) : ");
   const double C4com = strayCorrected(st.C4, Ls4, st.omega);
@@ -58,8 +58,8 @@ namespace net {
 
 void writeCompensationFigures(Session& s, double Qm, double qd) {
   selectPanel(s, Panel::Panel12);
-  s.write(" Qrl = " + fixed(s.st.Qrl, 5, 1) + ",   Qm =" + fixed(Qm, 5, 1) +
-          ",   Qd = " + fixed(qd, 5, 1));
+  s.write(" Qrl = " + fitted(s.st.Qrl, 5, 1, 5) + ",   Qm =" + fitted(Qm, 5, 1, 5) +
+          ",   Qd = " + fitted(qd, 5, 1, 5));
 }
 
 double compensateDeviceAgainst(Session& s, double Rmatch) {

@@ -41,8 +41,8 @@ void requirePositive(Session& s, std::initializer_list<double> resistances) {
 
 void writeQFigures(Session& s, double Qrl, double Qm, double Qd) {
   selectPanel(s, Panel::Panel12);
-  s.write(" Qrl = " + fixed(Qrl, 5, 1) + ",  Qm = " + fixed(Qm, 5, 1) +
-          ",  Qd = " + fixed(Qd, 5, 1));
+  s.write(" Qrl = " + fitted(Qrl, 5, 1, 5) + ",  Qm = " + fitted(Qm, 5, 1, 5) +
+          ",  Qd = " + fitted(Qd, 5, 1, 5));
 }
 
 void writeWorkingQ(Session& s, double Q, int width) {
