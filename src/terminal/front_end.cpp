@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -77,18 +79,27 @@ int runBatch(const ComposerFor& reportFor) {
                      [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
   s.keys = &keys;
   s.now = systemNow;
+  // A reader that goes away shows as EPIPE on the next write, not a signal.
+  ::signal(SIGPIPE, SIG_IGN);
   try {
-    const int code = runProgram(s, dataSearchPath());
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
-    return code;
-  } catch (const InputExhausted&) {
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
-    std::fputs("zarvolin: input ended before the program did\n", stderr);
-    return kExitInputEnded;
-  } catch (const DataFileError& e) {
-    writeAll(STDOUT_FILENO, batchPage(s.screen));
-    std::fprintf(stderr, "%s\n", e.what());
-    return e.exitCode;
+    try {
+      const int code = runProgram(s, dataSearchPath());
+      writePage(STDOUT_FILENO, batchPage(s.screen));
+      return code;
+    } catch (const InputExhausted&) {
+      writePage(STDOUT_FILENO, batchPage(s.screen));
+      std::fputs("zarvolin: input ended before the program did\n", stderr);
+      return kExitInputEnded;
+    } catch (const DataFileError& e) {
+      writePage(STDOUT_FILENO, batchPage(s.screen));
+      std::fprintf(stderr, "%s\n", e.what());
+      return e.exitCode;
+    }
+  } catch (const OutputFailed& e) {
+    if (e.error == EPIPE) return kExitReaderGone;
+    std::fprintf(stderr, "zarvolin: cannot write the screen to standard output: %s\n",
+                 std::strerror(e.error));
+    return kExitOutputFailed;
   }
 }
 
@@ -117,6 +128,9 @@ int runFrontEnd(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 64;
   }
+  // A file-size limit makes a write fail with EFBIG, reported like any other
+  // failed write, instead of killing the program with a half-written file.
+  ::signal(SIGXFSZ, SIG_IGN);
   try {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) return runBatch(designReport);
     return runTerminal(designReport);
