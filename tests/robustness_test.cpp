@@ -9,6 +9,7 @@
 
 #include "control/data_tables.h"
 #include "control/main_loop.h"
+#include "session_fuzz/session_fuzzer.h"
 #include "terminal/key_decoder.h"
 
 namespace zv {
@@ -78,6 +79,14 @@ TEST(Robustness, RandomKeyStreamsNeverCrashOrShowNanOrInf) {
     k.check();
     ASSERT_TRUE(k.bad.empty()) << "seed " << seed << ":\n" << k.bad;
   }
+}
+
+TEST(Robustness, TheFaultCheckSeesWhatItLooksFor) {
+  const std::pair<const char*, bool> cases[] = {
+      {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true}, {"Xc4 =  (?) Ohm", true},
+      {" BW=1234567890123.4 MHz", true},   {" L = -inf nH", true}, {" 12.3 456789.0123", false},
+  };
+  for (const auto& [text, bad] : cases) EXPECT_EQ(!fuzz::faultIn(text).empty(), bad) << text;
 }
 
 }  // namespace

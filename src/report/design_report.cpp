@@ -5,10 +5,19 @@
 #include "report/charts.h"
 #include "report/e_series.h"
 #include "screen/format.h"
+#include "screen/screen.h"
 
 namespace zv::report {
 
 namespace {
+
+// Text the program keeps as typed or as shown (CP437: a mu is 0xE6, the
+// degree sign 0xF8), escaped for the page in UTF-8 as the screen copy is.
+std::string typedText(const std::string& cp437) {
+  std::string utf8;
+  for (char c : cp437) appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return htmlEscape(utf8);
+}
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -87,12 +96,12 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + htmlEscape(rec.loadName) + ")") +
+  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
                   " as entered",
               impedance(rec.loadEntered)});
   out += row({"Load as the network used it",
               impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + htmlEscape(rec.devName) + ")") +
+  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
                   " as entered",
               impedance(rec.devEntered)});
   out += row({"Device as the network used it",
@@ -126,9 +135,9 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   }
   out += "</table>\n";
   if (rec.realisation) {
-    out += "<h3>" + htmlEscape(rec.realisation->kind) + "</h3>\n<table>\n";
+    out += "<h3>" + typedText(rec.realisation->kind) + "</h3>\n<table>\n";
     for (const auto& [label, value] : rec.realisation->figures)
-      out += row({htmlEscape(label), htmlEscape(value)});
+      out += row({typedText(label), typedText(value)});
     out += "</table>\n";
   }
   out +=
