@@ -84,7 +84,7 @@ TEST(Robustness, RandomKeyStreamsNeverCrashOrShowNanOrInf) {
 TEST(Robustness, TheFaultCheckSeesWhatItLooksFor) {
   const std::pair<const char*, bool> cases[] = {
       {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true}, {"Xc4 =  (?) Ohm", true},
-      {" BW=1234567890123.4 MHz", true},   {" L = -inf nH", true}, {" 12.3 456789.0123", false},
+      {" BW=123456789012345.6 MHz", true},   {" L = -inf nH", true}, {" 12.3 456789.0123", false},
   };
   for (const auto& [text, bad] : cases) EXPECT_EQ(!fuzz::faultIn(text).empty(), bad) << text;
 }

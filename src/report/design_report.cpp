@@ -118,7 +118,10 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     std::string x, value, stray = "&ndash;", corrected = "&ndash;";
     if (isCapacitor(e.kind)) {
       const double c = presentedCapacitance(e.value, e.strayH, w);
-      x = std::isinf(e.value) ? "0.000 &Omega;" : fixed(-1 / (w * c), 0, 3) + " &Omega;";
+      // No capacitance at all is an open circuit.
+      x = std::isinf(e.value) ? "0.000 &Omega;"
+          : c == 0            ? "open"
+                              : fixed(-1 / (w * c), 0, 3) + " &Omega;";
       value = std::isinf(e.value) ? "short" : engineering(c, "F");
       if (e.strayH > 0) {
         stray = engineering(e.strayH, "H");

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> data{std::string(ZV_SOURCE_DIR) + "/data"};
   long keys = 0, prompts = 0, reports = 0;
   std::set<std::string> questions;
+  long faults = 0;
   for (long i = 0; i < sessions; ++i) {
     const unsigned seed = first + static_cast<unsigned>(i);
     gSeed = static_cast<std::sig_atomic_t>(seed);
@@ -41,7 +42,16 @@ int main(int argc, char** argv) {
     questions.insert(o.questions.begin(), o.questions.end());
     if (!o.problem.empty()) {
       std::printf("FAULT in session seed %u after %ld keys: %s\n", seed, o.keys, o.problem.c_str());
-      return 1;
+      std::printf("keys (printf form): '");
+      for (unsigned char c : o.typed) {
+        if (c >= 32 && c < 127 && c != '\\' && c != '\'' && c != '%')
+          std::putchar(c);
+        else
+          std::printf("\\%03o", c);
+      }
+      std::printf("'\n");
+      if (!std::getenv("ZV_FUZZ_GO_ON")) return 1;  // go on: to list every fault of a run
+      ++faults;
     }
     if ((i + 1) % 1000 == 0) {
       std::printf("%ld sessions, %ld keys, %ld prompts, %ld reports\n", i + 1, keys, prompts, reports);
@@ -49,6 +59,10 @@ int main(int argc, char** argv) {
     }
   }
   ::alarm(0);
+  if (faults) {
+    std::printf("%ld sessions with a fault\n", faults);
+    return 1;
+  }
   if (std::getenv("ZV_FUZZ_QUESTIONS"))
     for (const std::string& q : questions) std::printf("  %s\n", q.c_str());
   std::printf(

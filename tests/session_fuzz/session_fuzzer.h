@@ -25,11 +25,14 @@ struct Outcome {
   std::string problem;  // empty: the session was sound
   long keys = 0, prompts = 0, reports = 0;
   std::set<std::string> questions;  // the distinct questions met, for coverage
+  std::string typed;                 // the keys, to replay a fault in batch use
 };
 
 // The first fault a text shows, or empty: "nan"/"inf" as words, the
-// formatter's non-finite mark, or a run of 13 or more digits (no field of
-// the program is that wide, so such a run is a figure spilling over).
+// formatter's non-finite mark, or a run of `kLongest` or more digits (the
+// widest figure a field of the screen holds is a typed 1e12 with a decimal,
+// 15 characters; anything longer is a figure spilling over its field).
+inline constexpr std::size_t kLongest = 16;
 inline std::string faultIn(const std::string& text) {
   std::string lower = text;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -41,9 +44,15 @@ inline std::string faultIn(const std::string& text) {
       if ((at == 0 || !letter(at - 1)) && !letter(at + word.size())) return word;
   if (lower.find("(?)") != std::string::npos) return "(?)";
   std::size_t run = 0;
-  for (char c : lower) {
+  for (std::size_t i = 0; i < lower.size(); ++i) {
+    const char c = lower[i];
     run = (std::isdigit(static_cast<unsigned char>(c)) || c == '.') ? run + 1 : 0;
-    if (run >= 13) return "a figure of 13 or more digits";
+    if (run >= kLongest) {
+      const std::size_t from = lower.rfind('\n', i), to = lower.find('\n', i);
+      const std::size_t a = from == std::string::npos ? 0 : from + 1;
+      return "a figure of 16 or more digits (" +
+             text.substr(a, (to == std::string::npos ? text.size() : to) - a) + ")";
+    }
   }
   return {};
 }
@@ -58,6 +67,7 @@ class FuzzKeyboard : public Keyboard {
     ++out.keys;
     // As batch use reads its bytes: a line feed is Return, DEL Backspace.
     const int k = static_cast<unsigned char>(queue_[pos_++]);
+    out.typed += static_cast<char>(k);
     return k == '\n' ? key::kReturn : k == 127 ? key::kBackspace : k;
   }
   Outcome out;
@@ -79,8 +89,12 @@ class FuzzKeyboard : public Keyboard {
     if (pick(60) == 0) {
       ++out.reports;
       if (auto files = report::designReportFiles(s_, "fuzz", "<pre></pre>")) {
+        // The netlist's values are SPICE numbers of any length; the page's
+        // table cells have no fixed width: both are checked for non-finite
+        // values alone.
         const std::string body = files->html + files->netlist;
-        if (std::string f = faultIn(body); !f.empty()) out.problem = f + " in the report:\n" + body;
+        if (std::string f = faultIn(body); !f.empty() && f.find("digits") == std::string::npos)
+          out.problem = f + " in the report:\n" + body;
       }
     }
   }
