@@ -82,7 +82,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
       const DeviceCompensation dc = compensateWithC3(st.devRp, st.devXp, st.omega);
       s.writeLn(" C3 = " + fixed(dc.C3 * 1e12, 4, 1) + " pF");
       s.textColor(2);
-      s.writeLn(" Xc3 = " + fixed(Xc3, 4, 1) + " Ohm");
+      s.writeLn(" Xc3 = " + fitted(Xc3, 4, 1, 9) + " Ohm");
       st.devXp = dc.devXp;
       st.devXs = dc.devXs;
       st.devRs = dc.devRs;

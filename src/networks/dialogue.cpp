@@ -9,7 +9,9 @@
 namespace zv::net {
 
 std::string shown(double v, int width, int decimals) {
-  if (std::isfinite(v)) return fixed(v, width, decimals);
+  // Four characters beyond the field's width before a figure takes a form
+  // that fits: a row of two figures then still ends inside its panel.
+  if (std::isfinite(v)) return fitted(v, width, decimals, width + 4);
   const std::string dashes = "---";
   return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
 }

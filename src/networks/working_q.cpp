@@ -59,7 +59,7 @@ void chooseWorkingQ(Session& s) {
   for (;;) {
     const double Q0 = std::max({st.Qm, qd, st.Qrl});
     selectPanel(s, Panel::MessageLine);
-    s.write(" Minim. Working Q = " + fixed(Q0, 4, 1));
+    s.write(" Minim. Working Q = " + fitted(Q0, 4, 1, 10));
     readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
     if (st.workingQ > st.Qm) break;
     net::writeCompensationFigures(s, st.Qm, qd);
