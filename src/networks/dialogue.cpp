@@ -51,7 +51,7 @@ void writeWorkingQ(Session& s, double Q, int width) {
   selectPanel(s, Panel::Panel12);
   s.gotoXY(9, 2);
   s.textColor(13);
-  s.write(" Working Q = " + fixed(Q, width, 1));
+  s.write(" Working Q = " + fitted(Q, width, 1, 15));
 }
 
 }  // namespace zv::net

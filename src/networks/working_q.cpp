@@ -79,7 +79,7 @@ void showCtCcBlock(Session& s) {
   const double Ct = 1 / (w * st.netX3), Cc = 1 / (w * st.netX4);
   selectPanel(s, Panel::Panel14);
   s.clrScr();
-  s.writeLn(" L = " + fixed(st.L * 1e9, 3, 1) + " nH");
+  s.writeLn(" L = " + fitted(st.L * 1e9, 3, 1, 10) + " nH");
   capacitorRows(s,
                 {" Ct = ", " pF, Cc = ", " Xct = ", " Ohm   Xcc = ",
                  " Stray Induct. of Ct,Cc (nH) : ", "nH:Ct(c)=", "pF, Cc(c)="},

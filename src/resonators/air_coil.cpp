@@ -98,10 +98,10 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
     line(" Inner Dia. D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
     line(" Coil Len.  l=", "Coil length l", fixed(e.len, 3, 1), " mm");
-    line(" Turns Num. n=", "Turns n", fixed(w.n, 4, 1), "");
+    line(" Turns Num. n=", "Turns n", fitted(w.n, 4, 1, 9), "");
     line(" Wire Diam. d=", "Wire diameter d",
-         fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1), "mm");
-    line(" (Close W.) d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
+         fitted(w.pitch / 2, 3, 1, 5) + "-" + fitted(w.pitch / 1.6, 3, 1, 5), "mm");
+    line(" (Close W.) d=", "Wire diameter d (close wound)", fitted(w.pitch, 3, 1, 9), " mm");
     if (st.networkKey == 'c')
       line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
 
