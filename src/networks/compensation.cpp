@@ -49,7 +49,7 @@ void showC4(Session& s) {
   selectPanel(s, Panel::LeftBlock);
   s.gotoXY(1, 3);
   if (Ls4 > 0) {
-    s.writeLn(" Lstray = " + fixed(Ls4, 1, 1) + " nH:");
+    s.writeLn(" Lstray = " + fitted(Ls4, 1, 1, 6) + " nH:");
     s.write(" C4(com)= " + net::shown(C4com * 1e12, 5, 1) + " pF");
   }
 }
@@ -94,7 +94,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
       if (st.Lstray > 0) {
         selectPanel(s, Panel::MidBlock);
         s.gotoXY(1, 3);
-        s.writeLn(" Lstray = " + fixed(st.Lstray, 1, 1) + " nH: ");
+        s.writeLn(" Lstray = " + fitted(st.Lstray, 1, 1, 6) + " nH: ");
         s.write(" C3(com)= " + shown(st.C3com * 1e12, 5, 1) + " pF");
       }
       st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));

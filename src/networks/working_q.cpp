@@ -43,7 +43,7 @@ void capacitorRows(Session& s, const BlockLabels& lb, double C1, double C2, doub
   if (st.Lstray > 0) {
     selectPanel(s, Panel::Panel14);
     s.gotoXY(1, 4);
-    s.write(" " + fixed(st.Lstray, 1, 1) + lb.corr1 + net::shown(st.Ccomp1 * 1e12, 3, 1) +
+    s.write(" " + fitted(st.Lstray, 1, 1, 6) + lb.corr1 + net::shown(st.Ccomp1 * 1e12, 3, 1) +
             lb.corr2 + net::shown(st.Ccomp2 * 1e12, 3, 1) + "pF");
   }
   if (undefined || !net::allFinite({st.Ccomp1, st.Ccomp2})) net::noteNotNeeded(s);
@@ -97,7 +97,8 @@ void showWidebandBlock(Session& s) {
   const double C1 = 1 / (w * st.netX2), C2 = 1 / (w * st.netX4);
   selectPanel(s, Panel::Panel14);
   s.clrScr();
-  s.writeLn(" L1 = " + fixed(st.L1 * 1e9, 3, 1) + " nH, L2 = " + fixed(st.L2 * 1e9, 3, 1) + " nH");
+  s.writeLn(" L1 = " + fitted(st.L1 * 1e9, 3, 1, 10) + " nH, L2 = " + fitted(st.L2 * 1e9, 3, 1, 10) +
+            " nH");
   capacitorRows(s,
                 {" C1 = ", " pF, C2 = ", " Xc1 = ", " Ohm   Xc2 = ",
                  " Stray Induct. of C1,C2 (nH) : ", "nH:C1(c)=", "pF, C2(c)="},

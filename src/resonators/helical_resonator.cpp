@@ -80,7 +80,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     line(" Shield Inner Lenght = ", "Shield inner length", fixed(Hs, 3, 1), " mm");
     line(" Coil  Mean  Diam. = ", "Coil mean diameter", fixed(h.d, 3, 1), " mm");
     line(" Coil Lenght = ", "Coil length", fixed(h.b, 3, 1), " mm");
-    line(" Helix Turns Numb. = ", "Turns", fixed(h.N, 3, 1), "");
+    line(" Helix Turns Numb. = ", "Turns", fitted(h.N, 3, 1, 9), "");
     line(" Helix Wire Diam. = ", "Wire diameter",
          fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
     if (st.networkKey == 'c')
