@@ -81,6 +81,14 @@ TEST(Robustness, RandomKeyStreamsNeverCrashOrShowNanOrInf) {
   }
 }
 
+// A few hundred prompt-aware sessions; tests/session_fuzz runs many more.
+TEST(Robustness, PromptAwareSessionsShowOnlySoundFigures) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    const fuzz::Outcome o = fuzz::fuzzSession(seed, 400, kData);
+    ASSERT_TRUE(o.problem.empty()) << "seed " << seed << ": " << o.problem;
+  }
+}
+
 TEST(Robustness, TheFaultCheckSeesWhatItLooksFor) {
   const std::pair<const char*, bool> cases[] = {
       {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true}, {"Xc4 =  (?) Ohm", true},

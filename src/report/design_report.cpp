@@ -121,6 +121,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       // No capacitance at all is an open circuit.
       x = std::isinf(e.value) ? "0.000 &Omega;"
           : c == 0            ? "open"
+          : !std::isfinite(c) ? "&ndash;"
                               : fixed(-1 / (w * c), 0, 3) + " &Omega;";
       value = std::isinf(e.value) ? "short" : engineering(c, "F");
       if (e.strayH > 0) {

@@ -75,14 +75,14 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
                     const std::string& value, const std::string& unit, bool end = true) {
       note.show(s, screenLabel, noteLabel, value, unit, end);
     };
-    line(" Inductance L = ", "Inductance L", fixed(L * 1000000000, 3, 1), " nH");
+    line(" Inductance L = ", "Inductance L", fitted(L * 1000000000, 3, 1, 10), " nH");
     line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fixed(Ds, 3, 1), " mm");
     line(" Shield Inner Lenght = ", "Shield inner length", fixed(Hs, 3, 1), " mm");
     line(" Coil  Mean  Diam. = ", "Coil mean diameter", fixed(h.d, 3, 1), " mm");
     line(" Coil Lenght = ", "Coil length", fixed(h.b, 3, 1), " mm");
     line(" Helix Turns Numb. = ", "Turns", fitted(h.N, 3, 1, 9), "");
     line(" Helix Wire Diam. = ", "Wire diameter",
-         fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
+         fitted(h.pitch / 2, 3, 1, 6) + "-" + fitted(h.pitch / 1.6, 3, 1, 6), " mm");
     if (st.networkKey == 'c')
       line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "", false);
 
