@@ -1,5 +1,6 @@
 // The binary's command line, batch use and data-file errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +128,15 @@ TEST_F(Cli, AReaderThatGoesAwayEndsTheRunQuietly) {
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 141);
   EXPECT_EQ(fs::file_size(err), 0u);
+}
+
+// A FIFO under a table's name would block the start for ever if opened
+// blocking; it is refused at once, named, with code 100.
+TEST_F(Cli, AFifoUnderADataFilesNameIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "zarvolq.dat").c_str(), 0600), 0);
+  Result r = run("", "x", dir);
+  EXPECT_EQ(r.rc, 100);
+  EXPECT_NE(r.err.find("zarvolq.dat is not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, AShortDataFileInTheCurrentFolderStopsTheProgram) {
