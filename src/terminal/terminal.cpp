@@ -319,6 +319,13 @@ int runTerminal(const ComposerFor& reportFor) {
   std::string report;
   {
     TerminalGuard guard(realSys(), STDIN_FILENO, STDOUT_FILENO);
+    // Started in the background (`zarvolin &`): the terminal is the shell's
+    // until the program is brought to the front; stop as a program that
+    // writes to it would (the SIGTTOU that tcsetattr no longer raises).
+    while (!realSys().foreground(STDIN_FILENO)) {
+      ::raise(SIGTTOU);
+      ::usleep(200000);
+    }
     if (!guard.enter()) return runBatch(reportFor);
     const CaptureComposer compose = reportFor ? reportFor(s) : CaptureComposer{};
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, s.screen, guard, mode,

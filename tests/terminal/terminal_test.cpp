@@ -303,6 +303,21 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   ASSERT_TRUE(waitFor("SHELL> ", mark));
   run.send("echo rc=$?\r");
   EXPECT_TRUE(waitFor("rc=130", mark));
+  // Started in the background it waits, stopped, without touching the
+  // terminal, and takes it when brought to the front.
+  mark = run.out.size();
+  run.send("bash '" + script + "' &\r");
+  run.drain(500);
+  run.send("jobs\r");
+  run.drain(300);
+  EXPECT_EQ(run.out.find("\x1b[?1049h", mark), std::string::npos);
+  EXPECT_NE(run.out.find("Stopped", mark), std::string::npos) << run.out.substr(mark);
+  mark = run.out.size();
+  run.send("fg\r");
+  EXPECT_TRUE(waitFor("\x1b[?1049h", mark));
+  EXPECT_TRUE(waitFor("\x1b[?25h", mark));
+  run.send("\x03");
+  run.drain(200);
   run.send("exit\r");
   run.wait();
   std::filesystem::remove_all(dir);
