@@ -96,8 +96,8 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
       note.show(s, screenLabel, noteLabel, value, unit);
     };
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
-    line(" Inner Dia. D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
-    line(" Coil Len.  l=", "Coil length l", fixed(e.len, 3, 1), " mm");
+    line(" Inner Dia. D=", "Inner diameter D", fitted(e.D, 3, 1, 9), " mm");
+    line(" Coil Len.  l=", "Coil length l", fitted(e.len, 3, 1, 9), " mm");
     line(" Turns Num. n=", "Turns n", fitted(w.n, 4, 1, 9), "");
     line(" Wire Diam. d=", "Wire diameter d",
          fitted(w.pitch / 2, 3, 1, 5) + "-" + fitted(w.pitch / 1.6, 3, 1, 5), "mm");
@@ -112,7 +112,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     line(" Coil     Qu=", "Coil Qu", shown(Qcoil, 3, 1, undefined), "");
-    line(" Tun.Cap. Qu=", "Tuning capacitor Qu", fixed(QuCt, 3, 1), "");
+    line(" Tun.Cap. Qu=", "Tuning capacitor Qu", fitted(QuCt, 3, 1, 9), "");
     line(" Circuit  Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
     line(" Effic.   Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
     line(" (lumped) BW=", "Bandwidth (lumped)",
