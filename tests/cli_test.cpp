@@ -1,8 +1,10 @@
 // The binary's command line, batch use and data-file errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,53 @@ TEST_F(Cli, InputEndingFirstIsReportedWithCode3) {
   EXPECT_EQ(r.rc, 3);
   EXPECT_NE(r.err.find("input ended"), std::string::npos);
   EXPECT_NE(r.out.find("Load Name Or Type:"), std::string::npos);
+}
+
+TEST_F(Cli, ALoneNulByteIsIgnored) {
+  Result r = run("", std::string(" 14\0" "5\nL\nzs50\n0\nnnD\nzs0.1\n120\nnan0\n2000\n", 39), dir);
+  EXPECT_EQ(r.rc, 3);
+  EXPECT_NE(r.out.find("145.000 MHz"), std::string::npos) << r.out;
+}
+
+TEST_F(Cli, AFailedPageWriteStopsWithCode74AndSaysWhy) {
+  Result r = run("> /dev/full", " 145\n\x10\x10", dir);
+  EXPECT_EQ(r.rc, 74);
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+}
+
+// Standard output a pipe whose reader has already gone: the run ends at the
+// first page, quietly, with code 141.
+TEST_F(Cli, AReaderThatGoesAwayEndsTheRunQuietly) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);
+  const fs::path in = dir / "keys.bin", err = dir / "err.txt";
+  std::ofstream(in, std::ios::binary) << " 145\n\x10\x10\x10";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::freopen(in.c_str(), "rb", stdin);
+    ::freopen(err.c_str(), "wb", stderr);
+    ::dup2(out[1], 1);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 141);
+  EXPECT_EQ(fs::file_size(err), 0u);
+}
+
+// A FIFO under a table's name would block the start for ever if opened
+// blocking; it is refused at once, named, with code 100.
+TEST_F(Cli, AFifoUnderADataFilesNameIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "zarvolq.dat").c_str(), 0600), 0);
+  Result r = run("", "x", dir);
+  EXPECT_EQ(r.rc, 100);
+  EXPECT_NE(r.err.find("zarvolq.dat is not a regular file"), std::string::npos) << r.err;
 }
 
 TEST_F(Cli, AShortDataFileInTheCurrentFolderStopsTheProgram) {

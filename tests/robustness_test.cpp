@@ -9,6 +9,7 @@
 
 #include "control/data_tables.h"
 #include "control/main_loop.h"
+#include "session_fuzz/session_fuzzer.h"
 #include "terminal/key_decoder.h"
 
 namespace zv {
@@ -78,6 +79,22 @@ TEST(Robustness, RandomKeyStreamsNeverCrashOrShowNanOrInf) {
     k.check();
     ASSERT_TRUE(k.bad.empty()) << "seed " << seed << ":\n" << k.bad;
   }
+}
+
+// A few hundred prompt-aware sessions; tests/session_fuzz runs many more.
+TEST(Robustness, PromptAwareSessionsShowOnlySoundFigures) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    const fuzz::Outcome o = fuzz::fuzzSession(seed, 400, kData);
+    ASSERT_TRUE(o.problem.empty()) << "seed " << seed << ": " << o.problem;
+  }
+}
+
+TEST(Robustness, TheFaultCheckSeesWhatItLooksFor) {
+  const std::pair<const char*, bool> cases[] = {
+      {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true}, {"Xc4 =  (?) Ohm", true},
+      {" BW=123456789012345.6 MHz", true},   {" L = -inf nH", true}, {" 12.3 456789.0123", false},
+  };
+  for (const auto& [text, bad] : cases) EXPECT_EQ(!fuzz::faultIn(text).empty(), bad) << text;
 }
 
 }  // namespace

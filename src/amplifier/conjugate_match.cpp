@@ -51,7 +51,7 @@ void designConjugateMatch(Session& s) {
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
   s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') + " " +
-          fixed(st.K, 3, 4));
+          fitted(st.K, 3, 4, 10));
 
   int k = 0;
   do {

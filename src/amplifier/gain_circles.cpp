@@ -33,7 +33,7 @@ void designForGain(Session& s) {
   s.clrScr();
   s.writeLn(" Radius of Constant Gain Circles:");
   if (r) {
-    s.writeLn(" for Gain: " + fixed(G, 3, 1) + " dB = " + fixed(*r, 3, 3));
+    s.writeLn(" for Gain: " + fitted(G, 3, 1, 6) + " dB = " + fitted(*r, 3, 3, 9));
   } else {
     // Above MAG the circle shrinks to nothing; the design can still go on
     // from a load the user picks.

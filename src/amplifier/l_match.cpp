@@ -57,8 +57,8 @@ void designLMatch(Session& s) {
   s.clrScr();
   auto rows = [&](const LSection& sec, bool last) {
     if (sec.fault == LMatchFault::None) {
-      s.writeLn(" Ser. Cap. = " + fixed(sec.Cser * 1e12, 6, 1) + " pF");
-      s.write(" Shunt Ind. = " + fixed(sec.Lsh * 1e9, 6, 1) + " nH");
+      s.writeLn(" Ser. Cap. = " + fitted(sec.Cser * 1e12, 6, 1, 10) + " pF");
+      s.write(" Shunt Ind. = " + fitted(sec.Lsh * 1e9, 6, 1, 10) + " nH");
     } else {
       s.writeLn(" Ser. Cap. =   none");
       s.write(" Shunt Ind. =   none");

@@ -40,7 +40,7 @@ void showStabilityCircles(Session& s) {
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
   s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') +
-          fixed(st.K, 6, 3));
+          fitted(st.K, 6, 3, 9));
 
   selectPanel(s, Panel::HeadPanel);
   s.clrScr();

@@ -9,7 +9,9 @@
 namespace zv {
 
 std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
-  if (std::isfinite(v)) return fixed(v, width, decimals);
+  // Four characters beyond the field's width before a figure takes a form
+  // that fits: no row of the calculators leaves less.
+  if (std::isfinite(v)) return fitted(v, width, decimals, width + 4);
   undefined_.emplace_back(label);
   std::string text = "---";
   if (width > 3) text.insert(text.begin(), static_cast<std::size_t>(width - 3), ' ');

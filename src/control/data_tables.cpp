@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zv {
 
@@ -50,41 +52,75 @@ Real48 encodeReal48(double v) {
   return r;
 }
 
+std::vector<double> decodeTable(std::string_view bytes, std::size_t count,
+                                const std::string& path) {
+  std::vector<double> out;
+  out.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (bytes.size() < (k + 1) * 6)
+      throw DataFileError(100, "zarvolin: data file " + path + " is short: it holds " +
+                                   std::to_string(k) + " of the " + std::to_string(count) +
+                                   " 6-byte records needed");
+    Real48 rec{};
+    for (std::size_t i = 0; i < rec.size(); ++i)
+      rec[i] = static_cast<std::uint8_t>(bytes[k * 6 + i]);
+    const double v = decodeReal48(rec);
+    // A bandwidth factor is a ratio of two bandwidths of the same circuit:
+    // about 1 for short lines, a few near a quarter wave. A value far
+    // outside that is a damaged file, not a table, and would show blank or
+    // many-digit bandwidths much later.
+    if (!std::isfinite(v) || !(v >= kFactorMin && v <= kFactorMax)) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.6g", v);
+      throw DataFileError(100, "zarvolin: data file " + path + ": entry " + std::to_string(k + 1) +
+                                   " is " + text + ", not a bandwidth factor between 0.1 and 1000");
+    }
+    out.push_back(v);
+  }
+  return out;
+}
+
 std::vector<double> readTableFile(const std::vector<std::string>& dirs, const std::string& name,
                                   std::size_t count) {
   std::string looked;
   for (const std::string& dir : dirs) {
     const std::string path = dir.empty() ? name : dir + "/" + name;
     looked += "\n  " + path;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    // Opened without blocking (a FIFO or a device under the name must not
+    // hang the start), then the opened file itself is checked.
+    int fd;
+    do {
+      fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       const int err = errno;
       throw DataFileError(err, "zarvolin: cannot open data file " + path + ": " + std::strerror(err));
     }
-    std::vector<double> out;
-    out.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-      Real48 rec{};
-      const std::size_t got = std::fread(rec.data(), 1, rec.size(), f);
-      if (got != rec.size()) {
-        const bool err = std::ferror(f) != 0;
+    struct stat sb {};
+    if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+      ::close(fd);
+      throw DataFileError(100, "zarvolin: data file " + path + " is not a regular file");
+    }
+    std::string bytes;
+    const std::size_t want = count * 6;
+    bytes.resize(want);
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(fd, bytes.data() + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
         const int code = errno;
-        std::fclose(f);
-        if (err)
-          throw DataFileError(code, "zarvolin: error reading data file " + path + ": " +
-                                        std::strerror(code));
-        throw DataFileError(100, "zarvolin: data file " + path + " is short: it holds " +
-                                     std::to_string(k) + " of the " + std::to_string(count) +
-                                     " 6-byte records needed");
+        ::close(fd);
+        throw DataFileError(code, "zarvolin: error reading data file " + path + ": " +
+                                      std::strerror(code));
       }
-      out.push_back(decodeReal48(rec));
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
     }
-    if (std::fclose(f) != 0) {
-      const int code = errno;
-      throw DataFileError(code, "zarvolin: error closing data file " + path);
-    }
-    return out;
+    ::close(fd);
+    bytes.resize(got);
+    return decodeTable(bytes, count, path);
   }
   throw DataFileError(2, "zarvolin: data file " + name + " not found; looked in:" + looked);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zv {
@@ -24,11 +25,22 @@ inline constexpr const char* kTableHFile = "zarvolh.dat";
 
 // A data file that could not be read: the exit code (2 not found, 100 read
 // past the end, else the system's error number) and a report that names the
-// file and every place looked.
+// file and every place looked. What is not a regular file is refused with
+// code 100 like a short one.
 struct DataFileError : std::runtime_error {
   DataFileError(int code, const std::string& what) : std::runtime_error(what), exitCode(code) {}
   int exitCode;
 };
+
+// The range a bandwidth factor of the tables must lie in.
+inline constexpr double kFactorMin = 0.1;  // as the report of a refusal says
+inline constexpr double kFactorMax = 1000;
+
+// The first `count` records of a table file's bytes (named `path` in the
+// report); throws DataFileError (code 100) when it is short or an entry is
+// no bandwidth factor: zero, negative, or outside kFactorMin..kFactorMax.
+std::vector<double> decodeTable(std::string_view bytes, std::size_t count,
+                                const std::string& path);
 
 // Reads `count` records of the named file from the first folder of `dirs`
 // that holds it.

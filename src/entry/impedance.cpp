@@ -20,7 +20,10 @@ void parallelToSeries(double Rp, double Xp, double& Rs, double& Xs) {
 }
 
 void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
-  const double D = (m * m + 1) - 2 * m * std::cos(phi);
+  // |1 - G|^2 = (m^2 + 1) - 2m cos(phi), written as (m - 1)^2 + 4m sin^2(phi/2)
+  // so that a magnitude near 1 at a phase near 0 does not cancel to zero.
+  const double h = std::sin(phi / 2);
+  const double D = (m - 1) * (m - 1) + 4 * m * h * h;
   Rs = ((1 - m * m) * 50) / D;
   Xs = ((2 * m * std::sin(phi)) * 50) / D;
 }
@@ -64,6 +67,10 @@ void enterReflection(Session& s, double& Rs, double& Xs) {
     readValue(s, m, -100, 100, "  Magnitude = ");
     if (m == 0) m = kTypedZero;
     if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
+    // A magnitude below the stand-in for a typed zero is zero for every
+    // purpose; taken as it is, its reactance of a few 1e-300 Ohm would make
+    // the parallel form and C4's reactance overflow.
+    if (std::fabs(m) < 1e-06) m = std::copysign(1e-06, m);
     // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
     // no finite impedance at all.
     if (std::fabs(m) != 1) break;
@@ -79,8 +86,8 @@ void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs)
   phi = phi * 3.141592654 / 180;
   reflectionToSeries(m, phi, Rs, Xs);
   selectPanel(s, Panel::ImpedanceLine);
-  s.write(" Z = " + fixed(Rs, 8, 1) + " " + (Xs < 0 ? "-" : "+") + " j " + fixed(std::fabs(Xs), 8, 1) +
-          " ohm");
+  s.write(" Z = " + fitted(Rs, 8, 1, 10) + " " + (Xs < 0 ? "-" : "+") + " j " +
+          fitted(std::fabs(Xs), 8, 1, 10) + " ohm");
 }
 
 }  // namespace zv

@@ -39,9 +39,9 @@ void showC4(Session& s) {
     s.writeLn(" Cap.C4 Not Used!");
     return;
   }
-  s.writeLn(" C4 = " + fixed(st.C4 * 1e12, 4, 1) + " pF");
+  s.writeLn(" C4 = " + fitted(st.C4 * 1e12, 4, 1, 10) + " pF");
   s.textColor(3);
-  s.writeLn(" Xc4 = " + fixed(1 / (st.omega * st.C4), 4, 1) + " Ohm");
+  s.writeLn(" Xc4 = " + fitted(1 / (st.omega * st.C4), 4, 1, 9) + " Ohm");
   double Ls4 = 0;
   readValue(s, Ls4, 0, 1e12, " Stray Induct. of Cap. C4 (nH) : ");
   const double C4com = strayCorrected(st.C4, Ls4, st.omega);
@@ -49,7 +49,7 @@ void showC4(Session& s) {
   selectPanel(s, Panel::LeftBlock);
   s.gotoXY(1, 3);
   if (Ls4 > 0) {
-    s.writeLn(" Lstray = " + fixed(Ls4, 1, 1) + " nH:");
+    s.writeLn(" Lstray = " + fitted(Ls4, 1, 1, 6) + " nH:");
     s.write(" C4(com)= " + net::shown(C4com * 1e12, 5, 1) + " pF");
   }
 }
@@ -58,8 +58,8 @@ namespace net {
 
 void writeCompensationFigures(Session& s, double Qm, double qd) {
   selectPanel(s, Panel::Panel12);
-  s.write(" Qrl = " + fixed(s.st.Qrl, 5, 1) + ",   Qm =" + fixed(Qm, 5, 1) +
-          ",   Qd = " + fixed(qd, 5, 1));
+  s.write(" Qrl = " + fitted(s.st.Qrl, 5, 1, 5) + ",   Qm =" + fitted(Qm, 5, 1, 5) +
+          ",   Qd = " + fitted(qd, 5, 1, 5));
 }
 
 double compensateDeviceAgainst(Session& s, double Rmatch) {
@@ -82,7 +82,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
       const DeviceCompensation dc = compensateWithC3(st.devRp, st.devXp, st.omega);
       s.writeLn(" C3 = " + fixed(dc.C3 * 1e12, 4, 1) + " pF");
       s.textColor(2);
-      s.writeLn(" Xc3 = " + fixed(Xc3, 4, 1) + " Ohm");
+      s.writeLn(" Xc3 = " + fitted(Xc3, 4, 1, 9) + " Ohm");
       st.devXp = dc.devXp;
       st.devXs = dc.devXs;
       st.devRs = dc.devRs;
@@ -94,7 +94,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
       if (st.Lstray > 0) {
         selectPanel(s, Panel::MidBlock);
         s.gotoXY(1, 3);
-        s.writeLn(" Lstray = " + fixed(st.Lstray, 1, 1) + " nH: ");
+        s.writeLn(" Lstray = " + fitted(st.Lstray, 1, 1, 6) + " nH: ");
         s.write(" C3(com)= " + shown(st.C3com * 1e12, 5, 1) + " pF");
       }
       st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));

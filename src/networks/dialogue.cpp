@@ -10,7 +10,9 @@
 namespace zv::net {
 
 std::string shown(double v, int width, int decimals) {
-  if (std::isfinite(v)) return fixed(v, width, decimals);
+  // Four characters beyond the field's width before a figure takes a form
+  // that fits: a row of two figures then still ends inside its panel.
+  if (std::isfinite(v)) return fitted(v, width, decimals, width + 4);
   const std::string dashes = "---";
   return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
 }
@@ -41,15 +43,15 @@ void requirePositive(Session& s, std::initializer_list<double> resistances) {
 
 void writeQFigures(Session& s, double Qrl, double Qm, double Qd) {
   selectPanel(s, Panel::Panel12);
-  s.write(" Qrl = " + fixed(Qrl, 5, 1) + ",  Qm = " + fixed(Qm, 5, 1) +
-          ",  Qd = " + fixed(Qd, 5, 1));
+  s.write(" Qrl = " + fitted(Qrl, 5, 1, 5) + ",  Qm = " + fitted(Qm, 5, 1, 5) +
+          ",  Qd = " + fitted(Qd, 5, 1, 5));
 }
 
 void writeWorkingQ(Session& s, double Q, int width) {
   selectPanel(s, Panel::Panel12);
   s.gotoXY(9, 2);
   s.textColor(13);
-  s.write(" Working Q = " + fixed(Q, width, 1));
+  s.write(" Working Q = " + fitted(Q, width, 1, 15));
 }
 
 }  // namespace zv::net

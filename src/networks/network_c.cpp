@@ -137,7 +137,7 @@ void designNetworkC(Session& s) {
     bool computed = true;
     if (r.designQPath) {
       selectPanel(s, Panel::MessageLine);
-      s.write(" Minim. Design Q = " + fixed(r.minDesignQ, 4, 1));
+      s.write(" Minim. Design Q = " + fitted(r.minDesignQ, 4, 1, 10));
       // A design Q of 0 leaves the inductor undefined (XL = Rp/Q).
       readNonZero(s, st.workingQ, 0, 1e12, " Design Q = ");
       clearMessage(s);

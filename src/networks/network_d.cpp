@@ -58,7 +58,7 @@ void designNetworkD(Session& s) {
     for (;;) {
       net::writeQFigures(s, st.Qrl, st.Qm, st.Qd);
       selectPanel(s, Panel::MessageLine);
-      s.write(" Minim. Working Q = " + fixed(st.Qm, 4, 1));
+      s.write(" Minim. Working Q = " + fitted(st.Qm, 4, 1, 10));
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }

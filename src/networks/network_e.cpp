@@ -76,7 +76,7 @@ void designNetworkE(Session& s) {
       net::writeQFigures(s, st.Qrl, st.Qm, st.Qd);
       const double Q0 = std::max({st.Qm, st.Qd, st.Qrl, Qexist});
       selectPanel(s, Panel::MessageLine);
-      s.write(" Minim. Working Q = " + fixed(Q0, 4, 1));
+      s.write(" Minim. Working Q = " + fitted(Q0, 4, 1, 10));
       readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
       if (st.workingQ > st.Qm) break;
     }

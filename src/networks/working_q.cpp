@@ -43,7 +43,7 @@ void capacitorRows(Session& s, const BlockLabels& lb, double C1, double C2, doub
   if (st.Lstray > 0) {
     selectPanel(s, Panel::Panel14);
     s.gotoXY(1, 4);
-    s.write(" " + fixed(st.Lstray, 1, 1) + lb.corr1 + net::shown(st.Ccomp1 * 1e12, 3, 1) +
+    s.write(" " + fitted(st.Lstray, 1, 1, 6) + lb.corr1 + net::shown(st.Ccomp1 * 1e12, 3, 1) +
             lb.corr2 + net::shown(st.Ccomp2 * 1e12, 3, 1) + "pF");
   }
   if (undefined || !net::allFinite({st.Ccomp1, st.Ccomp2})) net::noteNotNeeded(s);
@@ -59,7 +59,7 @@ void chooseWorkingQ(Session& s) {
   for (;;) {
     const double Q0 = std::max({st.Qm, qd, st.Qrl});
     selectPanel(s, Panel::MessageLine);
-    s.write(" Minim. Working Q = " + fixed(Q0, 4, 1));
+    s.write(" Minim. Working Q = " + fitted(Q0, 4, 1, 10));
     readValue(s, st.workingQ, 0, 1e12, " Working Q = ");
     if (st.workingQ > st.Qm) break;
     net::writeCompensationFigures(s, st.Qm, qd);
@@ -79,7 +79,7 @@ void showCtCcBlock(Session& s) {
   selectPanel(s, Panel::Panel14);
   s.clrScr();
   st.record.network.reset();  // the last results leave the screen
-  s.writeLn(" L = " + fixed(st.L * 1e9, 3, 1) + " nH");
+  s.writeLn(" L = " + fitted(st.L * 1e9, 3, 1, 10) + " nH");
   capacitorRows(s,
                 {" Ct = ", " pF, Cc = ", " Xct = ", " Ohm   Xcc = ",
                  " Stray Induct. of Ct,Cc (nH) : ", "nH:Ct(c)=", "pF, Cc(c)="},
@@ -98,7 +98,8 @@ void showWidebandBlock(Session& s) {
   selectPanel(s, Panel::Panel14);
   s.clrScr();
   st.record.network.reset();  // the last results leave the screen
-  s.writeLn(" L1 = " + fixed(st.L1 * 1e9, 3, 1) + " nH, L2 = " + fixed(st.L2 * 1e9, 3, 1) + " nH");
+  s.writeLn(" L1 = " + fitted(st.L1 * 1e9, 3, 1, 10) + " nH, L2 = " + fitted(st.L2 * 1e9, 3, 1, 10) +
+            " nH");
   capacitorRows(s,
                 {" C1 = ", " pF, C2 = ", " Xc1 = ", " Ohm   Xc2 = ",
                  " Stray Induct. of C1,C2 (nH) : ", "nH:C1(c)=", "pF, C2(c)="},

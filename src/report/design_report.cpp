@@ -6,11 +6,20 @@
 #include "report/e_series.h"
 #include "report/noise_section.h"
 #include "screen/format.h"
+#include "screen/screen.h"
 #include "state/constants.h"
 
 namespace zv::report {
 
 namespace {
+
+// Text the program keeps as typed or as shown (CP437: a mu is 0xE6, the
+// degree sign 0xF8), escaped for the page in UTF-8 as the screen copy is.
+std::string typedText(const std::string& cp437) {
+  std::string utf8;
+  for (char c : cp437) appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  return htmlEscape(utf8);
+}
 
 
 std::string impedance(Complex z) {
@@ -88,12 +97,12 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + htmlEscape(rec.loadName) + ")") +
+  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
                   " as entered",
               impedance(rec.loadEntered)});
   out += row({"Load as the network used it",
               impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + htmlEscape(rec.devName) + ")") +
+  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
                   " as entered",
               impedance(rec.devEntered)});
   out += row({"Device as the network used it",
@@ -110,7 +119,11 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     std::string x, value, stray = "&ndash;", corrected = "&ndash;";
     if (isCapacitor(e.kind)) {
       const double c = presentedCapacitance(e.value, e.strayH, w);
-      x = std::isinf(e.value) ? "0.000 &Omega;" : fixed(-1 / (w * c), 0, 3) + " &Omega;";
+      // No capacitance at all is an open circuit.
+      x = std::isinf(e.value) ? "0.000 &Omega;"
+          : c == 0            ? "open"
+          : !std::isfinite(c) ? "&ndash;"
+                              : fixed(-1 / (w * c), 0, 3) + " &Omega;";
       value = std::isinf(e.value) ? "short" : engineering(c, "F");
       if (e.strayH > 0) {
         stray = engineering(e.strayH, "H");
@@ -127,14 +140,14 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   }
   out += "</table>\n";
   if (rec.realisation) {
-    out += "<h3>" + htmlEscape(rec.realisation->kind) + "</h3>\n<table>\n";
+    out += "<h3>" + typedText(rec.realisation->kind) + "</h3>\n<table>\n";
     for (const auto& [label, value] : rec.realisation->figures)
-      out += row({htmlEscape(label), htmlEscape(value)});
+      out += row({typedText(label), typedText(value)});
     for (const auto& [label, value] : rec.realisation->reportFigures)
-      out += row({htmlEscape(label), htmlEscape(value)});
+      out += row({typedText(label), typedText(value)});
     out += "</table>\n";
     for (const std::string& remark : rec.realisation->remarks)
-      out += "<p class=\"note\">" + htmlEscape(remark) + "</p>\n";
+      out += "<p class=\"note\">" + typedText(remark) + "</p>\n";
   }
   out +=
       "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "

@@ -212,12 +212,12 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
       note.show(s, screenLabel, noteLabel, value, unit);
     };
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
-    line(" Inner Dia. D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
-    line(" Coil Len.  l=", "Coil length l", fixed(e.len, 3, 1), " mm");
-    line(" Turns Num. n=", "Turns n", fixed(w.n, 4, 1), "");
+    line(" Inner Dia. D=", "Inner diameter D", fitted(e.D, 3, 1, 9), " mm");
+    line(" Coil Len.  l=", "Coil length l", fitted(e.len, 3, 1, 9), " mm");
+    line(" Turns Num. n=", "Turns n", fitted(w.n, 4, 1, 9), "");
     line(" Wire Diam. d=", "Wire diameter d",
-         fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1), "mm");
-    line(" (Close W.) d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
+         fitted(w.pitch / 2, 3, 1, 5) + "-" + fitted(w.pitch / 1.6, 3, 1, 5), "mm");
+    line(" (Close W.) d=", "Wire diameter d (close wound)", fitted(w.pitch, 3, 1, 9), " mm");
     if (tapInsteadOfCc(st.networkKey))
       line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
     noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
@@ -229,7 +229,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     selectPanel(s, Panel::RightBottom);
     s.clrScr();
     line(" Coil     Qu=", "Coil Qu", shown(Qcoil, 3, 1, undefined), "");
-    line(" Tun.Cap. Qu=", "Tuning capacitor Qu", fixed(QuCt, 3, 1), "");
+    line(" Tun.Cap. Qu=", "Tuning capacitor Qu", fitted(QuCt, 3, 1, 9), "");
     line(" Circuit  Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
     line(" Effic.   Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
     line(" (lumped) BW=", "Bandwidth (lumped)",
@@ -257,6 +257,12 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
         s, L, devRp, Rl, " Coil 2 Inner Diam. (mm) = ", " Coil 2 Lenght (mm) = ", messageUp);
     const AirCoilWinding& w = e.w;
     bool undefined = false;
+    // Each figure kept to the room its row leaves beside label and unit.
+    auto fit = [&](double v, int width, int decimals, int room) {
+      if (std::isfinite(v)) return fitted(v, width, decimals, room);
+      undefined = true;
+      return std::string();
+    };
     note.beginPass();
     auto at25 = [&](int row, const std::string& screenLabel, const std::string& noteLabel,
                     const std::string& value, const std::string& unit) {
@@ -265,13 +271,13 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     };
     selectPanel(s, Panel::RightTop);
     s.textColor(14);
-    at25(1, " L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
-    at25(2, " D=", "Inner diameter D", fixed(e.D, 3, 1), " mm");
-    at25(3, " l=", "Coil length l", fixed(e.len, 3, 1), " mm");
-    at25(4, " n=", "Turns n", fixed(w.n, 4, 1), "");
-    at25(5, " d=", "Wire diameter d", fixed(w.pitch / 2, 3, 1) + "-" + fixed(w.pitch / 1.6, 3, 1),
+    at25(1, " L=", "Inductance L", fit(L * 1000000000, 3, 1, 9), " nH");
+    at25(2, " D=", "Inner diameter D", fit(e.D, 3, 1, 9), " mm");
+    at25(3, " l=", "Coil length l", fit(e.len, 3, 1, 9), " mm");
+    at25(4, " n=", "Turns n", fit(w.n, 4, 1, 12), "");
+    at25(5, " d=", "Wire diameter d", fit(w.pitch / 2, 3, 1, 5) + "-" + fit(w.pitch / 1.6, 3, 1, 5),
          "mm");
-    at25(6, " d=", "Wire diameter d (close wound)", fixed(w.pitch, 3, 1), " mm");
+    at25(6, " d=", "Wire diameter d (close wound)", fit(w.pitch, 3, 1, 9), " mm");
     noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
 
     const double Qcoil = airQ(e.D, st.frequency);
@@ -280,14 +286,14 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     const CircuitFigures f = circuitFigures(Qcoil, QuCt, st.workingQ);
     selectPanel(s, Panel::RightBottom);
     s.textColor(1);
-    at25(1, " Qu=", "Coil Qu", shown(Qcoil, 3, 1, undefined), "");
-    at25(2, " Qu=", "Tuning capacitor (C2) Qu", fixed(QuCt, 3, 1), "");
-    at25(3, " Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
-    at25(4, " Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
+    at25(1, " Qu=", "Coil Qu", fit(Qcoil, 3, 1, 11), "");
+    at25(2, " Qu=", "Tuning capacitor (C2) Qu", fit(QuCt, 3, 1, 11), "");
+    at25(3, " Qu=", "Circuit Qu", fit(f.Qcirc, 3, 1, 11), "");
+    at25(4, " Ef=", "Efficiency", fit(f.efficiency, 3, 1, 9), " %");
     at25(5, " BW=", "Bandwidth (lumped)",
-         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+         fit(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, 7), " MHz");
     at25(6, " Lo=", "Circuit loss",
-         f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string(), " dB");
+         f.lossDefined ? fit(f.lossDb, 3, 2, 8) : std::string(), " dB");
     note.setQ(Qcoil, QuCt);
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);

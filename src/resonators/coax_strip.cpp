@@ -73,7 +73,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
         note.show(s, screenLabel, shape + noteLabel, value, unit, end);
       };
       line(" Coax Line Qu = ", "coaxial line Qu", shown(Qline, 4, 1, undefined), "");
-      line(" Tun. Cap. Qu = ", "tuning capacitor Qu", fixed(QuCt, 4, 1), "");
+      line(" Tun. Cap. Qu = ", "tuning capacitor Qu", fitted(QuCt, 4, 1, 10), "");
       line(" Circ Qu = ", "circuit Qu", shown(f.Qcirc, 4, 1, undefined), "");
       line(" Efficiency = ", "efficiency", shown(f.efficiency, 4, 1, undefined), " %");
       line(" Circ. Loss = ", "circuit loss", f.lossDefined ? shown(f.lossDb, 4, 2, undefined) : "",
@@ -144,14 +144,14 @@ void stripResonator(Session& s, double stripWH) {
       // The zero-thickness width: the entered thickness is shown beside it.
       line(" Line Width = ", "Line width", shown(W, 3, 1, undefined), " mm");
       line(" Line Height = ", "Line height", shown(H, 3, 1, undefined), " mm");
-      line(" Strip Thickness = ", "Strip thickness", fixed(t, 4, 3), " mm");
+      line(" Strip Thickness = ", "Strip thickness", fitted(t, 4, 3, 10), " mm");
       double QuCt = 0;
       readNonZero(s, QuCt, 0, 1e6, "Qu of Tuning Cap. (Ct)  Qu = ");
       const CircuitFigures f = circuitFigures(Qline, QuCt, st.workingQ);
       selectPanel(s, Panel::RightBottom);
       s.clrScr();
       line(" Strip Line Qu = ", "Strip line Qu", shown(Qline, 4, 1, undefined), "");
-      line(" Tun.Cap. Qu = ", "Tuning capacitor Qu", fixed(QuCt, 4, 1), "");
+      line(" Tun.Cap. Qu = ", "Tuning capacitor Qu", fitted(QuCt, 4, 1, 10), "");
       line(" Circuit Qu = ", "Circuit Qu", shown(f.Qcirc, 4, 1, undefined), "");
       line(" Efficiency = ", "Efficiency", shown(f.efficiency, 8, 1, undefined), " %");
       line(" Circ. Loss = ", "Circuit loss", f.lossDefined ? shown(f.lossDb, 8, 2, undefined) : "",
@@ -166,7 +166,7 @@ void stripResonator(Session& s, double stripWH) {
       note.beginPass();
       line(" Line Width = ", "Line width", shown(whThick * H, 3, 1, undefined), " mm");
       line(" Line Height = ", "Line height", shown(H, 3, 1, undefined), " mm");
-      line(" Strip Thickness = ", "Strip thickness", fixed(t, 5, 4), " mm");
+      line(" Strip Thickness = ", "Strip thickness", fitted(t, 5, 4, 10), " mm");
     }
     if (lossUnbounded || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);

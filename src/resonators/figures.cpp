@@ -1,5 +1,6 @@
 #include "resonators/figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -24,7 +25,8 @@ CircuitFigures circuitFigures(double Qelement, double QuCt, double workingQ) {
 double airQ(double mm, double frequencyHz) { return 1.97 * mm * std::sqrt(frequencyHz * 0.000001); }
 
 std::string shown(double value, int width, int decimals, bool& undefined) {
-  if (std::isfinite(value)) return fixed(value, width, decimals);
+  // Nine characters are what the narrowest realisation row leaves.
+  if (std::isfinite(value)) return fitted(value, width, decimals, std::max(width, 9));
   undefined = true;
   return {};
 }

@@ -54,7 +54,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     readNonZero(s, Ds, 0, 1e12, " Shield Inner Diam./Dim. (mm) = ");
     do {
       selectPanel(s, Panel::MessageLine);
-      s.write("Minim. Shield Inner Lenght = " + fixed(1.1 * Ds, 5, 1) + " mm");
+      s.write("Minim. Shield Inner Lenght = " + fitted(1.1 * Ds, 5, 1, 9) + " mm");
       readValue(s, Hs, 0, 1e12, "Shield Inner Lenght = ");
     } while (!shieldLongEnough(Ds, Hs));
     clearMessage(s);
@@ -74,14 +74,14 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
                     const std::string& value, const std::string& unit, bool end = true) {
       note.show(s, screenLabel, noteLabel, value, unit, end);
     };
-    line(" Inductance L = ", "Inductance L", fixed(L * 1000000000, 3, 1), " nH");
-    line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fixed(Ds, 3, 1), " mm");
-    line(" Shield Inner Lenght = ", "Shield inner length", fixed(Hs, 3, 1), " mm");
-    line(" Coil  Mean  Diam. = ", "Coil mean diameter", fixed(h.d, 3, 1), " mm");
-    line(" Coil Lenght = ", "Coil length", fixed(h.b, 3, 1), " mm");
-    line(" Helix Turns Numb. = ", "Turns", fixed(h.N, 3, 1), "");
+    line(" Inductance L = ", "Inductance L", fitted(L * 1000000000, 3, 1, 10), " nH");
+    line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fitted(Ds, 3, 1, 10), " mm");
+    line(" Shield Inner Lenght = ", "Shield inner length", fitted(Hs, 3, 1, 10), " mm");
+    line(" Coil  Mean  Diam. = ", "Coil mean diameter", fitted(h.d, 3, 1, 10), " mm");
+    line(" Coil Lenght = ", "Coil length", fitted(h.b, 3, 1, 10), " mm");
+    line(" Helix Turns Numb. = ", "Turns", fitted(h.N, 3, 1, 9), "");
     line(" Helix Wire Diam. = ", "Wire diameter",
-         fixed(h.pitch / 2, 3, 1) + "-" + fixed(h.pitch / 1.6, 3, 1), " mm");
+         fitted(h.pitch / 2, 3, 1, 6) + "-" + fitted(h.pitch / 1.6, 3, 1, 6), " mm");
     if (tapInsteadOfCc(st.networkKey))
       line(" If Used,Tap Turns Num.= ", "Tap turns", shown(h.tapTurns, 3, 1, undefined), "", false);
 
@@ -91,8 +91,8 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     selectPanel(s, Panel::RightMiddle);
     s.clrScr();
     s.writeLn("   Round Helix Shield:");
-    line(" Helix Coil Qu = ", "Round shield: helix Qu", fixed(h.Qround, 3, 1), "");
-    line(" Tun. Cap. Qu = ", "Tuning capacitor Qu", fixed(QuCt, 3, 1), "");
+    line(" Helix Coil Qu = ", "Round shield: helix Qu", fitted(h.Qround, 3, 1, 10), "");
+    line(" Tun. Cap. Qu = ", "Tuning capacitor Qu", fitted(QuCt, 3, 1, 10), "");
     line(" Circuit Qu = ", "Round shield: circuit Qu", shown(round.Qcirc, 3, 1, undefined), "");
     line(" Efficiency = ", "Round shield: efficiency", shown(round.efficiency, 3, 1, undefined),
          " %");
@@ -106,7 +106,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     s.clrScr();
     s.writeLn("   Square Helix Shield:");
     line(" Helix Coil Qu = ", "Square shield: helix Qu", shown(h.Qsquare, 3, 1, undefined), "");
-    s.writeLn(" Tun. Cap. Qu = " + fixed(QuCt, 3, 1));
+    s.writeLn(" Tun. Cap. Qu = " + fitted(QuCt, 3, 1, 10));
     line(" Circuit Qu = ", "Square shield: circuit Qu", shown(square.Qcirc, 3, 1, undefined), "");
     line(" Efficiency = ", "Square shield: efficiency", shown(square.efficiency, 3, 1, undefined),
          " %");

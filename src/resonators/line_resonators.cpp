@@ -202,7 +202,7 @@ std::string percentRow(const LineBandwidth& b, bool& undefined) {
   return " BW(line) = " + shown(b.percent, 3, 1, undefined) + " % of BW(lumped)";
 }
 std::string ratiosRow(const DesignState& st) {
-  return " W/H = " + fixed(st.stripWH0, 6, 2) + "     D/d = " + fixed(st.coaxDd, 6, 2);
+  return " W/H = " + fitted(st.stripWH0, 6, 2, 9) + "     D/d = " + fitted(st.coaxDd, 6, 2, 9);
 }
 std::vector<std::pair<std::string, std::string>> ratioFigures(const DesignState& st) {
   return {{"Strip line W/H", fixed(st.stripWH0, 6, 2)},

@@ -1,5 +1,6 @@
 #include "screen/format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +50,40 @@ std::string fixed(double value, int width, int decimals) {
   if (static_cast<int>(body.size()) < width)
     body.insert(body.begin(), static_cast<std::size_t>(width) - body.size(), ' ');
   return body;
+}
+
+namespace {
+std::string padLeft(std::string body, int width) {
+  if (static_cast<int>(body.size()) < width)
+    body.insert(body.begin(), static_cast<std::size_t>(width) - body.size(), ' ');
+  return body;
+}
+}  // namespace
+
+std::string fitted(double value, int width, int decimals, int room) {
+  if (width > room) width = room;
+  if (!std::isfinite(value)) return room >= 3 ? padLeft("---", width) : std::string(room, '*');
+  for (int d = std::max(decimals, 0); d >= 0; --d) {
+    std::string t = fixed(value, width, d);
+    if (static_cast<int>(t.size()) <= room) return t;
+  }
+  // Exponent form: mantissa with p decimals, 'E', the exponent without a
+  // plus sign or leading zeros.
+  for (int p = 15; p >= 0; --p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*E", p, value);
+    std::string t(buf);
+    const std::size_t e = t.find('E');
+    std::string mant = t.substr(0, e);
+    if (mant.find('.') != std::string::npos) {
+      while (mant.back() == '0') mant.pop_back();
+      if (mant.back() == '.') mant.pop_back();
+    }
+    const int exponent = std::atoi(t.c_str() + e + 1);
+    const std::string out = mant + "E" + std::to_string(exponent);
+    if (static_cast<int>(out.size()) <= room) return padLeft(out, width);
+  }
+  return std::string(static_cast<std::size_t>(std::max(room, 0)), '*');
 }
 
 std::optional<double> parseNumber(std::string_view text) {

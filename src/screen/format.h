@@ -14,6 +14,15 @@ namespace zv {
 // the caller and is written as "?" so that it can never show as nan or inf.
 std::string fixed(double value, int width, int decimals);
 
+// `fixed(value, width, decimals)` for a field that holds at most `room`
+// characters. A value whose fixed form is wider loses decimals first
+// ("1200.0" in 5 becomes " 1200"); one still too wide is written with a
+// decimal exponent, as many mantissa digits as fit ("2.3E12", "-2E9",
+// "1E-300"); a field too narrow even for that is filled with '*'. A
+// non-finite value is written as "---", the program's mark for a value that
+// cannot be computed. The result is never longer than `room`.
+std::string fitted(double value, int width, int decimals, int room);
+
 // The program's number syntax: leading blanks, an optional sign, decimal
 // digits with an optional point followed by fraction digits, an optional
 // exponent (E or e, optional sign, digits), and nothing after it. Returns no

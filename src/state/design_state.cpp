@@ -31,8 +31,10 @@ void restoreDesign(DesignState& st, const SavedDesign& saved) {
 }
 
 std::string impedanceLineText(const DesignState& st) {
-  return fixed(st.Rl, 6, 1) + "+j" + fixed(st.loadXs, 6, 1) + " " + st.loadMark + st.compMark +
-         st.devMark + fixed(st.devRs, 6, 1) + "+j" + fixed(st.devXs, 6, 1);
+  // Seven characters a figure at most, so that the row stays under its
+  // schematic whatever the load and device.
+  return fitted(st.Rl, 6, 1, 7) + "+j" + fitted(st.loadXs, 6, 1, 7) + " " + st.loadMark +
+         st.compMark + st.devMark + fitted(st.devRs, 6, 1, 7) + "+j" + fitted(st.devXs, 6, 1, 7);
 }
 
 }  // namespace zv

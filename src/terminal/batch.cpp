@@ -21,6 +21,10 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
+void writePage(int fd, const std::string& page) {
+  if (!writeAll(fd, page)) throw OutputFailed{errno};
+}
+
 int BatchKeyboard::nextByte() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);
   if (eof_) return -1;
@@ -42,10 +46,11 @@ int BatchKeyboard::readKey() {
     const int b = nextByte();
     if (b < 0) throw InputExhausted{};
     if (b == kCtrlP) {
-      writeAll(out_, batchPage(screen_));
+      writePage(out_, batchPage(screen_));
       if (capture_) writeAll(STDERR_FILENO, "zarvolin: " + capture_(screen_) + "\n");
       continue;
     }
+    if (b == 0) continue;  // a NUL would announce an extended key and swallow the next
     if (b == '\n') return key::kReturn;
     if (b == 127) return key::kBackspace;
     return b;

@@ -12,6 +12,17 @@ namespace zv {
 inline constexpr int kCtrlP = 16;
 // Exit code when the keys run out before the program ends.
 inline constexpr int kExitInputEnded = 3;
+// Exit code when a page cannot be written to standard output (a full disk):
+// the run stops at once with a line on standard error.
+inline constexpr int kExitOutputFailed = 74;
+// Exit code when the reader of standard output has gone away (`| head`):
+// the run ends quietly, with the code a shell gives a filter ended by SIGPIPE.
+inline constexpr int kExitReaderGone = 141;
+
+// Thrown when a page could not be written; `error` is the system's errno.
+struct OutputFailed {
+  int error;
+};
 
 // The screen as batch use prints it: 25 lines, trailing blanks trimmed, then
 // a line holding only a form feed.
@@ -38,5 +49,7 @@ class BatchKeyboard : public Keyboard {
 
 // Writes all of `data` to fd, retrying on EINTR and short writes.
 bool writeAll(int fd, const std::string& data);
+// Writes a page to standard output; throws OutputFailed when it cannot.
+void writePage(int fd, const std::string& page);
 
 }  // namespace zv

@@ -30,23 +30,28 @@ void appendEscaped(std::string& out, const Cell& cell) {
   }
 }
 
-// Writes a whole file that must not exist yet; returns errno or 0.
+// Writes a whole file that must not exist yet; returns errno or 0. A file
+// that cannot be written whole (a full disk, a file-size limit) is removed:
+// a capture leaves whole files or none.
 int writeNewFile(const std::string& path, const std::string& body) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return errno;
   std::size_t done = 0;
+  int err = 0;
   while (done < body.size()) {
     const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      return err;
+      err = errno;
+      break;
     }
     done += static_cast<std::size_t>(n);
   }
-  if (::close(fd) != 0) return errno;
-  return 0;
+  // Some file systems report a full disk only when the data reach it.
+  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err != 0) ::unlink(path.c_str());
+  return err;
 }
 
 }  // namespace

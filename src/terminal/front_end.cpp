@@ -2,7 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "terminal/batch.h"
 #include "terminal/system_clock.h"
@@ -14,17 +17,27 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
                      [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
   console.keys = &keys;
   console.now = systemNow;
+  // A reader that goes away shows as EPIPE on the next write, not a signal.
+  ::signal(SIGPIPE, SIG_IGN);
   try {
-    const RunEnd end = body();
-    writeAll(STDOUT_FILENO, batchPage(console.screen));
-    if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
+    try {
+      const RunEnd end = body();
+      writePage(STDOUT_FILENO, batchPage(console.screen));
+      if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
+      console.keys = nullptr;
+      return end.exitCode;
+    } catch (const InputExhausted&) {
+      console.keys = nullptr;
+      writePage(STDOUT_FILENO, batchPage(console.screen));
+      std::fputs("zarvolin: input ended before the program did\n", stderr);
+      return kExitInputEnded;
+    }
+  } catch (const OutputFailed& e) {
     console.keys = nullptr;
-    return end.exitCode;
-  } catch (const InputExhausted&) {
-    console.keys = nullptr;
-    writeAll(STDOUT_FILENO, batchPage(console.screen));
-    std::fputs("zarvolin: input ended before the program did\n", stderr);
-    return kExitInputEnded;
+    if (e.error == EPIPE) return kExitReaderGone;
+    std::fprintf(stderr, "zarvolin: cannot write the screen to standard output: %s\n",
+                 std::strerror(e.error));
+    return kExitOutputFailed;
   }
 }
 

@@ -61,6 +61,9 @@ void plainByte(std::uint8_t b, std::vector<int>& out) {
     case 127:
     case 8: out.push_back(8); return;
     case 16: out.push_back(kPrintScreenEvent); return;
+    // Ctrl-@ or Ctrl-Space: code 0 would announce an extended key and
+    // swallow the next one, so a lone NUL is dropped.
+    case 0: return;
     default: break;
   }
   if (b < 32) {

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 
 namespace zv {
@@ -12,11 +13,23 @@ ssize_t Sys::write(int fd, const void* buf, std::size_t n) { return ::write(fd, 
 int Sys::poll(struct pollfd* fds, nfds_t n, int timeoutMs) { return ::poll(fds, n, timeoutMs); }
 int Sys::tcgetattr(int fd, struct termios* t) { return ::tcgetattr(fd, t); }
 int Sys::tcsetattr(int fd, int when, const struct termios* t) {
+  // A program not (yet) in the terminal's foreground process group, as after
+  // a resume through a wrapper script, would be stopped again by SIGTTOU;
+  // with the signal blocked the change is made instead.
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &old);
   int r;
   do {
     r = ::tcsetattr(fd, when, t);
   } while (r < 0 && errno == EINTR);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return r;
+}
+bool Sys::foreground(int fd) {
+  const pid_t front = ::tcgetpgrp(fd);
+  return front < 0 || front == ::getpgrp();
 }
 bool Sys::windowSize(int fd, int& cols, int& rows) {
   struct winsize ws {};

@@ -18,6 +18,8 @@ class Sys {
   virtual int poll(struct pollfd* fds, nfds_t n, int timeoutMs);
   virtual int tcgetattr(int fd, struct termios* t);
   virtual int tcsetattr(int fd, int when, const struct termios* t);
+  // False when fd is a terminal whose foreground process group is another.
+  virtual bool foreground(int fd);
   // Window size in columns and rows; false when it cannot be read.
   virtual bool windowSize(int fd, int& cols, int& rows);
 

@@ -37,7 +37,15 @@ void onSignal(int sig) {
 
 void onCrash(int sig) {
   (void)::write(STDOUT_FILENO, kRestoreSeq, sizeof kRestoreSeq - 1);
-  if (gTermiosSaved.load()) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
+  if (gTermiosSaved.load()) {
+    // Blocked, SIGTTOU cannot stop a program restoring from the background.
+    sigset_t ttou, old;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::sigprocmask(SIG_BLOCK, &ttou, &old);
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
@@ -47,14 +55,18 @@ void installHandlers() {
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a signal wakes the poll at once
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT})
-    ::sigaction(sig, &sa, nullptr);
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &sa, nullptr);
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (endsTheRun(sig)) ::sigaction(sig, &sa, nullptr);
   struct sigaction crash {};
   crash.sa_handler = onCrash;
   sigemptyset(&crash.sa_mask);
   crash.sa_flags = SA_RESETHAND;
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &crash, nullptr);
   ::signal(SIGPIPE, SIG_IGN);
+  // A file-size limit makes a capture's write fail with EFBIG, reported as
+  // any failed capture, instead of killing the program mid-file.
+  ::signal(SIGXFSZ, SIG_IGN);
 }
 
 bool makePipe() {
@@ -67,6 +79,26 @@ bool makePipe() {
 }
 
 }  // namespace
+
+bool endsTheRun(int sig) {
+  switch (sig) {
+    case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT: case SIGUSR1: case SIGUSR2:
+    case SIGALRM: case SIGVTALRM: case SIGPROF: case SIGXCPU: case SIGTRAP: case SIGSYS:
+#ifdef SIGPOLL
+    case SIGPOLL:
+#endif
+#ifdef SIGPWR
+    case SIGPWR:
+#endif
+#ifdef SIGSTKFLT
+    case SIGSTKFLT:
+#endif
+      return true;
+    default:
+      // The real-time signals end a program by default too.
+      return sig >= SIGRTMIN && sig <= SIGRTMAX;
+  }
+}
 
 bool TerminalGuard::enter() {
   struct termios saved {};
@@ -184,12 +216,8 @@ void TerminalKeyboard::present() {
 }
 
 void TerminalKeyboard::handleSignal(int sig) {
+  if (endsTheRun(sig)) throw ProgramEnd{128 + sig};
   switch (sig) {
-    case SIGINT:
-    case SIGTERM:
-    case SIGHUP:
-    case SIGQUIT:
-      throw ProgramEnd{128 + sig};
     case SIGWINCH:
       checkSize();
       smallShown_ = false;
@@ -200,27 +228,46 @@ void TerminalKeyboard::handleSignal(int sig) {
       ::signal(SIGTSTP, SIG_DFL);
       ::raise(SIGTSTP);  // stops here until the shell continues us
       installHandlers();
-      guard_.enter();
-      checkSize();
-      smallShown_ = false;
-      shown_.valid = false;
+      resume();
       return;
     }
     case SIGCONT:
       // Continued after a stop we did not arrange: take the terminal back.
       guard_.leave();
-      guard_.enter();
-      checkSize();
-      smallShown_ = false;
-      shown_.valid = false;
+      resume();
       return;
     default:
       return;
   }
 }
 
+void TerminalKeyboard::resume() {
+  // Continued in the background (`bg`): the terminal is the shell's, so it
+  // is left alone until a later continue finds the program in front again.
+  background_ = !sys_.foreground(in_);
+  if (background_) return;
+  guard_.enter();
+  checkSize();
+  smallShown_ = false;
+  shown_.valid = false;
+}
+
 int TerminalKeyboard::readKey() {
   for (;;) {
+    if (background_) {
+      // Neither drawing nor reading (which would stop the program on
+      // SIGTTIN) until it is in front again. A shell's fg does not continue
+      // a job that is running, so the check is repeated a few times a second.
+      struct pollfd sp {gSignalPipe[0], POLLIN, 0};
+      const int n = sys_.poll(&sp, gSignalPipe[0] >= 0 ? 1 : 0, 200);
+      if (n > 0) {
+        unsigned char sigs[16];
+        const ssize_t got = sys_.read(gSignalPipe[0], sigs, sizeof sigs);
+        for (ssize_t i = 0; i < got; ++i) handleSignal(sigs[i]);
+      }
+      if (background_ && sys_.foreground(in_)) resume();
+      continue;
+    }
     while (!queue_.empty()) {
       const int k = queue_.front();
       queue_.erase(queue_.begin());
@@ -270,6 +317,13 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
   std::string report;
   {
     TerminalGuard guard(realSys(), STDIN_FILENO, STDOUT_FILENO);
+    // Started in the background (`zarvolin &`): the terminal is the shell's
+    // until the program is brought to the front; stop as a program that
+    // writes to it would (the SIGTTOU that tcsetattr no longer raises).
+    while (!realSys().foreground(STDIN_FILENO)) {
+      ::raise(SIGTTOU);
+      ::usleep(200000);
+    }
     if (!guard.enter()) return runBatch(console, body, compose);
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, console.screen, guard, mode,
                           [compose](const Screen& scr) { return captureScreen(scr, "", compose); });

@@ -54,6 +54,8 @@ class TerminalKeyboard : public Keyboard {
  private:
   void checkSize();
   void output(const std::string& bytes);
+  // After a continue: takes the terminal back when in the foreground.
+  void resume();
   Sys& sys_;
   int in_, out_;
   const Screen& screen_;
@@ -67,9 +69,17 @@ class TerminalKeyboard : public Keyboard {
   bool sizeKnown_ = false;
   bool askedResize_ = false;
   bool smallShown_ = false;
+  bool background_ = false;
   std::string overlay_;  // print-screen message shown until the next key
   std::size_t bytes_ = 0;
 };
+
+// True for the signals whose default action ends the program and that can
+// be caught (INT, TERM, HUP, QUIT, USR1, ALRM, the real-time ones ...): the
+// terminal is restored and the run ends with 128 + the signal's number.
+// The crash signals (SEGV, BUS, FPE, ILL, ABRT) restore and die by their
+// signal instead; SIGXFSZ and SIGPIPE are ignored so that the write fails.
+bool endsTheRun(int sig);
 
 // The message shown while the window is smaller than 80 x 25.
 std::string smallWindowMessage(int cols, int rows);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zv {
@@ -98,6 +99,49 @@ TEST_F(DataFiles, AShortFileStopsWithCode100AndAMissingOneWithCode2) {
     const std::string what = e.what();
     EXPECT_NE(what.find("zarvolh.dat"), std::string::npos);
     EXPECT_NE(what.find("elsewhere"), std::string::npos);  // every place looked is named
+  }
+}
+
+TEST(DecodeTable, RefusesEntriesThatAreNoBandwidthFactor) {
+  struct Case {
+    double entry;
+    const char* shown;  // as the report names it
+  };
+  const Case bad[] = {{0.0, "is 0,"}, {-1.5, "is -1.5,"}, {1e-30, "is 1e-30,"}, {5e4, "is 50000,"}};
+  for (const Case& c : bad) {
+    std::string bytes;
+    for (int k = 0; k < 3; ++k) {
+      const Real48 r = encodeReal48(k == 1 ? c.entry : 1.25);
+      bytes.append(reinterpret_cast<const char*>(r.data()), r.size());
+    }
+    try {
+      decodeTable(bytes, 3, "t.dat");
+      ADD_FAILURE() << c.entry;
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.exitCode, 100);
+      const std::string what = e.what();
+      EXPECT_NE(what.find("t.dat: entry 2 " + std::string(c.shown)), std::string::npos) << what;
+    }
+  }
+  std::string good;
+  for (double v : {0.1, 1000.0}) {
+    const Real48 r = encodeReal48(v);
+    good.append(reinterpret_cast<const char*>(r.data()), r.size());
+  }
+  EXPECT_EQ(decodeTable(good, 2, "t.dat").size(), 2u);
+}
+
+TEST_F(DataFiles, AFifoOrAFolderUnderTheNameIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / kTableQFile).c_str(), 0600), 0);
+  fs::create_directories(dir / "d" / kTableQFile);
+  for (const fs::path& where : {dir, dir / "d"}) {
+    try {
+      readTableFile({where.string()}, kTableQFile, 15);  // must not wait for a writer
+      ADD_FAILURE() << where;
+    } catch (const DataFileError& e) {
+      EXPECT_EQ(e.exitCode, 100);
+      EXPECT_NE(std::string(e.what()).find("not a regular file"), std::string::npos) << e.what();
+    }
   }
 }
 

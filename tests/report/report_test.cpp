@@ -60,6 +60,28 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
   }
 }
 
+// Names and realisation figures are kept as the program shows them (CP437);
+// the page holds them in UTF-8, as the screen copy does.
+TEST(ReportPage, TypedCp437TextIsWrittenAsUtf8) {
+  ReportInput in;
+  in.network = sampleLadders().front().rec;
+  in.network->loadName = "1\xE6H<5";  // mu, and a character to escape
+  in.network->devName = "T\xF8";      // degree sign
+  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  EXPECT_NE(html.find("Load (1\xC2\xB5H&lt;5) as entered"), std::string::npos);
+  EXPECT_NE(html.find("Device (T\xC2\xB0) as entered"), std::string::npos);
+  EXPECT_EQ(markupFault(html, true), "");
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    const auto c = static_cast<unsigned char>(html[i]);
+    if (c < 0x80) continue;
+    const std::size_t n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC2 ? 1 : 0;
+    ASSERT_GT(n, 0u) << "not UTF-8 at " << i;
+    for (std::size_t k = 1; k <= n; ++k)
+      ASSERT_EQ(static_cast<unsigned char>(html[i + k]) & 0xC0, 0x80) << "not UTF-8 at " << i;
+    i += n;
+  }
+}
+
 TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
   ReportInput in;
   in.network = sampleLadders()[1].rec;  // Cc, Ct, L

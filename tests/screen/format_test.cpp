@@ -52,6 +52,34 @@ TEST(Fixed, HugeValuesKeepAllDigits) {
   EXPECT_EQ(t.substr(0, 4), "1699");  // the exact binary value
 }
 
+struct FittedCase {
+  double value;
+  int width, decimals, room;
+  const char* text;
+};
+
+TEST(Fitted, KeepsToItsRoom) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const FittedCase cases[] = {
+      {6.04, 5, 1, 5, "  6.0"},             // fits: exactly as fixed
+      {1200.0, 5, 1, 5, " 1200"},           // decimals go first
+      {-2343370395.2, 3, 1, 9, "-2.3434E9"},  // then an exponent
+      {1e12, 6, 3, 9, "  1E12"},
+      {4.99995e11, 6, 3, 9, "  5E11"},        // trailing zeros dropped,
+      {2.5e7, 4, 1, 9, "25000000"},
+      {1e-300, 4, 1, 6, " 0.0"},             // small values round as fixed does
+      {123456.0, 3, 1, 3, "1E5"},
+      {-123456.0, 3, 1, 3, "***"},          // no form fits
+      {inf, 5, 1, 5, "  ---"},
+      {std::nan(""), 3, 1, 9, "---"},
+  };
+  for (const auto& c : cases) {
+    const std::string t = fitted(c.value, c.width, c.decimals, c.room);
+    EXPECT_EQ(t, c.text) << c.value << ":" << c.width << ":" << c.decimals << ":" << c.room;
+    EXPECT_LE(static_cast<int>(t.size()), c.room);
+  }
+}
+
 TEST(ParseNumber, AcceptsTheProgramsSyntax) {
   const std::pair<const char*, double> ok[] = {
       {"145", 145},     {"  145", 145},   {"-3.5", -3.5}, {"+2", 2},

@@ -25,9 +25,11 @@ TEST(FullRows, ResultsThatFillTheirRowStayInView) {
        Panel::MidBlock, 1, " C3 = 73.5 pF"},
       {"C3's stray row itself", "x100\nANT\nzs50\n0\nnnDEV\nzs10\n15\nnay12\n3\n0\n",
        Panel::MidBlock, 3, " Lstray = 12.0 nH:"},
+      // Each figure keeps to its field (the resistance drops its decimal),
+      // and the line stays in view.
       {"impedance line of a large compensated load",
        "x145\nANT\nzs100000\n100000\nnnDEV\nzs10\n-5\nna", Panel::ImpedanceLine, 1,
-       "200000.0+j   0.0 <=COMP    10.0+j  -5.0"},
+       "200000+j   0.0 <=COMP    10.0+j  -5.0"},
       {"L-match note of 59 columns",
        "x100\nANT\nzs50\n0\nnnTR\nsfn0.6734\n48.20\n0.1409\n85.24\n1.4536\n32.57\n0.3771\n114."
        "32\nim",

@@ -1,9 +1,12 @@
 #include "terminal/capture.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +57,32 @@ TEST(Capture, TwoCapturesInOneSecondKeepBothAndSayWhichFilesTheyWrote) {
     }
   }
   EXPECT_EQ(files, 4);
+  fs::remove_all(dir);
+}
+
+// A capture that cannot be written whole (here a file-size limit of 2 KiB,
+// below the page and report sizes) leaves no file behind and says why.
+TEST(Capture, AWriteFailingPartWayLeavesNoFile) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capfail-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit lim {2048, 2048};
+    ::setrlimit(RLIMIT_FSIZE, &lim);
+    const CaptureComposer big = [](const std::string&, const std::string&) {
+      return std::optional<CaptureFiles>(
+          CaptureFiles{std::string(1000, 'h'), {{"cir", std::string(5000, 'c')}}});
+    };
+    const bool ok = captureScreen(sample(), dir.string(), big).find("File too large") != std::string::npos &&
+                    captureScreen(sample(), dir.string()).rfind("Print-screen failed: ", 0) == 0;
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(fs::is_empty(dir));
   fs::remove_all(dir);
 }
 

@@ -21,6 +21,7 @@ TEST(KeyDecoder, MapsBytesToPcKeyCodes) {
       {"\x7f", {8}},
       {"\b", {8}},
       {"\x10", {kPrintScreenEvent}},
+      {std::string("14\0" "5", 4), {'1', '4', '5'}},  // a lone NUL (Ctrl-@) is dropped
       {"\x1b[A", {0, 72}},
       {"\x1b[B", {0, 80}},
       {"\x1b[C", {0, 77}},

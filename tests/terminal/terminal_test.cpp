@@ -181,14 +181,16 @@ TEST(TerminalKeyboard, ResizesAndResumeRedrawTheScreenCellForCell) {
 
 TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
   Rig r;
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+                  SIGXCPU, SIGTRAP, SIGSYS, SIGRTMIN, SIGRTMAX}) {
     try {
       r.keys.handleSignal(sig);
-      FAIL();
+      ADD_FAILURE() << sig;
     } catch (const ProgramEnd& e) {
       EXPECT_EQ(e.exitCode, 128 + sig);
     }
   }
+  for (int sig : {SIGWINCH, SIGXFSZ, SIGPIPE, SIGCHLD, SIGURG}) EXPECT_FALSE(endsTheRun(sig)) << sig;
 }
 
 // The real binary on a pseudo-terminal.
@@ -271,6 +273,9 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
       {"Ctrl-C", "\x03", 0, 130},
       {"SIGTERM", "", SIGTERM, 143},
       {"SIGHUP", "", SIGHUP, 129},
+      {"SIGUSR1", "", SIGUSR1, 138},
+      {"SIGALRM", "", SIGALRM, 142},
+      {"SIGXCPU", "", SIGXCPU, 152},
       {"quit key", "x145\rL\rzs50\r0\rnnD\rsfn0.5\r-150\r0.05\r30\r5\r80\r0.4\r-40\riq", 0, 0},
   };
   for (const auto& c : cases) {
@@ -330,6 +335,104 @@ TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
     EXPECT_EQ(run.wait(), 143) << name;
   }
   fs::remove_all(work);
+}
+
+// An interactive shell on a pseudo-terminal starts the program through a
+// wrapper script that execs it; Ctrl-Z, then fg, must bring it back drawn
+// and taking keys every time, not stopped again by SIGTTOU.
+TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zv-wrap-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string script = (dir / "run.sh").string();
+  {
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "cd '%s' && exec '%s'\n", ZV_SOURCE_DIR, ZV_BINARY);
+    std::fclose(f);
+  }
+  PtyRun run;
+  run.master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(run.master, 0);
+  ASSERT_EQ(::grantpt(run.master), 0);
+  ASSERT_EQ(::unlockpt(run.master), 0);
+  const std::string slave = ::ptsname(run.master);
+  run.pid = ::fork();
+  ASSERT_GE(run.pid, 0);
+  if (run.pid == 0) {
+    ::setsid();
+    const int fd = ::open(slave.c_str(), O_RDWR);
+    struct winsize ws {};
+    ws.ws_col = 80;
+    ws.ws_row = 25;
+    ::ioctl(fd, TIOCSWINSZ, &ws);
+    ::dup2(fd, 0);
+    ::dup2(fd, 1);
+    ::dup2(fd, 2);
+    ::setenv("PS1", "SHELL> ", 1);
+    ::execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  auto waitFor = [&](const std::string& what, std::size_t from) {
+    for (int i = 0; i < 300; ++i) {
+      if (run.out.find(what, from) != std::string::npos) return true;
+      run.drain(10);
+    }
+    return false;
+  };
+  ASSERT_TRUE(waitFor("SHELL> ", 0));
+  run.send("bash '" + script + "'\r");
+  ASSERT_TRUE(waitFor("\x1b[?25h", 0));
+  for (int round = 0; round < 5; ++round) {
+    std::size_t mark = run.out.size();
+    run.send("\x1a");  // Ctrl-Z
+    ASSERT_TRUE(waitFor("SHELL> ", mark)) << "round " << round;
+    mark = run.out.size();
+    run.send("fg\r");
+    // Back: the alternate screen is entered again and the screen redrawn.
+    ASSERT_TRUE(waitFor("\x1b[?1049h", mark)) << "round " << round;
+    ASSERT_TRUE(waitFor("\x1b[?25h", mark)) << "round " << round;
+  }
+  // Continued in the background it leaves the shell's terminal alone and
+  // is not stopped again; brought to the front it draws again.
+  std::size_t mark = run.out.size();
+  run.send("\x1a");
+  ASSERT_TRUE(waitFor("SHELL> ", mark));
+  run.send("bg\r");
+  run.drain(300);
+  mark = run.out.size();
+  run.send("jobs\r");
+  ASSERT_TRUE(waitFor("SHELL> ", mark));
+  EXPECT_NE(run.out.find("Running", mark), std::string::npos) << run.out.substr(mark);
+  EXPECT_EQ(run.out.find("\x1b[?1049h", mark), std::string::npos);
+  mark = run.out.size();
+  run.send("fg\r");
+  ASSERT_TRUE(waitFor("\x1b[?1049h", mark));
+  ASSERT_TRUE(waitFor("\x1b[?25h", mark));
+  // And it still takes keys: Ctrl-C ends it with 130, seen by the shell.
+  mark = run.out.size();
+  run.send("\x03");
+  ASSERT_TRUE(waitFor("SHELL> ", mark));
+  run.send("echo rc=$?\r");
+  EXPECT_TRUE(waitFor("rc=130", mark));
+  // Started in the background it waits, stopped, without touching the
+  // terminal, and takes it when brought to the front.
+  mark = run.out.size();
+  run.send("bash '" + script + "' &\r");
+  run.drain(500);
+  run.send("jobs\r");
+  run.drain(300);
+  EXPECT_EQ(run.out.find("\x1b[?1049h", mark), std::string::npos);
+  EXPECT_NE(run.out.find("Stopped", mark), std::string::npos) << run.out.substr(mark);
+  mark = run.out.size();
+  run.send("fg\r");
+  EXPECT_TRUE(waitFor("\x1b[?1049h", mark));
+  EXPECT_TRUE(waitFor("\x1b[?25h", mark));
+  run.send("\x03");
+  run.drain(200);
+  run.send("exit\r");
+  run.wait();
+  std::filesystem::remove_all(dir);
 }
 
 TEST(RealTerminal, ASmallWindowGetsAMessageNamingBothSizes) {
