@@ -28,9 +28,7 @@ void noteNotNeeded(Session& s) {
 void endImpossible(Session& s, std::string_view message) {
   showMessage(s, message);
   pause(s);
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(message);
+  showMessage(s, message);
   throw DesignImpossible{};
 }
 
