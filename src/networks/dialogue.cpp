@@ -21,9 +21,7 @@ bool allFinite(std::initializer_list<double> values) {
   return true;
 }
 
-void noteNotNeeded(Session& s) {
-  showMessage(s, " ---: Element Not Needed (Short or Open)");
-}
+void noteNotNeeded(Session& s) { showMessage(s, " ---: Element Not Needed (Short or Open)"); }
 
 void endImpossible(Session& s, std::string_view message) {
   showMessage(s, message);
