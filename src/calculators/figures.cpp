@@ -9,11 +9,8 @@
 namespace zv {
 
 std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
-  if (std::isfinite(v)) return fixed(v, width, decimals);
-  undefined_.emplace_back(label);
-  std::string text = "---";
-  if (width > 3) text.insert(text.begin(), static_cast<std::size_t>(width - 3), ' ');
-  return text;
+  if (notComputable(v)) undefined_.emplace_back(label);
+  return fixedOrDashes(v, width, decimals);
 }
 
 void Figures::newPass(Session& s) {

@@ -9,15 +9,11 @@
 
 namespace zv::net {
 
-std::string shown(double v, int width, int decimals) {
-  if (std::isfinite(v)) return fixed(v, width, decimals);
-  const std::string dashes = "---";
-  return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
-}
+std::string shown(double v, int width, int decimals) { return fixedOrDashes(v, width, decimals); }
 
 bool allFinite(std::initializer_list<double> values) {
   for (double v : values)
-    if (!std::isfinite(v)) return false;
+    if (notComputable(v)) return false;
   return true;
 }
 

@@ -24,7 +24,7 @@ CircuitFigures circuitFigures(double Qelement, double QuCt, double workingQ) {
 double airQ(double mm, double frequencyHz) { return 1.97 * mm * std::sqrt(frequencyHz * 0.000001); }
 
 std::string shown(double value, int width, int decimals, bool& undefined) {
-  if (std::isfinite(value)) return fixed(value, width, decimals);
+  if (!notComputable(value)) return fixed(value, width, decimals);
   undefined = true;
   return {};
 }

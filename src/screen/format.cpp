@@ -51,6 +51,12 @@ std::string fixed(double value, int width, int decimals) {
   return body;
 }
 
+std::string fixedOrDashes(double value, int width, int decimals) {
+  if (!notComputable(value)) return fixed(value, width, decimals);
+  const std::string dashes = "---";
+  return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
+}
+
 std::optional<double> parseNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

@@ -87,9 +87,8 @@ double askLead(Session& s, const char* prompt) {
 class Figures {
  public:
   std::string operator()(double v, std::string_view label) {
-    if (std::isfinite(v)) return fixed(v, 5, 1);
-    undefined_.emplace_back(label);
-    return "  ---";
+    if (notComputable(v)) undefined_.emplace_back(label);
+    return fixedOrDashes(v, 5, 1);
   }
   // Names the undefined figures on the message line.
   void report(Session& s) const {
