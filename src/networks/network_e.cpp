@@ -93,12 +93,10 @@ void designNetworkE(Session& s) {
       // No values exist to show: the message alone, and the way on is
       // another working Q.
       st.ladder.core.clear();
-      selectPanel(s, Panel::MessageLine);
-      s.write("Working Q Too Low or Not Possible!");
+      showMessage(s, "Working Q Too Low or Not Possible!");
     } else {
       if (!r.possible) {
-        selectPanel(s, Panel::MessageLine);
-        s.write("Working Q Too Low or Not Possible!");
+        showMessage(s, "Working Q Too Low or Not Possible!");
         selectPanel(s, Panel::Panel14);
       }
       s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 2) + " nH");
