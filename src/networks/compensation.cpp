@@ -67,7 +67,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
   DesignState& st = s.st;
   requirePositive(s, {st.devRs, st.devRp, Rmatch});
   selectPanel(s, Panel::PromptLine);
-  st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+  st.Qm = minimumQ(Rmatch, st.devRs);
   double qd = std::fabs(st.devXs / st.devRs);
   if (!(st.devXp > 0)) {
     selectPanel(s, Panel::MidBlock);
@@ -98,7 +98,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
         s.writeLn(" Lstray = " + fixed(st.Lstray, 1, 1) + " nH: ");
         s.write(" C3(com)= " + shown(st.C3com * 1e12, 5, 1) + " pF");
       }
-      st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+      st.Qm = minimumQ(Rmatch, st.devRs);
       qd = std::fabs(st.devXs / st.devRs);
     } else {
       s.clrScr();

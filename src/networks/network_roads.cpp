@@ -29,6 +29,8 @@ LadderElement compensationCapacitor(double C, double LstrayNh, double omega) {
   return {LadderElement::ShuntC, strayCorrected(C, LstrayNh, omega), LstrayNh * 1e-9};
 }
 
+double minimumQ(double Ra, double Rb) { return std::sqrt(std::fabs(Ra / Rb - 1)); }
+
 double tuningCapacitance(double typedPf) { return (typedPf + 0.001) * 1e-12; }
 
 NetworkWInput networkWInput(int branch, const Port& load, double Rl, const Port& device) {
@@ -58,7 +60,7 @@ RoadA roadA(const RoadInput& in) {
   r.load = setUpLoad(in.load.Rs, in.load.Xs, in.load.Rp, in.load.Xp, in.omega);
   r.device = deviceStep(in.device, in.wantC3, in.omega);
   const Port& d = r.device.port;
-  r.Qm = std::sqrt(std::fabs(r.load.Rl / d.Rs - 1));
+  r.Qm = minimumQ(r.load.Rl, d.Rs);
   r.net = computeNetworkA({r.load.Rl, r.load.loadXs, d.Rs, d.Xs, in.workingQ});
   r.ladder.network = 'a';
   r.ladder.core = withStray(ladderA(r.net, in.omega), in.LstrayNh, in.omega);
@@ -72,7 +74,7 @@ RoadB roadB(const RoadInput& in) {
   r.device = deviceStep(in.device, in.wantC3, in.omega);
   const Port& d = r.device.port;
   // The shunt capacitor across the load transforms to its parallel resistance.
-  r.Qm = std::sqrt(std::fabs(in.load.Rp / d.Rs - 1));
+  r.Qm = minimumQ(in.load.Rp, d.Rs);
   r.net = computeNetworkB({in.load.Rp, in.load.Xp, d.Rs, d.Xs, in.workingQ});
   r.ladder.network = 'b';
   r.ladder.core = withStray(ladderB(r.net, in.omega), in.LstrayNh, in.omega);

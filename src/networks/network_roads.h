@@ -37,6 +37,10 @@ RoadDevice deviceStep(const Port& device, bool wantC3, double omega);
 // value with the stray inductance typed for it in series.
 LadderElement compensationCapacitor(double C, double LstrayNh, double omega);
 
+// The least working Q of a network transforming between resistances Ra and
+// Rb, sqrt(|Ra / Rb - 1|): the Q of the single L-section between them.
+double minimumQ(double Ra, double Rb);
+
 // Network C's tuning capacitance from the value typed in pF: a small offset
 // keeps a typed 0 from leaving the node without a capacitor to work with.
 double tuningCapacitance(double typedPf);
