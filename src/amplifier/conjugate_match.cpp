@@ -36,8 +36,7 @@ void designConjugateMatch(Session& s) {
   selectPanel(s, Panel::SchematicPanel);
   s.screen.textBackground(0);
   s.clrScr();
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
+  clearMessage(s);
   selectPanel(s, Panel::HeadPanel);
   s.clrScr();
   s.writeLn(" Max Available Gain = " + fixed(m.MAG, 6, 2) + " dB");
@@ -81,10 +80,8 @@ void designConjugateMatch(Session& s) {
   // to divide by: an open port (|G| = 1 at 0 degrees) or a lossless or
   // negative one (|G| >= 1, at K = 1 or with |Delta| > 1) has no match.
   if (!z.finite || !(z.R > 0)) {
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write(z.finite ? "Port Resistance Not Positive: No Network Can Match It!"
-                     : "Port Is an Open Circuit: No Network Can Match It!");
+    showMessage(s, z.finite ? "Port Resistance Not Positive: No Network Can Match It!"
+                            : "Port Is an Open Circuit: No Network Can Match It!");
     if (!(st.devRs > 0)) st.devRs = kTypedZero;
   }
   if (st.devXs == 0) st.devXs = -kTypedZero;

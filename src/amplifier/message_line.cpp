@@ -42,9 +42,7 @@ void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms, b
     text = head.empty() ? note : head + " " + note;
     if (static_cast<int>(text.size()) > width) text.resize(static_cast<std::size_t>(width));
   }
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(text);
+  showMessage(s, text);
 }
 
 }  // namespace zv

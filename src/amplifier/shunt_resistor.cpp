@@ -22,9 +22,7 @@ void applyShuntResistor(Session& s) {
   if (!with) {
     // (1 + S11)(1 + S22) = S12 S21: the device has no admittance
     // parameters, and the resistor cannot be added through them.
-    selectPanel(s, Panel::MessageLine);
-    s.clrScr();
-    s.write("Resistor Not Applicable to These S-Parameters!");
+    showMessage(s, "Resistor Not Applicable to These S-Parameters!");
     return;
   }
   storeS(st, *with, false);

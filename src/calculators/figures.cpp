@@ -9,13 +9,13 @@
 namespace zv {
 
 std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
+  if (notComputable(v)) {
+    undefined_.emplace_back(label);
+    return fixedOrDashes(v, width, decimals);
+  }
   // Four characters beyond the field's width before a figure takes a form
   // that fits: no row of the calculators leaves less.
-  if (std::isfinite(v)) return fitted(v, width, decimals, width + 4);
-  undefined_.emplace_back(label);
-  std::string text = "---";
-  if (width > 3) text.insert(text.begin(), static_cast<std::size_t>(width - 3), ' ');
-  return text;
+  return fitted(v, width, decimals, width + 4);
 }
 
 void Figures::newPass(Session& s) {

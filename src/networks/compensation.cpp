@@ -4,6 +4,7 @@
 
 #include "networks/designs.h"
 #include "networks/dialogue.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -24,7 +25,7 @@ void prepareLoad(Session& s) {
     st.loadRs = ls.loadRs;
     st.loadMark = "<=";
     st.compMark = "COMP";
-    st.ladder.c4 = {LadderElement::ShuntC, ls.C4, 0};
+    st.ladder.c4 = compensationCapacitor(ls.C4, 0, st.omega);
   } else {
     st.loadMark = "  ";
   }
@@ -44,8 +45,8 @@ void showC4(Session& s) {
   s.writeLn(" Xc4 = " + fitted(1 / (st.omega * st.C4), 4, 1, 9) + " Ohm");
   double Ls4 = 0;
   readValue(s, Ls4, 0, 1e12, " Stray Induct. of Cap. C4 (nH) : ");
-  const double C4com = strayCorrected(st.C4, Ls4, st.omega);
-  st.ladder.c4 = {LadderElement::ShuntC, Ls4 > 0 ? C4com : st.C4, Ls4 > 0 ? Ls4 * 1e-9 : 0};
+  st.ladder.c4 = compensationCapacitor(st.C4, Ls4, st.omega);
+  const double C4com = st.ladder.c4.value;
   selectPanel(s, Panel::LeftBlock);
   s.gotoXY(1, 3);
   if (Ls4 > 0) {
@@ -66,7 +67,7 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
   DesignState& st = s.st;
   requirePositive(s, {st.devRs, st.devRp, Rmatch});
   selectPanel(s, Panel::PromptLine);
-  st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+  st.Qm = minimumQ(Rmatch, st.devRs);
   double qd = std::fabs(st.devXs / st.devRs);
   if (!(st.devXp > 0)) {
     selectPanel(s, Panel::MidBlock);
@@ -79,25 +80,25 @@ double compensateDeviceAgainst(Session& s, double Rmatch) {
     s.clrScr();
     if (k == 'y') {
       const double Xc3 = st.devXp;
-      const DeviceCompensation dc = compensateWithC3(st.devRp, st.devXp, st.omega);
+      const RoadDevice dc = deviceStep({st.devRs, st.devXs, st.devRp, st.devXp}, true, st.omega);
       s.writeLn(" C3 = " + fixed(dc.C3 * 1e12, 4, 1) + " pF");
       s.textColor(2);
       s.writeLn(" Xc3 = " + fitted(Xc3, 4, 1, 9) + " Ohm");
-      st.devXp = dc.devXp;
-      st.devXs = dc.devXs;
-      st.devRs = dc.devRs;
+      st.devXp = dc.port.Xp;
+      st.devXs = dc.port.Xs;
+      st.devRs = dc.port.Rs;
       st.devMark = "=>";
       st.compMark = "COMP";
       readValue(s, st.Lstray, 0, 1e12, " Stray Induct. of Cap. C3 (nH) : ");
-      st.C3com = strayCorrected(dc.C3, st.Lstray, st.omega);
-      st.ladder.c3 = {LadderElement::ShuntC, st.C3com, st.Lstray * 1e-9};
+      st.ladder.c3 = compensationCapacitor(dc.C3, st.Lstray, st.omega);
+      st.C3com = st.ladder.c3.value;
       if (st.Lstray > 0) {
         selectPanel(s, Panel::MidBlock);
         s.gotoXY(1, 3);
         s.writeLn(" Lstray = " + fitted(st.Lstray, 1, 1, 6) + " nH: ");
         s.write(" C3(com)= " + shown(st.C3com * 1e12, 5, 1) + " pF");
       }
-      st.Qm = std::sqrt(std::fabs(Rmatch / st.devRs - 1));
+      st.Qm = minimumQ(Rmatch, st.devRs);
       qd = std::fabs(st.devXs / st.devRs);
     } else {
       s.clrScr();

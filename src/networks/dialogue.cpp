@@ -10,29 +10,24 @@
 namespace zv::net {
 
 std::string shown(double v, int width, int decimals) {
+  if (notComputable(v)) return fixedOrDashes(v, width, decimals);
   // Four characters beyond the field's width before a figure takes a form
   // that fits: a row of two figures then still ends inside its panel.
-  if (std::isfinite(v)) return fitted(v, width, decimals, width + 4);
-  const std::string dashes = "---";
-  return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
+  return fitted(v, width, decimals, width + 4);
 }
 
 bool allFinite(std::initializer_list<double> values) {
   for (double v : values)
-    if (!std::isfinite(v)) return false;
+    if (notComputable(v)) return false;
   return true;
 }
 
-void noteNotNeeded(Session& s) {
-  showMessage(s, " ---: Element Not Needed (Short or Open)");
-}
+void noteNotNeeded(Session& s) { showMessage(s, " ---: Element Not Needed (Short or Open)"); }
 
 void endImpossible(Session& s, std::string_view message) {
   showMessage(s, message);
   pause(s);
-  selectPanel(s, Panel::MessageLine);
-  s.clrScr();
-  s.write(message);
+  showMessage(s, message);
   throw DesignImpossible{};
 }
 

@@ -5,6 +5,7 @@
 
 #include "networks/designs.h"
 #include "networks/dialogue.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -126,7 +127,7 @@ void designNetworkC(Session& s) {
     do {
       double Ct0 = 0;
       readValue(s, Ct0, 0, 1e12, " Tuning Cap. Ct (pF) = ");
-      in.Ct = (Ct0 + 0.001) * 1e-12;
+      in.Ct = tuningCapacitance(Ct0);
     } while (in.Ct + Cd == 0);
     NetworkCResult r = computeNetworkC(in, w);
     st.Qm = r.Qm;

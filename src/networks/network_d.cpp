@@ -4,6 +4,7 @@
 
 #include "networks/designs.h"
 #include "networks/dialogue.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -54,7 +55,7 @@ void designNetworkD(Session& s) {
   st.ladder.variant = 0;
   st.ladder.core.clear();
   for (;;) {
-    st.Qm = std::sqrt(st.devRp / Rl - 1);
+    st.Qm = minimumQ(st.devRp, Rl);
     for (;;) {
       net::writeQFigures(s, st.Qrl, st.Qm, st.Qd);
       selectPanel(s, Panel::MessageLine);

@@ -4,6 +4,7 @@
 
 #include "networks/designs.h"
 #include "networks/dialogue.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -20,7 +21,7 @@ namespace zv {
 NetworkEResult computeNetworkE(const NetworkEInput& in, double omega) {
   const double Rp = in.devRp, Xd = in.devXp, Rl = in.Rp, Xl = in.Xl, Q = in.Q;
   NetworkEResult r{};
-  r.Qm = std::sqrt(std::fabs(Rp / Rl - 1));
+  r.Qm = minimumQ(Rp, Rl);
   r.netCE1 = -Xd;
   const double m1 = Xd * Q + Rp;
   const double m2 = m1 * m1 + Xd * Xd;
@@ -68,7 +69,7 @@ void designNetworkE(Session& s) {
   st.ladder.variant = 0;
   st.ladder.core.clear();
   for (;;) {
-    st.Qm = std::sqrt(std::fabs(st.devRp / Rl - 1));
+    st.Qm = minimumQ(st.devRp, Rl);
     st.netCE1 = -st.devXp;
     // Below this Q no L-section exists at all; the proposal includes it.
     const double Qexist = networkEMinimumQ(Rl, st.devRp, st.devXp);
@@ -93,12 +94,10 @@ void designNetworkE(Session& s) {
       // No values exist to show: the message alone, and the way on is
       // another working Q.
       st.ladder.core.clear();
-      selectPanel(s, Panel::MessageLine);
-      s.write("Working Q Too Low or Not Possible!");
+      showMessage(s, "Working Q Too Low or Not Possible!");
     } else {
       if (!r.possible) {
-        selectPanel(s, Panel::MessageLine);
-        s.write("Working Q Too Low or Not Possible!");
+        showMessage(s, "Working Q Too Low or Not Possible!");
         selectPanel(s, Panel::Panel14);
       }
       s.writeLn(" L = " + net::shown(r.L * 1e9, 3, 2) + " nH");

@@ -4,6 +4,7 @@
 
 #include "networks/designs.h"
 #include "networks/dialogue.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
@@ -62,22 +63,12 @@ void schematicW1WithC3(Session& s) {
 
 void designNetworkW(Session& s, int branch) {
   DesignState& st = s.st;
-  NetworkWInput in{0, 0, 0, 0, 0};
-  const NetworkWInput first{1, st.devRp, st.devXp, st.Rl, st.loadXs};
-  const NetworkWInput second{2, st.devRs, st.devXs, st.loadRp, st.loadXp};
   net::requirePositive(s, {st.devRs, st.devRp, st.Rl, st.loadRp});
-  if (branch == 1) {
-    // After C4 the load stands as its parallel resistance, which may now be
-    // the larger: then only the second variant can follow.
-    if (st.devRp > st.Rl) in = first;
-  } else if (st.devRs < st.loadRp) {
-    in = second;
-  } else if (st.devRp > st.Rl) {
-    // C3 has lifted the device to its parallel resistance, at or above the
-    // load's: the first variant, with C1 and C3 both across the device.
-    in = first;
-    schematicW1WithC3(s);
-  }
+  const NetworkWInput in = networkWInput(branch, {st.loadRs, st.loadXs, st.loadRp, st.loadXp},
+                                         st.Rl, {st.devRs, st.devXs, st.devRp, st.devXp});
+  // C3 has lifted the device to its parallel resistance, at or above the
+  // load's: the first variant, with C1 and C3 both across the device.
+  if (branch == 2 && in.variant == 1) schematicW1WithC3(s);
   st.ladder.network = 'w';
   st.ladder.variant = in.variant;
   clearMessage(s);

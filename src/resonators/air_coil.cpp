@@ -148,7 +148,7 @@ CoilEntries askCoil(Session& s, double L, double devRp, double Rl, std::string_v
 
 // A coil needs a positive inductance; says so when the network left none.
 bool inductancePositive(Session& s, double L) {
-  if (L > 0 && std::isfinite(L)) return true;
+  if (L > 0 && !notComputable(L)) return true;
   showMessage(s, " Inductance Not Positive: No Coil!");
   return false;
 }
@@ -163,7 +163,7 @@ void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double
                     double L, double f0) {
   note.addReportFigure("Mean diameter (wire pitch/1.8)", fixed(w.meanDiameter, 0, 2) + " mm");
   const double closeL = closeWoundInductance(w, D, len);
-  if (closeL > 0 && std::isfinite(closeL))
+  if (closeL > 0 && !notComputable(closeL))
     note.addReportFigure("Inductance if close-wound (wire " + fixed(w.pitch, 0, 1) + " mm)",
                          fixed(closeL * 1e9, 0, 1) + " nH");
   const double fr = coilSelfResonance(L, w.meanDiameter, len);

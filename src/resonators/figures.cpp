@@ -26,7 +26,7 @@ double airQ(double mm, double frequencyHz) { return 1.97 * mm * std::sqrt(freque
 
 std::string shown(double value, int width, int decimals, bool& undefined) {
   // Nine characters are what the narrowest realisation row leaves.
-  if (std::isfinite(value)) return fitted(value, width, decimals, std::max(width, 9));
+  if (!notComputable(value)) return fitted(value, width, decimals, std::max(width, 9));
   undefined = true;
   return {};
 }

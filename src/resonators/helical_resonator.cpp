@@ -35,7 +35,7 @@ void helicalResonator(Session& s, double L, double devRp, double Rl) {
 
 void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil) {
   const DesignState& st = s.st;
-  if (!(L > 0 && std::isfinite(L))) {
+  if (!(L > 0) || notComputable(L)) {
     showMessage(s, " Inductance Not Positive: No Helix!");
     return;
   }

@@ -31,7 +31,7 @@ LineCharacter characteriseLine(double Zc, double Er) {
   c.velocityFactor = 1 / std::sqrt(c.Eeff);
   c.coaxDd = std::exp(std::sqrt(Er) * Zc / 60);
   c.coaxFactor = std::log(c.coaxDd) * 151 / (1 + c.coaxDd);
-  c.defined = std::isfinite(c.coaxFactor) && std::isfinite(c.velocityFactor);
+  c.defined = !notComputable(c.coaxFactor) && !notComputable(c.velocityFactor);
   return c;
 }
 

@@ -86,6 +86,12 @@ std::string fitted(double value, int width, int decimals, int room) {
   return std::string(static_cast<std::size_t>(std::max(room, 0)), '*');
 }
 
+std::string fixedOrDashes(double value, int width, int decimals) {
+  if (!notComputable(value)) return fixed(value, width, decimals);
+  const std::string dashes = "---";
+  return width > 3 ? std::string(static_cast<std::size_t>(width - 3), ' ') + dashes : dashes;
+}
+
 std::optional<double> parseNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;

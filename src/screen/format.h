@@ -1,6 +1,7 @@
 // The one number formatter and the one number parser of the program.
 #pragma once
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,16 @@ namespace zv {
 // even when its digits round to zero ("-0.0"). A non-finite value is a bug in
 // the caller and is written as "?" so that it can never show as nan or inf.
 std::string fixed(double value, int width, int decimals);
+
+// A value that cannot be computed (a part that is not needed, an overflow
+// from an extreme entry, a figure without meaning for this input) is carried
+// as a non-finite double: the limit the formulas give, infinite for an open
+// or a short, NaN for 0/0. notComputable is the one test of it. A dialogue
+// shows such a value as "---" right-aligned in its field (fixedOrDashes) and
+// says on the message line what the dashes stand for; "(?)" from `fixed` is
+// left for a value that should have been computed.
+inline bool notComputable(double value) { return !std::isfinite(value); }
+std::string fixedOrDashes(double value, int width, int decimals);
 
 // `fixed(value, width, decimals)` for a field that holds at most `room`
 // characters. A value whose fixed form is wider loses decimals first

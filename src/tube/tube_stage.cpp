@@ -87,10 +87,12 @@ double askLead(Session& s, const char* prompt) {
 class Figures {
  public:
   std::string operator()(double v, std::string_view label) {
+    if (notComputable(v)) {
+      undefined_.emplace_back(label);
+      return fixedOrDashes(v, 5, 1);
+    }
     // Nine characters are what the longest label and unit of a column leave.
-    if (std::isfinite(v)) return fitted(v, 5, 1, 9);
-    undefined_.emplace_back(label);
-    return "  ---";
+    return fitted(v, 5, 1, 9);
   }
   // Names the undefined figures on the message line.
   void report(Session& s) const {

@@ -12,6 +12,7 @@
 #include "entry/impedance.h"
 #include "networks/designs.h"
 #include "networks/ladder.h"
+#include "networks/network_roads.h"
 
 namespace zv {
 namespace {
@@ -77,16 +78,16 @@ struct Case {
   Port load, dev;
   bool useC3 = false;
   double fMHz = 100;
-  double Q = 0;     // 0: a little above the minimum
-  double CtPf = 0;  // network C: typed tuning capacitance
+  double Q = 0;        // 0: a little above the minimum
+  double CtPf = 0;     // network C: typed tuning capacitance
+  double strayNh = 0;  // of the network's capacitors
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 struct Designed {
-  NetworkLadder rec;
-  bool c4 = false, c3 = false;
-  double Rl = 0;
+  std::vector<LadderElement> ladder;  // the whole ladder, C4 and C3 included
+  bool c4 = false;
   bool possible = true;
   int path = -1;  // network C: 0 plain, 1 design Q; network W: the variant
 };
@@ -107,93 +108,55 @@ Entered enter(const Case& c) {
   return e;
 }
 
-// Runs the same sequence of computations as the network's dialogue.
+template <class Figures>
+Designed designed(const Road<Figures>& r) {
+  return {roadLadder(r), r.load.useC4, r.built};
+}
+
+// Runs the network's road, the computations its dialogue runs, with the
+// answers a user would give: a working Q a little above the least one the
+// road allows (first asked of the road with no Q), and strays of 0, 3.3 and
+// 4.7 nH on the network's capacitors, C3 and C4.
 Designed design(const Case& c) {
   const Entered e = enter(c);
-  const double w = e.omega;
-  Designed d;
-  d.rec.network = c.net;
-  double devRs = e.devRs, devXs = e.devXs, devRp = e.devRp, devXp = e.devXp;
-  auto compensateDevice = [&] {
-    if (!c.useC3 || !(devXp > 0)) return;
-    const DeviceCompensation dc = compensateWithC3(devRp, devXp, w);
-    d.c3 = true;
-    d.rec.c3 = {LadderElement::ShuntC, dc.C3, 0};
-    devRs = dc.devRs;
-    devXs = dc.devXs;
-    devXp = dc.devXp;
-  };
-  LoadSetUp ls{false, 0, e.loadRs, e.loadRs, e.loadXs, e.loadXp, std::fabs(e.loadXs / e.loadRs)};
-  auto prepareLoad = [&] {
-    ls = setUpLoad(e.loadRs, e.loadXs, e.loadRp, e.loadXp, w);
-    d.c4 = ls.useC4;
-    d.rec.c4 = {LadderElement::ShuntC, ls.C4, 0};
-  };
-  const double loadRp = e.loadRp;  // never changed by the set-up
+  RoadInput in{
+      e.omega, {e.loadRs, e.loadXs, e.loadRp, e.loadXp}, {e.devRs, e.devXs, e.devRp, e.devXp}};
+  in.wantC3 = c.useC3;
+  in.CtPf = c.CtPf;
+  in.LstrayNh = c.strayNh;
+  in.LstrayC3Nh = 3.3;
+  in.LstrayC4Nh = 4.7;
   auto above = [&](double qmin) { return c.Q > 0 ? c.Q : qmin + 1.3; };
   switch (c.net) {
-    case 'a': {
-      prepareLoad();
-      compensateDevice();
-      const double Q = above(std::sqrt(ls.Rl / devRs - 1));
-      d.rec.core = ladderA(computeNetworkA({ls.Rl, ls.loadXs, devRs, devXs, Q}), w);
-      d.Rl = ls.Rl;
-      break;
-    }
-    case 'b': {
-      compensateDevice();
-      const double Q = above(std::sqrt(loadRp / devRs - 1));
-      d.rec.core = ladderB(computeNetworkB({loadRp, ls.loadXp, devRs, devXs, Q}), w);
-      break;
-    }
+    case 'a':
+      in.workingQ = above(roadA(in).Qm);
+      return designed(roadA(in));
+    case 'b':
+      in.workingQ = above(roadB(in).Qm);
+      return designed(roadB(in));
     case 'c': {
-      prepareLoad();
-      NetworkCInput in{ls.Rl, ls.loadXs, loadRp, ls.loadXp, devRp, devXp, c.CtPf * 1e-12, ls.Qrl};
-      NetworkCResult r = computeNetworkC(in, w);
-      d.path = r.designQPath ? 1 : 0;
-      if (r.designQPath) {
-        in.designQ = above(r.minDesignQ);
-        r = computeNetworkC(in, w);
-      }
-      d.possible = r.computed && r.Ct > 0 && r.Cc > 0;
-      d.rec.core = ladderC(r);
-      d.Rl = ls.Rl;
-      break;
+      const RoadC figures = roadC(in);
+      in.workingQ = above(figures.net.minDesignQ);
+      Designed d = designed(roadC(in));
+      d.path = figures.net.designQPath ? 1 : 0;
+      return d;
     }
-    case 'd': {
-      const double Q = above(std::sqrt(devRp / loadRp - 1));
-      const NetworkDResult r = computeNetworkD({loadRp, e.loadXp, devRp, devXp, Q}, w);
-      d.rec.core = ladderD(r);
-      break;
-    }
-    case 'e': {
-      const double qmin = std::max(std::sqrt(std::fabs(devRp / loadRp - 1)),
-                                   networkEMinimumQ(loadRp, devRp, devXp));
-      const NetworkEResult r = computeNetworkE({loadRp, e.loadXp, devRp, devXp, above(qmin)}, w);
-      d.possible = r.possible;
-      d.rec.core = ladderE(r, w);
-      break;
-    }
+    case 'd':
+      in.workingQ = above(roadD(in).Qm);
+      return designed(roadD(in));
+    case 'e':
+      in.workingQ = above(std::max(roadE(in).Qm, networkEMinimumQ(e.loadRp, e.devRp, e.devXp)));
+      return designed(roadE(in));
     case '1':
     case '2': {
-      // The first variant's set-up is the load's, the second's the device's;
-      // the second falls back to the first when C3 lifts the device
-      // resistance to the load's parallel resistance or above.
-      if (c.net == '1') prepareLoad();
-      if (c.net == '2') compensateDevice();
-      const bool second = c.net == '2' && devRs < loadRp;
-      const NetworkWInput in = second ? NetworkWInput{2, devRs, devXs, loadRp, ls.loadXp}
-                                      : NetworkWInput{1, devRp, devXp, ls.Rl, ls.loadXs};
-      const NetworkWResult r = computeNetworkW(in);
-      d.path = r.variant;
-      d.rec.core = ladderW(r, w);
-      d.Rl = ls.Rl;
-      break;
+      const RoadW r = roadW(in, c.net == '1' ? 1 : 2);
+      Designed d = designed(r);
+      d.path = r.ladder.variant;
+      return d;
     }
     default:
-      break;
+      return {};
   }
-  return d;
 }
 
 class MatchTable : public ::testing::TestWithParam<Case> {};
@@ -204,7 +167,8 @@ TEST_P(MatchTable, LadderPresentsConjugateOfDevice) {
   const Designed d = design(c);
   const double f = e.omega / (2 * M_PI);
   const cd zLoad(e.loadRs, e.loadXs), zDev(e.devRs, e.devXs);
-  const cd zIn = inputImpedance(fullLadder(d.rec, d.c4, d.c3), zLoad, f);
+  ASSERT_FALSE(d.ladder.empty());
+  const cd zIn = inputImpedance(d.ladder, zLoad, f);
   const double gamma = std::abs(matchReflection(zIn, zDev));
   // The C4 sentinels stand for a parallel reactance of 1e6 ohm and a series
   // reactance of 1e-6 ohm that are not there: |G| of order Rl / 2e6.
@@ -253,6 +217,15 @@ const Case kCases[] = {
     {"W2_LL_noC3", '2', kLoadL, kLowL, false},
     {"W2_CL_C3_stays_second", '2', kLoadC, kLowL, true},
     {"W2_C3_falls_back_to_first", '2', kLoadR, {20, 40}, true},
+    // Stray inductance on the network's capacitors: the corrected values
+    // must present the same match.
+    {"A_LL_C3_C4_strays", 'a', kLoadL, kLowL, true, 100, 0, 0, 2.2},
+    {"B_CL_C3_strays", 'b', kLoadC, kLowL, true, 100, 0, 0, 6.8},
+    {"C_designQ_LL_C4_strays", 'c', kLoadL, kHighL, false, 100, 0, 100, 1.5},
+    {"D_CC_strays", 'd', kLoadC, kHighC, false, 100, 0, 0, 3.9},
+    {"E_CC_strays", 'e', kLoadC, kHighC, false, 100, 0, 0, 2.7},
+    {"W1_LL_C4_strays", '1', kLoadL, kHighL, false, 100, 0, 0, 1.0},
+    {"W2_LL_C3_strays", '2', kLoadL, kLowL, true, 100, 0, 0, 4.7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Networks, MatchTable, ::testing::ValuesIn(kCases),

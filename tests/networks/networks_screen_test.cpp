@@ -11,6 +11,8 @@
 #include "control/main_loop.h"
 #include "entry/impedance.h"
 #include "networks/designs.h"
+#include "networks/ladder.h"
+#include "networks/network_roads.h"
 #include "networks/networks.h"
 #include "program_run.h"
 #include "screen/format.h"
@@ -458,6 +460,105 @@ TEST(NetworkPaths, LastLadderMatchesTheEnteredDevice) {
     const double g = std::abs(matchReflection(inputImpedance(ladder, zLoad, fHz), zDev));
     const double allowed = st.loadMark == "<=" ? st.loadRp / 1.9e6 : 1e-9;
     EXPECT_LT(g, allowed) << f.name;
+  }
+}
+
+// ---- The dialogues and the roads: the same computations.
+
+// The ladder a dialogue leaves is, element for element, the ladder its
+// network road builds from the ports as entered and the answers typed.
+TEST(NetworkPaths, DialoguesLeaveTheirRoadsLadder) {
+  struct Flow {
+    const char* name;
+    std::string keys;
+    std::function<std::vector<LadderElement>(RoadInput&)> road;
+  };
+  const auto w1 = [](const RoadInput& in) { return roadW(in, 1); };
+  const Flow flows[] = {
+      {"A_C3_C4_strays", upToChoice("100", "30", "40", "8", "12") + "ay1.5\n3\n2\n4\n",
+       [](RoadInput& in) {
+         in.wantC3 = true;
+         in.LstrayC3Nh = 1.5;
+         in.workingQ = 3;
+         in.LstrayNh = 2;
+         in.LstrayC4Nh = 4;
+         return roadLadder(roadA(in));
+       }},
+      {"B_C3_reactive_load", upToChoice("100", "104.258", "135.124", "8", "12") + "by1\n5\n2\n",
+       [](RoadInput& in) {
+         in.wantC3 = true;
+         in.LstrayC3Nh = 1;
+         in.workingQ = 5;
+         in.LstrayNh = 2;
+         return roadLadder(roadB(in));
+       }},
+      {"C_designQ_C4", upToChoice("100", "30", "40", "150", "-200") + "c100\n40\n3\n",
+       [](RoadInput& in) {
+         in.CtPf = 100;
+         in.workingQ = 40;
+         in.LstrayNh = 3;
+         return roadLadder(roadC(in));
+       }},
+      {"C_plain_capacitive", upToChoice("100", "30", "-40", "150", "-200") + "c1\n2\n",
+       [](RoadInput& in) {
+         in.CtPf = 1;
+         in.LstrayNh = 2;
+         return roadLadder(roadC(in));
+       }},
+      {"D_reactive", upToChoice("100", "30", "-40", "150", "-200") + "d4\n2\n",
+       [](RoadInput& in) {
+         in.workingQ = 4;
+         in.LstrayNh = 2;
+         return roadLadder(roadD(in));
+       }},
+      {"E_reactive", upToChoice("100", "30", "-40", "150", "-200") + "e6\n2\n",
+       [](RoadInput& in) {
+         in.workingQ = 6;
+         in.LstrayNh = 2;
+         return roadLadder(roadE(in));
+       }},
+      {"W_first_only", upToChoice("100", "50", "0", "200", "0") + "w1.5\n",
+       [&](RoadInput& in) {
+         in.LstrayNh = 1.5;
+         return roadLadder(w1(in));
+       }},
+      // The first variant's C4 stays across the load for the second, which
+      // starts from the load as the first set it up.
+      {"W_both", upToChoice("100", "50", "50", "70", "-50") + "w1\n2\n3\n",
+       [&](RoadInput& in) {
+         in.LstrayNh = 1;
+         in.LstrayC4Nh = 2;
+         const RoadW first = w1(in);
+         in.load = loadAfterSetUp(first.load, in.load.Rp);
+         in.LstrayNh = 3;
+         RoadW second = roadW(in, 2);
+         second.ladder.c4 = first.ladder.c4;
+         return fullLadder(second.ladder, true, false);
+       }},
+      {"W_fallback", upToChoice("100", "50", "-30", "20", "40") + "wy1\n2\n",
+       [](RoadInput& in) {
+         in.wantC3 = true;
+         in.LstrayC3Nh = 1;
+         in.LstrayNh = 2;
+         return roadLadder(roadW(in, 2));
+       }},
+  };
+  for (const Flow& f : flows) {
+    const ProgramRun r(f.keys);
+    ASSERT_TRUE(r.exhausted) << f.name;
+    const DesignState& st = r.st();
+    const SavedDesign& sv = r.t.s.saved;
+    RoadInput in{st.omega,
+                 {sv.Rl, sv.loadXs, st.loadRp, sv.loadXp},
+                 {sv.devRs, sv.devXs, sv.devRp, sv.devXp}};
+    const std::vector<LadderElement> dialogue = lastNetworkLadder(st), road = f.road(in);
+    ASSERT_FALSE(road.empty()) << f.name;
+    ASSERT_EQ(dialogue.size(), road.size()) << f.name;
+    for (std::size_t k = 0; k < road.size(); ++k) {
+      EXPECT_EQ(dialogue[k].kind, road[k].kind) << f.name << " element " << k;
+      EXPECT_EQ(dialogue[k].value, road[k].value) << f.name << " element " << k;
+      EXPECT_EQ(dialogue[k].strayH, road[k].strayH) << f.name << " element " << k;
+    }
   }
 }
 

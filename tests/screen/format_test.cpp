@@ -46,6 +46,24 @@ TEST(Fixed, NeverWritesNanOrInf) {
   }
 }
 
+TEST(FixedOrDashes, DashesInTheFieldForWhatCannotBeComputed) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const FixedCase cases[] = {
+      {std::nan(""), 6, 1, "   ---"},
+      {inf, 5, 1, "  ---"},
+      {-inf, 3, 1, "---"},
+      {inf, 1, 1, "---"},       // a narrow field still shows the whole mark
+      {12.34, 6, 1, "  12.3"},  // a computed value is fixed's text
+      {-0.0, 4, 1, " 0.0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(fixedOrDashes(c.value, c.width, c.decimals), c.text) << c.value << ":" << c.width;
+    EXPECT_EQ(notComputable(c.value), std::string(c.text).find("---") != std::string::npos);
+  }
+  EXPECT_FALSE(notComputable(std::numeric_limits<double>::max()));
+  EXPECT_FALSE(notComputable(std::numeric_limits<double>::denorm_min()));
+}
+
 TEST(Fixed, HugeValuesKeepAllDigits) {
   const std::string t = fixed(1.7e308, 1, 1);
   EXPECT_EQ(t.size(), 309u + 2u);
