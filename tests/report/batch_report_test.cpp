@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,6 +67,34 @@ TEST(BatchReport, PrintScreenWithoutADesignWritesTheScreenOnly) {
   ASSERT_EQ(r.files.size(), 2u) << r.err;
   EXPECT_TRUE(r.files.count(".txt") && r.files.count(".html"));
   EXPECT_EQ(r.files.at(".html").find("Design record"), std::string::npos);
+}
+
+// A print-screen whose files cannot be written (here the current folder has
+// been removed) is said on standard error and the run ends with 73, not 0;
+// the same run with its files written ends with 0.
+TEST(BatchReport, ARunThatLostAPrintScreenEndsWithItsOwnCode) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-batchlost-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "kept");
+  fs::create_directories(dir / "gone");
+  // The program's end: past the network's pauses and the side calculators,
+  // then 'q' at the final question.
+  std::ofstream(dir / "keys") << " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10nnnnn\n\n\nq";
+  auto run = [&](const std::string& folder, const std::string& before) {
+    const std::string cmd = "cd '" + (dir / folder).string() + "' && " + before + "'" +
+                            std::string(ZV_BINARY) + "' < '" + (dir / "keys").string() +
+                            "' > /dev/null 2> '" + (dir / "err").string() + "'";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(dir / "err");
+    return std::make_pair(WEXITSTATUS(status), std::string((std::istreambuf_iterator<char>(in)), {}));
+  };
+  const auto [okCode, okErr] = run("kept", "");
+  EXPECT_EQ(okCode, 0) << okErr;
+  EXPECT_NE(okErr.find("Screen saved: "), std::string::npos) << okErr;
+  const auto [code, err] = run("gone", "rmdir '" + (dir / "gone").string() + "' && ");
+  EXPECT_EQ(code, 73) << err;
+  EXPECT_NE(err.find("Print-screen failed: "), std::string::npos) << err;
+  EXPECT_NE(err.find("1 print-screen could not be written"), std::string::npos) << err;
+  fs::remove_all(dir);
 }
 
 }  // namespace
