@@ -69,6 +69,8 @@ CaptureComposer designReport(const Session& s) {
     if (!files) return std::nullopt;
     CaptureFiles out{std::move(files->html), {}};
     if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
+    if (!files->touchstone.empty()) out.extra.emplace_back("s2p", std::move(files->touchstone));
+    if (!files->record.empty()) out.extra.emplace_back("json", std::move(files->record));
     return out;
   };
 }

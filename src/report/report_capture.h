@@ -1,5 +1,6 @@
 // What a print-screen adds when the screen holds a design's results: the
-// design report in place of the plain screen page, and the netlist.
+// design report in place of the plain screen page, the netlist, the network
+// as a Touchstone file and the design record as JSON.
 #pragma once
 
 #include <optional>
@@ -20,7 +21,9 @@ std::optional<NetworkRecord> networkFrom(const Session& s);
 
 struct ReportFiles {
   std::string html;
-  std::string netlist;  // empty when no network is on screen
+  std::string netlist;     // empty when no network is on screen
+  std::string touchstone;  // the network's S-parameters; empty as the netlist
+  std::string record;      // the design record as JSON
 };
 
 // The report page and netlist for a capture named `stem`, or no value when

@@ -51,13 +51,14 @@ BatchRun runIn(const std::string& keys, const std::string& tag) {
 
 TEST(BatchReport, PrintScreenAfterADesignWritesReportAndNetlist) {
   const BatchRun r = runIn(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10", "a");
-  ASSERT_EQ(r.files.size(), 3u) << r.err;
+  ASSERT_EQ(r.files.size(), 5u) << r.err;
   EXPECT_NE(r.files.at(".html").find("Design record"), std::string::npos);
   EXPECT_NE(r.files.at(".html").find("Network A"), std::string::npos);
-  EXPECT_NE(r.files.at(".cir").find(".meas ac rl_f0"), std::string::npos);
+  EXPECT_NE(r.files.at(".cir").find("\nlet rl_f0 = -gam_f0\n"), std::string::npos);
   EXPECT_NE(r.files.at(".txt").find("Working Frequency = 100.000 MHz"), std::string::npos);
   EXPECT_NE(r.err.find("Screen saved: zarvolin-"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find(".cir"), std::string::npos) << r.err;
+  for (const char* ext : {".cir", ".s2p", ".json"})
+    EXPECT_NE(r.err.find(ext), std::string::npos) << ext << "\n" << r.err;
   // The page printed at the byte is the screen the text file holds.
   EXPECT_NE(r.out.find("Working Frequency = 100.000 MHz"), std::string::npos);
 }
