@@ -13,6 +13,9 @@
 #include <map>
 #include <string>
 
+#include "json_reader.h"
+#include "screen/format.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,6 +71,47 @@ TEST(BatchReport, PrintScreenWithoutADesignWritesTheScreenOnly) {
   ASSERT_EQ(r.files.size(), 2u) << r.err;
   EXPECT_TRUE(r.files.count(".txt") && r.files.count(".html"));
   EXPECT_EQ(r.files.at(".html").find("Design record"), std::string::npos);
+}
+
+// The record beside the page of a realised design (a coil of 6 mm by 10 mm,
+// a tuning capacitor of Qu 500) follows the schema and gives the page's
+// figures: rounded as the page rounds them, they are the page's text.
+TEST(BatchReport, TheJsonRecordFollowsTheSchemaAndGivesThePagesFigures) {
+  const BatchRun r =
+      runIn("x145\nANT\nzs50\n0\nnnBFR96\nzs10\n-5\nna3\n0\nnc6\n10\n500\n\x10", "j");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".html")) << r.err;
+  std::ifstream in(std::string(ZV_SOURCE_DIR) + "/docs/design-record.schema.json");
+  const zv::test::Json schema =
+      zv::test::JsonReader(std::string((std::istreambuf_iterator<char>(in)), {})).parse();
+  const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
+  std::string errors;
+  for (const std::string& e : zv::test::SchemaCheck(schema).check(j)) errors += e + "\n";
+  EXPECT_EQ(errors, "");
+  const std::string& html = r.files.at(".html");
+  auto cell = [&](const std::string& label) {
+    const std::string head = label + "</td><td>";
+    const std::size_t at = html.find(head);
+    if (at == std::string::npos) return std::string("(no row " + label + ")");
+    return html.substr(at + head.size(), html.find('<', at + head.size()) - at - head.size());
+  };
+  EXPECT_EQ(cell("Return loss at f0 (with the losses)"),
+            zv::fixed(j["return_loss_f0_db"].n, 0, 1) + " dB");
+  EXPECT_EQ(cell("Insertion loss at f0 (unloaded Qs of the realisation)"),
+            zv::fixed(j["insertion_loss_f0_db"].n, 0, 2) + " dB");
+  const zv::test::Json& b = j["band_20db_hz"];
+  ASSERT_EQ(b.a.size(), 2u);
+  EXPECT_EQ(cell("Bandwidth, return loss &ge; 20 dB").rfind(zv::fixed(b.a[0].n * 1e-6, 0, 3) +
+                                                                " to " +
+                                                                zv::fixed(b.a[1].n * 1e-6, 0, 3),
+                                                            0),
+            0u)
+      << cell("Bandwidth, return loss &ge; 20 dB");
+  // The coil's figures are the screen's.
+  EXPECT_EQ(j["realisation"]["kind"].s, "Air-core coil");
+  for (const zv::test::Json& f : j["realisation"]["figures"].a)
+    EXPECT_EQ(cell(f["label"].s), f["value"].s) << f["label"].s;
+  EXPECT_EQ(j["network"].s, "A");
+  EXPECT_EQ(j["device"]["name"].s, "BFR96");
 }
 
 // A print-screen whose files cannot be written (here the current folder has
