@@ -241,6 +241,24 @@ void amplifierMembers(Obj& o, const AmplifierRecord& a) {
                                       .add("radius", num(ch.requestedCircle->radius))
                                       .text());
   o.add("circles", circles.text());
+  if (a.lMatch) {
+    auto section = [](const LMatchSection& sec) {
+      if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
+      return Obj()
+          .add("c_series_f", num(sec.cSer))
+          .add("l_shunt_h", num(sec.lSh))
+          .add("port_rp_ohm", num(sec.rp))
+          .add("port_bp_s", num(sec.bp))
+          .text();
+    };
+    o.add("l_match", Obj()
+                         .add("r0_ohm", num(a.lMatch->r0))
+                         .add("input", section(a.lMatch->input))
+                         .add("output", section(a.lMatch->output))
+                         .text());
+  } else {
+    o.add("l_match", "null");
+  }
   if (a.noise) {
     const NoiseParams& n = *a.noise;
     Obj no;

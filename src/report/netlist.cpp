@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "report/design_report.h"
+#include "report/report_capture.h"
 #include "screen/format.h"
 #include "state/constants.h"
 
@@ -202,6 +203,55 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   out += "print vdb(gam)" + std::string(gain ? " vdb(il)" : "") + "\n";
   out += ".endc\n";
   out += ".end\n";
+  return out;
+}
+
+std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
+  const double w = kTwoPi * m.f0;
+  std::string out = "* " + title + ": the amplifier's L-match sections at " +
+                    fixed(m.f0 * 1e-6, 0, 6) + " MHz\n";
+  out +=
+      "* Each section: a source of R0 = " + sp(m.r0) +
+      " Ohm, the series capacitor, the shunt inductor across\n"
+      "* the transistor port, and the port as it is at f0: its parallel resistance\n"
+      "* Rp with a capacitor or inductor giving its susceptance Bp.\n"
+      "* g_in / g_out carry the reflection at the R0 side, 2 V(side) - V(source);\n"
+      "* the return loss is -vdb(g_in) / -vdb(g_out).\n";
+  std::vector<std::string> measured;
+  for (const auto& [name, sec] : {std::pair<std::string, const LMatchSection&>{"in", m.input},
+                                  {"out", m.output}}) {
+    if (!sec.exists) {
+      out += "* " + name + "put network: none (" + sec.fault + ")\n";
+      continue;
+    }
+    const std::string src = "src_" + name, side = "r0_" + name, port = "p_" + name;
+    out += "* " + name + "put network: Cser " + sp(sec.cSer) + " F, Lshunt " + sp(sec.lSh) +
+           " H, port Rp " + sp(sec.rp) + " Ohm, Bp " + sp(sec.bp) + " S\n";
+    out += "V" + name + " " + src + " 0 DC 0 AC 1\n";
+    out += "R0_" + name + " " + src + " " + side + " " + sp(m.r0) + "\n";
+    out += "Cser_" + name + " " + side + " " + port + " " + sp(sec.cSer) + "\n";
+    out += "Lsh_" + name + " " + port + " 0 " + sp(sec.lSh) + "\n";
+    out += "Rp_" + name + " " + port + " 0 " + sp(sec.rp) + "\n";
+    if (sec.bp > 0) out += "Cp_" + name + " " + port + " 0 " + sp(sec.bp / w) + "\n";
+    if (sec.bp < 0) out += "Lp_" + name + " " + port + " 0 " + sp(-1 / (w * sec.bp)) + "\n";
+    out += "Eg1_" + name + " g_" + name + " g1_" + name + " " + side + " 0 2\n";
+    out += "Eg2_" + name + " g1_" + name + " 0 " + src + " 0 -1\n";
+    measured.push_back(name);
+  }
+  if (measured.empty()) {
+    out += "* no section to simulate\n.end\n";
+    return out;
+  }
+  out += ".control\n";
+  out += "ac lin 241 " + sp(0.7 * m.f0) + " " + sp(1.3 * m.f0) + "\n";
+  std::string print = "print";
+  for (const std::string& n : measured) {
+    out += "meas ac g" + n + "_f0 find vdb(g_" + n + ") at=" + sp(m.f0) + "\n";
+    out += "let rl_" + n + "_f0 = -g" + n + "_f0\n";
+    out += "print rl_" + n + "_f0\n";
+    print += " vdb(g_" + n + ")";
+  }
+  out += print + "\n.endc\n.end\n";
   return out;
 }
 

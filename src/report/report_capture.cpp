@@ -21,6 +21,8 @@ std::optional<ReportFiles> designReportFiles(const Session& s, const std::string
   if (in.network) {
     files.netlist = networkNetlist(*in.network, stem);
     files.touchstone = networkTouchstone(*in.network, stem);
+  } else if (in.amplifier && in.amplifier->lMatch) {
+    files.netlist = lMatchNetlist(*in.amplifier->lMatch, stem);
   }
   files.record = designRecordJson(in, stem);
   return files;

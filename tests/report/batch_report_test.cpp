@@ -14,6 +14,7 @@
 #include <string>
 
 #include "json_reader.h"
+#include "simulator.h"
 #include "screen/format.h"
 
 namespace {
@@ -112,6 +113,35 @@ TEST(BatchReport, TheJsonRecordFollowsTheSchemaAndGivesThePagesFigures) {
     EXPECT_EQ(cell(f["label"].s), f["value"].s) << f["label"].s;
   EXPECT_EQ(j["network"].s, "A");
   EXPECT_EQ(j["device"]["name"].s, "BFR96");
+}
+
+// The amplifier's L-match sections on screen: the netlist feeds each from R0
+// and terminates it in its transistor port, and the simulator finds the match
+// the screen's part values give, warning-free; the record holds the values.
+TEST(BatchReport, TheLMatchSectionsGetANetlistThatMatches) {
+  const BatchRun r = runIn(
+      "1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\nim\x10", "m");
+  ASSERT_TRUE(r.files.count(".cir") && r.files.count(".json")) << r.err;
+  EXPECT_EQ(r.files.count(".s2p"), 0u);  // no network yet
+  const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
+  std::ifstream in(std::string(ZV_SOURCE_DIR) + "/docs/design-record.schema.json");
+  const zv::test::Json schema =
+      zv::test::JsonReader(std::string((std::istreambuf_iterator<char>(in)), {})).parse();
+  EXPECT_TRUE(zv::test::SchemaCheck(schema).check(j).empty());
+  EXPECT_EQ(j["kind"].s, "amplifier");
+  const zv::test::Json& m = j["l_match"];
+  // As the screen shows them: 20.9 pF and 62.6 nH in, 12.7 pF and 117.6 nH out.
+  EXPECT_EQ(zv::fixed(m["input"]["c_series_f"].n * 1e12, 0, 1), "20.9");
+  EXPECT_EQ(zv::fixed(m["input"]["l_shunt_h"].n * 1e9, 0, 1), "62.6");
+  EXPECT_EQ(zv::fixed(m["output"]["c_series_f"].n * 1e12, 0, 1), "12.7");
+  EXPECT_EQ(zv::fixed(m["output"]["l_shunt_h"].n * 1e9, 0, 1), "117.6");
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  const zv::test::SimulatorRun run = zv::test::simulateNetlist(r.files.at(".cir"), "lmatch");
+  EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
+  ASSERT_TRUE(run.meas.count("rl_in_f0") && run.meas.count("rl_out_f0")) << run.log;
+  EXPECT_GT(run.meas.at("rl_in_f0"), 60);
+  EXPECT_GT(run.meas.at("rl_out_f0"), 60);
+  ASSERT_EQ(run.rows.size(), 241u);
 }
 
 // A print-screen whose files cannot be written (here the current folder has

@@ -93,7 +93,9 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
       const double f = row[0];
       const double rl = returnLossDb(
           std::abs(reflection(inputImpedance(parts, load.at(f), f, kF0), dev.at(f))));
-      if (rl < 60) EXPECT_NEAR(-row[1], rl, 0.01) << name << " " << f;
+      if (rl < 60) {
+        EXPECT_NEAR(-row[1], rl, 0.01) << name << " " << f;
+      }
       EXPECT_NEAR(-row[2], insertionLossDb(r, parts, f), 0.001) << name << " " << f;
     }
   }
@@ -125,7 +127,9 @@ TEST(NetlistLosses, TheTouchstoneFileHoldsTheNetworkOverTheSweep) {
       const Complex gin = p.s11 + p.s12 * p.s21 * gl / (1.0 - p.s22 * gl);
       const Complex zin = 50.0 * (1.0 + gin) / (1.0 - gin);
       const double rl = returnLossDb(std::abs(reflection(zin, dev.at(f))));
-      if (sw.points[i].rl < 60) EXPECT_NEAR(rl, sw.points[i].rl, 1e-6) << l.name << " " << f;
+      if (sw.points[i].rl < 60) {
+        EXPECT_NEAR(rl, sw.points[i].rl, 1e-6) << l.name << " " << f;
+      }
       const double passed = std::norm(p.s11) + std::norm(p.s21);
       if (sw.lossy)
         EXPECT_LT(passed, 1 - 1e-6) << l.name << " " << f;

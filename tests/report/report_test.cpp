@@ -206,7 +206,9 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
       const double f = row[0];
       const double model =
           returnLossDb(std::abs(reflection(inputImpedance(r.parts, load.at(f), f, kF0), dev.at(f))));
-      if (model < 60) EXPECT_NEAR(-row[1], model, 0.01) << l.name << " " << f;
+      if (model < 60) {
+        EXPECT_NEAR(-row[1], model, 0.01) << l.name << " " << f;
+      }
     }
   }
 }
