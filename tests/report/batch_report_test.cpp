@@ -144,6 +144,27 @@ TEST(BatchReport, TheLMatchSectionsGetANetlistThatMatches) {
   ASSERT_EQ(run.rows.size(), 241u);
 }
 
+// A stream of print-screens faster than the clock: every one keeps its five
+// files, numbered on past -99 within a second.
+TEST(BatchReport, PrintScreensInABurstAreAllKept) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-batchburst-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "keys") << " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n"
+                              << std::string(130, '\x10');
+  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) +
+                          "' < keys > /dev/null 2> err";
+  const int status = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 3);  // the keys end before the program
+  std::ifstream in(dir / "err");
+  const std::string err((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(err.find("failed"), std::string::npos) << err;
+  std::map<std::string, int> perExtension;
+  for (const auto& e : fs::directory_iterator(dir)) ++perExtension[e.path().extension().string()];
+  for (const char* ext : {".txt", ".html", ".cir", ".s2p", ".json"})
+    EXPECT_EQ(perExtension[ext], 130) << ext;
+  fs::remove_all(dir);
+}
+
 // A print-screen whose files cannot be written (here the current folder has
 // been removed) is said on standard error and the run ends with 73, not 0;
 // the same run with its files written ends with 0.
