@@ -49,17 +49,29 @@ std::string str(const std::string& cp437) {
 // An object from its members in order, each "key": value.
 struct Obj {
   std::string body;
-  Obj& add(const std::string& key, const std::string& json) {
-    body += (body.empty() ? "" : ", ") + str(key) + ": " + json;
+  Obj& add(const char* key, const std::string& json) {
+    if (!body.empty()) body += ", ";
+    body += '"';
+    body += key;  // keys are plain ASCII names
+    body += "\": ";
+    body += json;
     return *this;
   }
   std::string text() const { return "{" + body + "}"; }
 };
 
-std::string arr(const std::vector<std::string>& items, const std::string& sep = ", ") {
-  std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? sep : "") + items[i];
-  return out + "]";
+std::string arr(const std::vector<std::string>& items, const char* sep = ", ") {
+  std::size_t n = 2;
+  for (const std::string& i : items) n += i.size() + 6;
+  std::string out;
+  out.reserve(n);
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    out += items[i];
+  }
+  out += ']';
+  return out;
 }
 
 std::string impedance(Complex z) {
@@ -181,7 +193,11 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   o.add("sweep", arr(rows, ",\n    "));
   o.add("lossy", sw.lossy ? "true" : "false");
   o.add("return_loss_f0_db", num(sw.rlAtF0));
-  o.add("return_loss_f0_lossless_db", num(sweepNetwork(rec.parts, load, dev, f0).rlAtF0));
+  // The design's own match at f0, the parts lossless (the sweep's f0 point).
+  o.add("return_loss_f0_lossless_db",
+        sw.lossy ? num(returnLossDb(std::abs(
+                       reflection(inputImpedance(rec.parts, load.at(f0), f0, f0), dev.at(f0)))))
+                 : num(sw.rlAtF0));
   o.add("insertion_loss_f0_db", sw.lossy ? num(sw.insertionLossDb) : "null");
   o.add("band_10db_hz", band(sw.bw10));
   o.add("band_20db_hz", band(sw.bw20));
