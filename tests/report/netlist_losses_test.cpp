@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,31 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
       EXPECT_NEAR(-row[2], insertionLossDb(r, parts, f), 0.001) << name << " " << f;
     }
   }
+}
+
+// A negative capacitor (network A on a load of 50 - j80 ohm needs one) is no
+// part: the netlist fits the inductor of the same reactance at f0, and the
+// simulator gives the design's match there.
+TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
+  using E = Element;
+  const NetworkRecord r = test::recordFor(
+      {Part{"Cc", {E::SeriesC, -53.05e-12, 0}}, test::cap(E::ShuntC, 40, "Ct"),
+       test::ind(E::SeriesL, 30, "L")},
+      {50, -80});
+  const std::string cir = networkNetlist(r, "t");
+  EXPECT_NE(cir.find("* Cc would be a negative capacitor of -5.305e-11 F"), std::string::npos)
+      << cir;
+  const double l = 1 / (std::pow(2 * M_PI * kF0, 2) * 53.05e-12);
+  const std::string line = "\nL3_Cc n1 load ";
+  const std::size_t at = cir.find(line);
+  ASSERT_NE(at, std::string::npos) << cir;
+  EXPECT_NEAR(std::atof(cir.c_str() + at + line.size()), l, 1e-9 * l);
+  EXPECT_EQ(cir.find("-5.305e-11\n"), std::string::npos) << cir;
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "negc");
+  EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
+  ASSERT_TRUE(run.meas.count("rl_f0")) << run.log;
+  EXPECT_GT(run.meas.at("rl_f0"), 60) << cir;
 }
 
 // The S-parameters, terminated by the load at port 2 and seen from the
