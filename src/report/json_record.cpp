@@ -87,12 +87,18 @@ std::string circle(const std::optional<GammaCircle>& c) {
 
 const char* kindName(Element::Kind k) {
   switch (k) {
-    case Element::SeriesL: return "series_l";
-    case Element::SeriesC: return "series_c";
-    case Element::ShuntL: return "shunt_l";
-    case Element::ShuntC: return "shunt_c";
-    case Element::SeriesR: return "series_r";
-    case Element::ShuntR: return "shunt_r";
+    case Element::SeriesL:
+      return "series_l";
+    case Element::SeriesC:
+      return "series_c";
+    case Element::ShuntL:
+      return "shunt_l";
+    case Element::ShuntC:
+      return "shunt_c";
+    case Element::SeriesR:
+      return "series_r";
+    case Element::ShuntR:
+      return "shunt_r";
   }
   return "";
 }
@@ -202,8 +208,10 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   o.add("band_10db_hz", band(sw.bw10));
   o.add("band_20db_hz", band(sw.bw20));
   // An edge the sweep does not reach is given as the sweep's end.
-  o.add("band_10db_open", arr({sw.bw10.loOpen ? "true" : "false", sw.bw10.hiOpen ? "true" : "false"}));
-  o.add("band_20db_open", arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
+  o.add("band_10db_open",
+        arr({sw.bw10.loOpen ? "true" : "false", sw.bw10.hiOpen ? "true" : "false"}));
+  o.add("band_20db_open",
+        arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
 
   // To be wired once the part stress and harmonic figures exist in this
   // layer: "stress_1w" and "harmonics" go here (see the README's keys).
@@ -214,10 +222,8 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
     const auto v = nearestStandard(p.e.value, ESeries::E24);
     e24.push_back(Obj().add("name", str(p.name)).add("value", v ? num(*v) : "null").text());
   }
-  o.add("e24", Obj()
-                   .add("parts", arr(e24))
-                   .add("return_loss_db", num(returnLossWithE24(rec)))
-                   .text());
+  o.add("e24",
+        Obj().add("parts", arr(e24)).add("return_loss_db", num(returnLossWithE24(rec))).text());
 }
 
 void amplifierMembers(Obj& o, const AmplifierRecord& a) {

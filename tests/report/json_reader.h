@@ -82,12 +82,26 @@ class JsonReader {
       if (p_ >= t_.size()) fail("cut escape");
       const char e = t_[p_++];
       switch (e) {
-        case '"': case '\\': case '/': out += e; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case '"':
+        case '\\':
+        case '/':
+          out += e;
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           if (p_ + 4 > t_.size()) fail("cut \\u");
           const unsigned long u = std::strtoul(t_.substr(p_, 4).c_str(), nullptr, 16);
@@ -96,7 +110,8 @@ class JsonReader {
           out += static_cast<char>(u);
           break;
         }
-        default: fail("bad escape");
+        default:
+          fail("bad escape");
       }
     }
     if (p_ >= t_.size()) fail("unterminated string");
@@ -172,7 +187,8 @@ class SchemaCheck {
     if (t == "null") return v.kind == Json::Null;
     if (t == "boolean") return v.kind == Json::Bool;
     if (t == "number") return v.kind == Json::Number;
-    if (t == "integer") return v.kind == Json::Number && v.n == static_cast<double>(static_cast<long long>(v.n));
+    if (t == "integer")
+      return v.kind == Json::Number && v.n == static_cast<double>(static_cast<long long>(v.n));
     if (t == "string") return v.kind == Json::String;
     if (t == "array") return v.kind == Json::Array;
     if (t == "object") return v.kind == Json::Object;

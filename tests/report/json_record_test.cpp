@@ -80,7 +80,8 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
         EXPECT_EQ(e["stray_h"].n, r.parts[i].e.strayH);
         // The value with its stray presents the reactance given at f0.
         const double w0 = 2 * M_PI * kF0;
-        const double x = isInductor(r.parts[i].e.kind) ? w0 * e["value"].n : -1 / (w0 * e["value"].n);
+        const double x =
+            isInductor(r.parts[i].e.kind) ? w0 * e["value"].n : -1 / (w0 * e["value"].n);
         EXPECT_NEAR(x, e["reactance_ohm"].n, 1e-6 * std::fabs(x)) << name << " " << e["name"].s;
       }
       const std::vector<Part> parts = lossyParts(r);

@@ -78,7 +78,9 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
 
     const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "loss" + std::to_string(k++));
     EXPECT_TRUE(zv::test::warningLines(run.log).empty())
-        << name << ":\n" << zv::test::warningLines(run.log).front() << "\n" << cir;
+        << name << ":\n"
+        << zv::test::warningLines(run.log).front() << "\n"
+        << cir;
     ASSERT_TRUE(run.meas.count("rl_f0") && run.meas.count("il_f0")) << name << "\n" << run.log;
     if (sw.rlAtF0 >= 99.9)
       EXPECT_GT(run.meas.at("rl_f0"), 60) << name;
@@ -92,8 +94,8 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
     for (const std::vector<double>& row : run.rows) {
       ASSERT_EQ(row.size(), 3u) << name;
       const double f = row[0];
-      const double rl = returnLossDb(
-          std::abs(reflection(inputImpedance(parts, load.at(f), f, kF0), dev.at(f))));
+      const double rl =
+          returnLossDb(std::abs(reflection(inputImpedance(parts, load.at(f), f, kF0), dev.at(f))));
       if (rl < 60) {
         EXPECT_NEAR(-row[1], rl, 0.01) << name << " " << f;
       }
@@ -107,10 +109,10 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
 // simulator gives the design's match there.
 TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
   using E = Element;
-  const NetworkRecord r = test::recordFor(
-      {Part{"Cc", {E::SeriesC, -53.05e-12, 0}}, test::cap(E::ShuntC, 40, "Ct"),
-       test::ind(E::SeriesL, 30, "L")},
-      {50, -80});
+  const NetworkRecord r =
+      test::recordFor({Part{"Cc", {E::SeriesC, -53.05e-12, 0}}, test::cap(E::ShuntC, 40, "Ct"),
+                       test::ind(E::SeriesL, 30, "L")},
+                      {50, -80});
   const std::string cir = networkNetlist(r, "t");
   EXPECT_NE(cir.find("* Cc would be a negative capacitor of -5.305e-11 F"), std::string::npos)
       << cir;
