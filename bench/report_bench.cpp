@@ -9,7 +9,9 @@
 
 #include "control/main_loop.h"
 #include "state/session.h"
+#include "report/json_record.h"
 #include "report/report_capture.h"
+#include "report/touchstone_out.h"
 #include "terminal/capture.h"
 
 namespace zv {
@@ -35,7 +37,8 @@ void reportOf(benchmark::State& state, const std::string& script) {
     const auto files =
         report::designReportFiles(d.s, "zarvolin-20261222-120000", screenAsPre(d.s.screen));
     if (!files) throw std::runtime_error("no design on screen");
-    bytes = files->html.size() + files->netlist.size();
+    bytes = files->html.size() + files->netlist.size() + files->touchstone.size() +
+            files->record.size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -52,6 +55,22 @@ void ReportAndNetlistNetworkACoil(benchmark::State& state) {
   reportOf(state, " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\nnc10\n20\n500\n");
 }
 BENCHMARK(ReportAndNetlistNetworkACoil)->Unit(benchmark::kMillisecond);
+
+// The two data files of the coil design alone: the Touchstone file and the
+// JSON record (each with its own 241-point sweep).
+void DataFilesNetworkACoil(benchmark::State& state) {
+  const DesignedSession d(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\nnc10\n20\n500\n");
+  const report::ReportInput in = report::reportInputFrom(d.s);
+  if (!in.network) throw std::runtime_error("no network on screen");
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    bytes = report::networkTouchstone(*in.network, "t").size() +
+            report::designRecordJson(in, "t").size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(DataFilesNetworkACoil)->Unit(benchmark::kMillisecond);
 
 void ReportAmplifier(benchmark::State& state) {
   reportOf(state, " 1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\ni");

@@ -53,6 +53,20 @@ void designLMatch(Session& s) {
   const LSection out = lSectionOf(st.gammaLMag, st.gammaLAng, st.Rl, st.frequency);
   const LSection in = lSectionOf(st.gammaSMag, st.gammaSAng, st.Rl, st.frequency);
 
+  if (s.st.record.amplifier) {
+    auto section = [](const LSection& sec) {
+      LMatchSection r;
+      r.exists = sec.fault == LMatchFault::None;
+      if (!r.exists) r.fault = faultText(sec.fault, false);
+      r.cSer = sec.Cser;
+      r.lSh = sec.Lsh;
+      r.rp = sec.Rp;
+      r.bp = sec.Bp;
+      return r;
+    };
+    s.st.record.amplifier->lMatch = LMatchRecord{st.Rl, st.frequency, section(in), section(out)};
+  }
+
   selectPanel(s, Panel::RightBottom);
   s.clrScr();
   auto rows = [&](const LSection& sec, bool last) {

@@ -32,8 +32,9 @@ constexpr const char* kHelp =
     "Keys: answers are typed on the bottom line; Return ends a number or a pause.\n"
     "Ctrl-P at any prompt writes the screen to zarvolin-YYYYMMDD-HHMMSS.txt and\n"
     ".html in the current folder; with a design's results on screen the .html is\n"
-    "its design report (sweep, Smith chart, standard values) and a .cir netlist\n"
-    "for a circuit simulator is written beside it. The program ends with 'q' at\n"
+    "its design report (sweep, Smith chart, standard values), and beside it a .cir\n"
+    "netlist for a circuit simulator and a .s2p Touchstone file of the network\n"
+    "and a .json record of the design. The program ends with 'q' at\n"
     "its final question or at an amplifier menu; Ctrl-C ends it at once.\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
@@ -45,8 +46,9 @@ constexpr const char* kHelp =
     "Batch use: with standard input not a terminal, keys are read from it one byte\n"
     "a key (a line feed is Return), and the screen is printed as text at every\n"
     "Ctrl-P byte (which also writes the files above) and at the end. Exit code 3\n"
-    "when the input ends first, 74 when a page cannot be written, 141 when the\n"
-    "reader of standard output has gone away.\n"
+    "when the input ends first, 73 when a print-screen's files could not be\n"
+    "written, 74 when a page cannot be written, 141 when the reader of standard\n"
+    "output has gone away.\n"
     "\n"
     "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
     "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
@@ -68,6 +70,8 @@ CaptureComposer designReport(const Session& s) {
     if (!files) return std::nullopt;
     CaptureFiles out{std::move(files->html), {}};
     if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
+    if (!files->touchstone.empty()) out.extra.emplace_back("s2p", std::move(files->touchstone));
+    if (!files->record.empty()) out.extra.emplace_back("json", std::move(files->record));
     return out;
   };
 }

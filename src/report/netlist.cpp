@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "report/design_report.h"
+#include "report/report_capture.h"
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv::report {
 
@@ -24,12 +28,36 @@ std::string clean(const std::string& name) {
   return out.empty() ? std::string("x") : out;
 }
 
+// Every node the netlist names, for the DC paths at its end.
+using Nodes = std::vector<std::string>;
+
 // A two-terminal part between a and b, with a capacitor's stray inductance
-// in series through an inner node.
-void writePart(std::string& out, const Part& p, const std::string& id, const std::string& a,
-               const std::string& b) {
-  const Element& e = p.e;
+// in series through an inner node, and with its loss resistance |X(f0)| / Qu
+// in series at a where its unloaded Q is known.
+void writePart(std::string& out, Nodes& nodes, const Part& p, const std::string& id,
+               std::string a, const std::string& b, double f0) {
+  Element e = p.e;
+  const double rLoss = zv::lossResistance(e, p.Qu, f0);
+  if (rLoss > 0) {
+    const std::string q = "q_" + id;
+    out += "Rq" + id + " " + a + " " + q + " " + sp(rLoss) + " ; loss of " + p.name +
+           ": |X(f0)| / Qu with Qu = " + sp(p.Qu) + "\n";
+    nodes.push_back(q);
+    a = q;
+  }
+  if (isCapacitor(e.kind) && e.value < 0 && std::isfinite(e.value)) {
+    // A negative capacitance is no part to buy: the inductor with the same
+    // reactance at f0 takes its place.
+    const double w0 = kTwoPi * f0;
+    const double l = -1 / (w0 * w0 * e.value);
+    out += "* " + p.name + " would be a negative capacitor of " + sp(e.value) +
+           " F: the inductor with its reactance at f0 instead\n";
+    e.kind = e.kind == Element::SeriesC ? Element::SeriesL : Element::ShuntL;
+    e.value = l;
+  }
   const std::string inner = "s_" + id;
+  if (isCapacitor(e.kind) && e.strayH > 0 && std::isfinite(e.value) && e.value != 0)
+    nodes.push_back(inner);
   switch (e.kind) {
     case Element::SeriesL:
     case Element::ShuntL:
@@ -46,6 +74,7 @@ void writePart(std::string& out, const Part& p, const std::string& id, const std
       const bool stray = e.strayH > 0;
       const std::string mid = stray ? inner : b;
       if (std::isinf(e.value)) {
+        if (stray) nodes.push_back(inner);
         out += "V" + id + " " + a + " " + mid + " 0 ; infinite capacitance: a short\n";
       } else if (e.value == 0) {
         out += "* C" + id + " has zero value: left open\n";
@@ -79,6 +108,10 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   const Termination load = Termination::fromImpedance(rec.loadEntered, f0);
   const bool devX = dev.L > 0 || dev.C > 0;
   const bool loadX = load.L > 0 || load.C > 0;
+  const std::vector<Part> parts = lossyParts(rec);
+  const bool lossy =
+      std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
+  Nodes nodes{"dev", "load"};
   std::string out;
   out += "* " + title + ": matching network " +
          std::string(1, static_cast<char>(std::toupper(rec.network))) + " at " +
@@ -91,6 +124,9 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
          fixed(std::fabs(rec.devEntered.imag()), 0, 4) + " Ohm, load " +
          fixed(rec.loadEntered.real(), 0, 4) + " " + (rec.loadEntered.imag() < 0 ? "-" : "+") +
          " j" + fixed(std::fabs(rec.loadEntered.imag()), 0, 4) + " Ohm.\n";
+  out += lossy ? "* With losses: each part whose unloaded Q the realisation gives carries the\n"
+                 "* series resistance |X(f0)| / Qu (the Rq lines), as in the report's sweep.\n"
+               : "* The parts are lossless: no unloaded Q of a realisation is known.\n";
   out += "* Node dev is the device port, node load the load port.\n";
   out +=
       "* gam carries the power-wave reflection at the device port for the 1 V\n"
@@ -98,16 +134,17 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   out += "Vsrc src 0 DC 0 AC 1\n";
   out += "Vsense src d1 0\n";
   out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
+  if (devX) nodes.push_back("d2");
   writeReactance(out, dev, "dev", "d2", "dev");
   out += "* network, from the device to the load\n";
   std::string node = "dev";
   int k = 0;
-  for (auto it = rec.parts.rbegin(); it != rec.parts.rend(); ++it) {
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
     ++k;
     const std::string id = std::to_string(k) + "_" + clean(it->name);
-    const bool last = it + 1 == rec.parts.rend();
+    const bool last = it + 1 == parts.rend();
     if (isShunt(it->e.kind)) {
-      writePart(out, *it, id, node, "0");
+      writePart(out, nodes, *it, id, node, "0", f0);
       if (last) {
         // The load hangs on this node; name it so.
         out += "Vport_" + std::to_string(k) + " " + node + " load 0\n";
@@ -115,15 +152,17 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
       }
     } else {
       const std::string next = last ? std::string("load") : "n" + std::to_string(k);
-      writePart(out, *it, id, node, next);
+      if (!last) nodes.push_back(next);
+      writePart(out, nodes, *it, id, node, next, f0);
       node = next;
     }
   }
-  if (rec.parts.empty()) {
+  if (parts.empty()) {
     out += "Vport dev load 0\n";
     node = "load";
   }
   out += "Rload load " + std::string(loadX ? "l1 " : "0 ") + sp(load.R) + "\n";
+  if (loadX) nodes.push_back("l1");
   writeReactance(out, load, "load", "l1", "0");
   out += "* reflection at the device port\n";
   out += "Fa 0 ga Vsense -1\n";
@@ -131,16 +170,88 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   if (devX) {
     out += "Fb 0 gb Vsense 1\n";
     writeReactance(out, dev, "gb", "gb", "0");
+    nodes.push_back("gb");
   }
   out += "Eg1 gam g1 dev 0 1\n";
   out += std::string("Eg2 g1 ") + (devX ? "g2" : "0") + " ga 0 1\n";
   if (devX) out += "Eg3 g2 0 gb 0 1\n";
-  out +=
-      ".ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) + "\n";
-  out += ".meas ac gam_f0 find vdb(gam) at=" + sp(f0) + "\n";
-  out += ".meas ac rl_f0 param='-gam_f0'\n";
-  out += ".print ac vdb(gam)\n";
+  // The transducer gain is 4 Rdev Rload |I(load)|^2 for the 1 V source:
+  // il carries its square root, the voltage across Rload times
+  // 2 sqrt(Rdev / Rload); the insertion loss is -vdb(il).
+  const bool gain = dev.R > 0 && load.R > 0;
+  if (gain) {
+    out += "* insertion loss: il carries the square root of the transducer gain\n";
+    out += "Eil il 0 load " + std::string(loadX ? "l1 " : "0 ") +
+           sp(2 * std::sqrt(dev.R / load.R)) + "\n";
+  }
+  // Series capacitors leave nodes without a path to ground at DC, where the
+  // simulator's operating point would find a singular matrix: every node
+  // gets one through a resistance far too large to change the AC figures.
+  out += "* DC paths for the operating point, 1 TOhm each\n";
+  for (const std::string& n : nodes) out += "Rdc_" + n + " " + n + " 0 1e12\n";
+  out += ".control\n";
+  out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) +
+         "\n";
+  out += "meas ac gam_f0 find vdb(gam) at=" + sp(f0) + "\n";
+  out += "let rl_f0 = -gam_f0\n";
+  out += "print rl_f0\n";
+  if (gain) {
+    out += "meas ac gt_f0 find vdb(il) at=" + sp(f0) + "\n";
+    out += "let il_f0 = -gt_f0\n";
+    out += "print il_f0\n";
+  }
+  out += "print vdb(gam)" + std::string(gain ? " vdb(il)" : "") + "\n";
+  out += ".endc\n";
   out += ".end\n";
+  return out;
+}
+
+std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
+  const double w = kTwoPi * m.f0;
+  std::string out = "* " + title + ": the amplifier's L-match sections at " +
+                    fixed(m.f0 * 1e-6, 0, 6) + " MHz\n";
+  out +=
+      "* Each section: a source of R0 = " + sp(m.r0) +
+      " Ohm, the series capacitor, the shunt inductor across\n"
+      "* the transistor port, and the port as it is at f0: its parallel resistance\n"
+      "* Rp with a capacitor or inductor giving its susceptance Bp.\n"
+      "* g_in / g_out carry the reflection at the R0 side, 2 V(side) - V(source);\n"
+      "* the return loss is -vdb(g_in) / -vdb(g_out).\n";
+  std::vector<std::string> measured;
+  for (const auto& [name, sec] : {std::pair<std::string, const LMatchSection&>{"in", m.input},
+                                  {"out", m.output}}) {
+    if (!sec.exists) {
+      out += "* " + name + "put network: none (" + sec.fault + ")\n";
+      continue;
+    }
+    const std::string src = "src_" + name, side = "r0_" + name, port = "p_" + name;
+    out += "* " + name + "put network: Cser " + sp(sec.cSer) + " F, Lshunt " + sp(sec.lSh) +
+           " H, port Rp " + sp(sec.rp) + " Ohm, Bp " + sp(sec.bp) + " S\n";
+    out += "V" + name + " " + src + " 0 DC 0 AC 1\n";
+    out += "R0_" + name + " " + src + " " + side + " " + sp(m.r0) + "\n";
+    out += "Cser_" + name + " " + side + " " + port + " " + sp(sec.cSer) + "\n";
+    out += "Lsh_" + name + " " + port + " 0 " + sp(sec.lSh) + "\n";
+    out += "Rp_" + name + " " + port + " 0 " + sp(sec.rp) + "\n";
+    if (sec.bp > 0) out += "Cp_" + name + " " + port + " 0 " + sp(sec.bp / w) + "\n";
+    if (sec.bp < 0) out += "Lp_" + name + " " + port + " 0 " + sp(-1 / (w * sec.bp)) + "\n";
+    out += "Eg1_" + name + " g_" + name + " g1_" + name + " " + side + " 0 2\n";
+    out += "Eg2_" + name + " g1_" + name + " 0 " + src + " 0 -1\n";
+    measured.push_back(name);
+  }
+  if (measured.empty()) {
+    out += "* no section to simulate\n.end\n";
+    return out;
+  }
+  out += ".control\n";
+  out += "ac lin 241 " + sp(0.7 * m.f0) + " " + sp(1.3 * m.f0) + "\n";
+  std::string print = "print";
+  for (const std::string& n : measured) {
+    out += "meas ac g" + n + "_f0 find vdb(g_" + n + ") at=" + sp(m.f0) + "\n";
+    out += "let rl_" + n + "_f0 = -g" + n + "_f0\n";
+    out += "print rl_" + n + "_f0\n";
+    print += " vdb(g_" + n + ")";
+  }
+  out += print + "\n.endc\n.end\n";
   return out;
 }
 

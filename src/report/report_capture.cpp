@@ -1,5 +1,8 @@
 #include "report/report_capture.h"
 
+#include "report/json_record.h"
+#include "report/touchstone_out.h"
+
 namespace zv::report {
 
 ReportInput reportInputFrom(const Session& s) {
@@ -15,7 +18,13 @@ std::optional<ReportFiles> designReportFiles(const Session& s, const std::string
   if (!in.network && !in.amplifier) return std::nullopt;
   ReportFiles files;
   files.html = reportHtml(in, stem, screenPre);
-  if (in.network) files.netlist = networkNetlist(*in.network, stem);
+  if (in.network) {
+    files.netlist = networkNetlist(*in.network, stem);
+    files.touchstone = networkTouchstone(*in.network, stem);
+  } else if (in.amplifier && in.amplifier->lMatch) {
+    files.netlist = lMatchNetlist(*in.amplifier->lMatch, stem);
+  }
+  files.record = designRecordJson(in, stem);
   return files;
 }
 

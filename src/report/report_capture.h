@@ -1,5 +1,6 @@
 // What a print-screen adds when the screen holds a design's results: the
-// design report in place of the plain screen page, and the netlist.
+// design report in place of the plain screen page, the netlist, the network
+// as a Touchstone file and the design record as JSON.
 #pragma once
 
 #include <optional>
@@ -18,9 +19,16 @@ ReportInput reportInputFrom(const Session& s);
 // The network half of it, with the realisation's figures where one is shown.
 std::optional<NetworkRecord> networkFrom(const Session& s);
 
+// A netlist of the amplifier's L-match sections, each fed from R0 and
+// terminated in its transistor port's impedance at f0, measuring the return
+// loss at the R0 side (rl_in_f0, rl_out_f0).
+std::string lMatchNetlist(const LMatchRecord& m, const std::string& title);
+
 struct ReportFiles {
   std::string html;
-  std::string netlist;  // empty when no network is on screen
+  std::string netlist;     // the network's, else the amplifier's L-match; may be empty
+  std::string touchstone;  // the network's S-parameters; empty as the netlist
+  std::string record;      // the design record as JSON
 };
 
 // The report page and netlist for a capture named `stem`, or no value when

@@ -67,6 +67,22 @@ struct NetworkRecord {
   std::string loadFile;
 };
 
+// One of the amplifier's L-match sections as the designer showed it: a
+// series capacitor on the R0 side and a shunt inductor across the transistor
+// port, whose parallel resistance Rp and susceptance Bp (S) it matches to R0;
+// or why there is none.
+struct LMatchSection {
+  bool exists = false;
+  std::string fault;
+  double cSer = 0, lSh = 0;  // F, H
+  double rp = 0, bp = 0;     // ohm, S
+};
+struct LMatchRecord {
+  double r0 = 0;  // ohm
+  double f0 = 0;  // Hz
+  LMatchSection input, output;
+};
+
 // The amplifier designer's figures (working S-parameters, linear).
 struct AmplifierRecord {
   double f0 = 0;
@@ -79,6 +95,8 @@ struct AmplifierRecord {
   // The device's noise parameters at f0 (50 ohm), or why there are none.
   std::optional<NoiseParams> noise;
   std::string noiseMissing;
+  // The L-match sections, once they have been shown for these figures.
+  std::optional<LMatchRecord> lMatch;
 };
 
 struct DesignRecord {

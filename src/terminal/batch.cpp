@@ -47,7 +47,11 @@ int BatchKeyboard::readKey() {
     if (b < 0) throw InputExhausted{};
     if (b == kCtrlP) {
       writePage(out_, batchPage(screen_));
-      if (capture_) writeAll(STDERR_FILENO, "zarvolin: " + capture_(screen_) + "\n");
+      if (capture_) {
+        const CaptureResult r = capture_(screen_);
+        if (!r.written) ++failedCaptures_;
+        writeAll(STDERR_FILENO, "zarvolin: " + r.message + "\n");
+      }
       continue;
     }
     if (b == 0) continue;  // a NUL would announce an extended key and swallow the next

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "screen/console.h"
+#include "terminal/capture.h"
 
 namespace zv {
 
@@ -15,6 +16,10 @@ inline constexpr int kExitInputEnded = 3;
 // Exit code when a page cannot be written to standard output (a full disk):
 // the run stops at once with a line on standard error.
 inline constexpr int kExitOutputFailed = 74;
+// Exit code of a batch run that otherwise ended regularly but in which a
+// print-screen's files could not be written (each failure was said on
+// standard error): a script must not take the missing files for written.
+inline constexpr int kExitCaptureFailed = 73;
 // Exit code when the reader of standard output has gone away (`| head`):
 // the run ends quietly, with the code a shell gives a filter ended by SIGPIPE.
 inline constexpr int kExitReaderGone = 141;
@@ -32,10 +37,12 @@ class BatchKeyboard : public Keyboard {
  public:
   // At a print-screen byte the page goes to outFd; `capture`, when given,
   // also writes the capture files and its message goes to standard error.
-  using Capture = std::function<std::string(const Screen&)>;
+  using Capture = std::function<CaptureResult(const Screen&)>;
   BatchKeyboard(int inFd, int outFd, const Screen& screen, Capture capture = {})
       : in_(inFd), out_(outFd), screen_(screen), capture_(std::move(capture)) {}
   int readKey() override;
+  // How many print-screens could not write their files.
+  int failedCaptures() const { return failedCaptures_; }
 
  private:
   int nextByte();
@@ -45,6 +52,7 @@ class BatchKeyboard : public Keyboard {
   char buf_[4096];
   std::size_t len_ = 0, pos_ = 0;
   bool eof_ = false;
+  int failedCaptures_ = 0;
 };
 
 // Writes all of `data` to fd, retrying on EINTR and short writes.

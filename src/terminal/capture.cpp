@@ -86,21 +86,38 @@ std::string screenAsPre(const Screen& screen) {
   return out;
 }
 
-std::string captureScreen(const Screen& screen, const std::string& dir,
-                          const CaptureComposer& compose) {
+CaptureResult captureFiles(const Screen& screen, const std::string& dir,
+                           const CaptureComposer& compose) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "zarvolin-%Y%m%d-%H%M%S", &tm);
+  return captureFilesAs(screen, dir, stamp, compose);
+}
+
+std::string captureScreen(const Screen& screen, const std::string& dir,
+                          const CaptureComposer& compose) {
+  return captureFiles(screen, dir, compose).message;
+}
+
+CaptureResult captureFilesAs(const Screen& screen, const std::string& dir,
+                             const std::string& stamp, const CaptureComposer& compose) {
   const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stamp;
-  for (int n = 1; n < 100; ++n) {
+  auto failed = [](std::string why) { return CaptureResult{false, "Print-screen failed: " + why}; };
+  // A batch run can capture hundreds of times in one second: start where the
+  // last capture of this stamp ended instead of probing every taken name
+  // again. The probe below still skips a name someone else has taken.
+  static std::string lastPrefix;
+  static unsigned long lastN = 1;
+  unsigned long n = prefix == lastPrefix ? lastN : 1;
+  for (;; ++n) {
     const std::string base = n == 1 ? prefix : prefix + "-" + std::to_string(n);
     const std::string txt = base + ".txt";
     const std::string html = base + ".html";
     int err = writeNewFile(txt, screenAsText(screen));
     if (err == EEXIST) continue;
-    if (err != 0) return "Print-screen failed: " + txt + ": " + std::strerror(err);
+    if (err != 0) return failed(txt + ": " + std::strerror(err));
     const auto slash = base.find_last_of('/');
     const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
     std::optional<CaptureFiles> files;
@@ -109,14 +126,14 @@ std::string captureScreen(const Screen& screen, const std::string& dir,
         files = compose(shown, screenAsPre(screen));
       } catch (const std::exception& e) {
         ::unlink(txt.c_str());
-        return std::string("Print-screen failed: report: ") + e.what();
+        return failed(std::string("report: ") + e.what());
       }
     }
     err = writeNewFile(html, files ? files->html : screenAsHtml(screen, stamp));
     if (err != 0) {
       ::unlink(txt.c_str());
       if (err == EEXIST) continue;
-      return "Print-screen failed: " + html + ": " + std::strerror(err);
+      return failed(html + ": " + std::strerror(err));
     }
     std::string said = "Screen saved: " + shown + ".txt, " + shown + ".html";
     std::vector<std::string> written{txt, html};
@@ -131,15 +148,16 @@ std::string captureScreen(const Screen& screen, const std::string& dir,
           clash = true;
           break;
         }
-        return "Print-screen failed: " + path + ": " + std::strerror(err);
+        return failed(path + ": " + std::strerror(err));
       }
       written.push_back(path);
       said += ", " + shown + "." + ext;
     }
     if (clash) continue;
-    return said;
+    lastPrefix = prefix;
+    lastN = n + 1;
+    return {true, said};
   }
-  return "Print-screen failed: too many captures in one second";
 }
 
 }  // namespace zv

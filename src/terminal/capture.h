@@ -30,10 +30,22 @@ struct CaptureFiles {
 using CaptureComposer =
     std::function<std::optional<CaptureFiles>(const std::string& stem, const std::string& screenPre)>;
 
-// Writes zarvolin-YYYYMMDD-HHMMSS.txt and .html into `dir` (a second capture
-// in the same second gets a -2, -3 ... suffix), and the composer's further
-// files. Returns the message to show: the files written, or why they could
-// not be (then none of them is left behind).
+// What a capture did: whether its files were written, and the message to
+// show (the files written, or why they could not be).
+struct CaptureResult {
+  bool written = false;
+  std::string message;
+};
+
+// Writes zarvolin-YYYYMMDD-HHMMSS.txt and .html into `dir` (further captures
+// in the same second get a -2, -3 ... suffix, without a limit), and the
+// composer's further files. On failure none of them is left behind.
+CaptureResult captureFiles(const Screen& screen, const std::string& dir,
+                           const CaptureComposer& compose = {});
+// The same with the time stamp given ("zarvolin-20261223-164500").
+CaptureResult captureFilesAs(const Screen& screen, const std::string& dir,
+                             const std::string& stamp, const CaptureComposer& compose = {});
+// captureFiles' message.
 std::string captureScreen(const Screen& screen, const std::string& dir,
                           const CaptureComposer& compose = {});
 

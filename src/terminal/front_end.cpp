@@ -12,9 +12,22 @@
 
 namespace zv {
 
+namespace {
+
+// Says on standard error how many print-screens were lost; true if any.
+bool sayFailedCaptures(const BatchKeyboard& keys) {
+  const int n = keys.failedCaptures();
+  if (n > 0)
+    std::fprintf(stderr, "zarvolin: %d print-screen%s could not be written\n", n,
+                 n == 1 ? "" : "s");
+  return n > 0;
+}
+
+}  // namespace
+
 int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
   BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, console.screen,
-                     [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
+                     [compose](const Screen& scr) { return captureFiles(scr, "", compose); });
   console.keys = &keys;
   console.now = systemNow;
   // A reader that goes away shows as EPIPE on the next write, not a signal.
@@ -25,11 +38,13 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
       writePage(STDOUT_FILENO, batchPage(console.screen));
       if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
       console.keys = nullptr;
+      if (sayFailedCaptures(keys) && end.exitCode == 0) return kExitCaptureFailed;
       return end.exitCode;
     } catch (const InputExhausted&) {
       console.keys = nullptr;
       writePage(STDOUT_FILENO, batchPage(console.screen));
       std::fputs("zarvolin: input ended before the program did\n", stderr);
+      sayFailedCaptures(keys);
       return kExitInputEnded;
     }
   } catch (const OutputFailed& e) {

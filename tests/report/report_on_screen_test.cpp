@@ -130,7 +130,16 @@ TEST(ReportOnScreen, EachPrintScreenDescribesTheDesignShown) {
       EXPECT_EQ(cap.html.find(s), std::string::npos) << c.name << ": " << s;
     EXPECT_EQ(cap.netlist.empty(), !c.network) << c.name;
     if (c.network && haveSimulator()) {
-      EXPECT_GT(simulatedReturnLoss(cap.netlist, tag), 60) << c.name << "\n" << cap.netlist;
+      // The netlist carries the realisation's losses where the page has them:
+      // the simulator then gives the page's lossy return loss.
+      const std::string lossy = "Return loss at f0 (with the losses)</td><td>";
+      const std::size_t at = cap.html.find(lossy);
+      const double rl = simulatedReturnLoss(cap.netlist, tag);
+      if (at == std::string::npos)
+        EXPECT_GT(rl, 60) << c.name << "\n" << cap.netlist;
+      else
+        EXPECT_NEAR(rl, std::atof(cap.html.c_str() + at + lossy.size()), 0.05)
+            << c.name << "\n" << cap.netlist;
     }
   }
 }

@@ -7,6 +7,10 @@
 #include <string>
 
 #include "../networks/program_run.h"
+#include <fstream>
+
+#include "entry/touchstone.h"
+#include "json_reader.h"
 #include "markup_check.h"
 #include "report/report_capture.h"
 #include "screen/format.h"
@@ -23,6 +27,9 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
   const char* answers[] = {"y", "n", "0\n", "1\n", "2.5\n", "\n", "c", "q"};
   const std::string nets = "abcdew";
   int reports = 0;
+  std::ifstream in(std::string(ZV_SOURCE_DIR) + "/docs/design-record.schema.json");
+  const zv::test::Json schema =
+      zv::test::JsonReader(std::string((std::istreambuf_iterator<char>(in)), {})).parse();
   for (int run = 0; run < 600; ++run) {
     std::string keys = zv::test::upToChoice(number(rng, 0.5, 500), number(rng, 0.1, 1000),
                                             number(rng, -1000, 1000), number(rng, 0.1, 1000),
@@ -41,6 +48,18 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
     ASSERT_FALSE(test::showsNonFinite(files->html)) << keys;
     ASSERT_EQ(files->html.find('?'), std::string::npos) << keys;
     ASSERT_FALSE(test::showsNonFinite(files->netlist)) << keys;
+    // The record is JSON that follows its schema; the Touchstone file reads
+    // back with every number a number.
+    zv::test::Json j;
+    ASSERT_NO_THROW(j = zv::test::JsonReader(files->record).parse()) << keys << "\n" << files->record;
+    const std::vector<std::string> errors = zv::test::SchemaCheck(schema).check(j);
+    ASSERT_TRUE(errors.empty()) << keys << "\n" << errors.front();
+    if (!files->touchstone.empty()) {
+      ASSERT_FALSE(test::showsNonFinite(files->touchstone)) << keys;
+      TouchstoneData data;
+      TouchstoneError err;
+      ASSERT_TRUE(readTouchstone(files->touchstone, 2, 2, data, err)) << keys << ": " << err.what;
+    }
   }
   EXPECT_GT(reports, 100) << reports;  // enough runs stop with a design on screen
 }

@@ -14,6 +14,7 @@
 #include "report/charts.h"
 #include "report/design_report.h"
 #include "report_fixtures.h"
+#include "simulator.h"
 
 namespace zv::report {
 namespace {
@@ -167,8 +168,8 @@ TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
   const std::string cir = networkNetlist(r, "zarvolin-20270305-070809");
   EXPECT_EQ(cir.rfind("* zarvolin-20270305-070809", 0), 0u);
   for (const char* line :
-       {"\n.ac lin 241 70000000 130000000\n", "\n.meas ac gam_f0 find vdb(gam) at=100000000\n",
-        "\n.meas ac rl_f0 param='-gam_f0'\n", "\n.print ac vdb(gam)\n", "\n.end\n"})
+       {"\nac lin 241 70000000 130000000\n", "\nmeas ac gam_f0 find vdb(gam) at=100000000\n",
+        "\nlet rl_f0 = -gam_f0\n", "\nprint rl_f0\n", "\nprint vdb(gam) vdb(il)\n", "\n.end\n"})
     EXPECT_NE(cir.find(line), std::string::npos) << line;
   // Numbered from the device: C3 with its stray across the device, L in
   // series, Ct across, Cc in series, C4 with its stray across the load.
@@ -181,65 +182,32 @@ TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
 
 // ---- The netlists through the circuit simulator.
 
-bool haveSimulator() { return std::system("command -v ngspice >/dev/null 2>&1") == 0; }
-
-struct SimRun {
-  std::map<std::string, double> meas;
-  std::vector<std::pair<double, double>> printed;  // f, vdb(gam)
-  std::string log;
-};
-
-SimRun simulate(const std::string& netlist) {
-  namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / ("zv-sim-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path file = dir / "net.cir";
-  std::ofstream(file) << netlist;
-  SimRun run;
-  const std::string cmd = "cd '" + dir.string() + "' && ngspice -b net.cir 2>&1";
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) run.log.append(buf, n);
-    ::pclose(p);
-  }
-  fs::remove_all(dir);
-  std::istringstream in(run.log);
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream ls(line);
-    std::string name, eq;
-    double v;
-    if (ls >> name >> eq >> v && eq == "=") run.meas[name] = v;
-    std::istringstream ps(line);
-    int index;
-    double f, g;
-    if (ps >> index >> f >> g && line.find_first_not_of("0123456789.e+- \t") == std::string::npos)
-      run.printed.emplace_back(f, g);
-  }
-  return run;
-}
-
 TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
-  if (!haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   for (const NamedLadder& l : sampleLadders()) {
     const NetworkRecord& r = l.rec;
-    const SimRun run = simulate(networkNetlist(r, "t"));
+    const zv::test::SimulatorRun run = zv::test::simulateNetlist(networkNetlist(r, "t"), "ladder");
     ASSERT_TRUE(run.meas.count("rl_f0")) << l.name << "\n" << run.log;
-    const Sweep sw = sweepNetwork(r.parts, Termination::fromImpedance(r.loadEntered, kF0),
-                                  Termination::fromImpedance(r.devEntered, kF0), kF0);
+    const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
+    const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
+    const Sweep sw = sweepNetwork(r.parts, load, dev, kF0);
     const double rl = run.meas.at("rl_f0");
     if (sw.rlAtF0 >= 99.9) {
       EXPECT_GT(rl, 60) << l.name;  // a conjugate match to the digits written
     } else {
       EXPECT_NEAR(rl, sw.rlAtF0, 0.005) << l.name;
     }
-    // The printed sweep follows the report's sweep point by point.
-    ASSERT_EQ(run.printed.size(), sw.points.size()) << l.name << "\n" << run.log;
-    for (std::size_t k = 0; k < sw.points.size(); ++k) {
-      EXPECT_NEAR(run.printed[k].first / sw.points[k].f, 1, 1e-6);
-      if (sw.points[k].rl < 60) {
-        EXPECT_NEAR(-run.printed[k].second, sw.points[k].rl, 0.01) << l.name << " " << k;
+    // The printed sweep, 0.7 f0 to 1.3 f0, follows the model point by point.
+    ASSERT_EQ(run.rows.size(), 241u) << l.name << "\n" << run.log;
+    EXPECT_NEAR(run.rows.front()[0], 0.7 * kF0, 1);
+    EXPECT_NEAR(run.rows.back()[0], 1.3 * kF0, 1);
+    for (const std::vector<double>& row : run.rows) {
+      ASSERT_GE(row.size(), 2u);
+      const double f = row[0];
+      const double model =
+          returnLossDb(std::abs(reflection(inputImpedance(r.parts, load.at(f), f, kF0), dev.at(f))));
+      if (model < 60) {
+        EXPECT_NEAR(-row[1], model, 0.01) << l.name << " " << f;
       }
     }
   }

@@ -90,6 +90,24 @@ TEST(Capture, AFolderThatCannotBeWrittenIsReported) {
   const std::string m = captureScreen(sample(), "/nonexistent/folder");
   EXPECT_EQ(m.rfind("Print-screen failed: ", 0), 0u) << m;
   EXPECT_NE(m.find("No such file"), std::string::npos) << m;
+  EXPECT_FALSE(captureFiles(sample(), "/nonexistent/folder").written);
+}
+
+// Hundreds of captures stamped with the same second each keep their files,
+// numbered on past -99, also around a name another program has taken.
+TEST(Capture, CapturesInOneSecondAreNumberedWithoutALimit) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capn-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string stamp = "zarvolin-20270305-070809";
+  std::ofstream(dir / (stamp + "-150.txt")) << "someone else's";
+  for (int k = 1; k <= 250; ++k) {
+    const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp);
+    ASSERT_TRUE(r.written) << k << ": " << r.message;
+    const std::string base = k == 1 ? stamp : stamp + "-" + std::to_string(k < 150 ? k : k + 1);
+    ASSERT_EQ(r.message, "Screen saved: " + base + ".txt, " + base + ".html") << k;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 501);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,329 @@
+#include "report/json_record.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "amplifier/noise.h"
+#include "report/charts.h"
+#include "report/e_series.h"
+#include "report/noise_section.h"
+#include "screen/screen.h"
+#include "state/constants.h"
+
+namespace zv::report {
+
+namespace {
+
+// A number as JSON: the shortest round-trip text; null for what is not one.
+std::string num(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// A string as JSON: the program's texts are code page 437, JSON is UTF-8.
+std::string str(const std::string& cp437) {
+  std::string out = "\"";
+  for (char c : cp437) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (b < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", b);
+      out += buf;
+    } else if (b < 0x80) {
+      out += c;
+    } else {
+      appendUtf8(out, cp437ToUnicode(b));
+    }
+  }
+  return out + "\"";
+}
+
+// An object from its members in order, each "key": value.
+struct Obj {
+  std::string body;
+  Obj& add(const char* key, const std::string& json) {
+    if (!body.empty()) body += ", ";
+    body += '"';
+    body += key;  // keys are plain ASCII names
+    body += "\": ";
+    body += json;
+    return *this;
+  }
+  std::string text() const { return "{" + body + "}"; }
+};
+
+std::string arr(const std::vector<std::string>& items, const char* sep = ", ") {
+  std::size_t n = 2;
+  for (const std::string& i : items) n += i.size() + 6;
+  std::string out;
+  out.reserve(n);
+  out += '[';
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += sep;
+    out += items[i];
+  }
+  out += ']';
+  return out;
+}
+
+std::string impedance(Complex z) {
+  return Obj().add("r_ohm", num(z.real())).add("x_ohm", num(z.imag())).text();
+}
+std::string complexValue(Complex z) {
+  return Obj().add("re", num(z.real())).add("im", num(z.imag())).text();
+}
+std::string circle(const std::optional<GammaCircle>& c) {
+  if (!c) return "null";
+  return Obj().add("centre", complexValue(c->centre)).add("radius", num(c->radius)).text();
+}
+
+const char* kindName(Element::Kind k) {
+  switch (k) {
+    case Element::SeriesL:
+      return "series_l";
+    case Element::SeriesC:
+      return "series_c";
+    case Element::ShuntL:
+      return "shunt_l";
+    case Element::ShuntC:
+      return "shunt_c";
+    case Element::SeriesR:
+      return "series_r";
+    case Element::ShuntR:
+      return "shunt_r";
+  }
+  return "";
+}
+
+std::string networkName(const NetworkRecord& rec) {
+  std::string n(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network))));
+  if (rec.network == 'w' && rec.variant > 0) n += std::to_string(rec.variant);
+  return n;
+}
+
+std::string band(const Band& b) {
+  if (!b.found) return "null";
+  return arr({num(b.fLo), num(b.fHi)});
+}
+
+std::string qOrNull(double q) { return q > 0 ? num(q) : "null"; }
+
+void networkMembers(Obj& o, const NetworkRecord& rec) {
+  const double f0 = rec.f0;
+  const double w0 = kTwoPi * f0;
+  o.add("frequency_hz", num(f0));
+  o.add("network", str(networkName(rec)));
+  o.add("load", Obj()
+                    .add("name", str(rec.loadName))
+                    .add("entered", impedance(rec.loadEntered))
+                    .add("used", impedance(rec.loadUsed))
+                    .add("c4_used", rec.c4Used ? "true" : "false")
+                    .text());
+  o.add("device", Obj()
+                      .add("name", str(rec.devName))
+                      .add("entered", impedance(rec.devEntered))
+                      .add("used", impedance(rec.devUsed))
+                      .add("c3_used", rec.c3Used ? "true" : "false")
+                      .text());
+  o.add("working_q", num(rec.workingQ));
+  o.add("qm", num(rec.Qm));
+
+  const std::vector<Part> lossy = lossyParts(rec);
+  std::vector<std::string> elements;
+  for (std::size_t i = 0; i < rec.parts.size(); ++i) {
+    const Part& p = rec.parts[i];
+    const Element& e = p.e;
+    Obj el;
+    el.add("name", str(p.name)).add("kind", str(kindName(e.kind)));
+    el.add("reactance_ohm", num(partImpedance(p, f0, f0).imag()));
+    // The value the design computed, and the part to fit: in series with its
+    // stray inductance it presents the computed value at f0.
+    double value = e.value;
+    if (isCapacitor(e.kind)) value = presentedCapacitance(e.value, e.strayH, w0);
+    if (isInductor(e.kind)) value = e.value + e.strayH;
+    el.add("value", num(value)).add("stray_h", num(e.strayH)).add("fitted_value", num(e.value));
+    const double qu = i < lossy.size() ? lossy[i].Qu : 0;
+    if (qu > 0) el.add("qu", num(qu));
+    elements.push_back(el.text());
+  }
+  o.add("elements", arr(elements));
+
+  if (rec.realisation) {
+    const RealisationRecord& r = *rec.realisation;
+    auto pairs = [](const std::vector<std::pair<std::string, std::string>>& v) {
+      std::vector<std::string> items;
+      for (const auto& [label, value] : v)
+        items.push_back(Obj().add("label", str(label)).add("value", str(value)).text());
+      return arr(items);
+    };
+    std::vector<std::string> remarks;
+    for (const std::string& m : r.remarks) remarks.push_back(str(m));
+    o.add("realisation", Obj()
+                             .add("kind", str(r.kind))
+                             .add("figures", pairs(r.figures))
+                             .add("report_figures", pairs(r.reportFigures))
+                             .add("remarks", arr(remarks))
+                             .add("qu_l", qOrNull(r.QuL))
+                             .add("qu_ct", qOrNull(r.QuCt))
+                             .add("qu_l2", qOrNull(r.QuL2))
+                             .add("qu_c2", qOrNull(r.QuC2))
+                             .text());
+  } else {
+    o.add("realisation", "null");
+  }
+
+  // The sweep as the report computes it, with the losses where known.
+  Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  load.measured = rec.loadMeasured;
+  const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
+  const Sweep sw = sweepNetwork(lossy, load, dev, f0);
+  std::vector<std::string> rows;
+  for (const SweepPoint& p : sw.points) {
+    Obj row;
+    row.add("f_hz", num(p.f)).add("return_loss_db", num(p.rl)).add("vswr", num(p.vswr));
+    if (sw.lossy) {
+      const double gt = transducerGain(lossy, load.at(p.f), dev.at(p.f), p.f, f0);
+      row.add("insertion_loss_db", num(gt > 0 ? -10 * std::log10(gt) : NAN));
+    }
+    if (sw.measuredLoad) row.add("measured_load", p.measuredLoad ? "true" : "false");
+    rows.push_back(row.text());
+  }
+  o.add("sweep", arr(rows, ",\n    "));
+  o.add("lossy", sw.lossy ? "true" : "false");
+  o.add("return_loss_f0_db", num(sw.rlAtF0));
+  // The design's own match at f0, the parts lossless (the sweep's f0 point).
+  o.add("return_loss_f0_lossless_db",
+        sw.lossy ? num(returnLossDb(std::abs(
+                       reflection(inputImpedance(rec.parts, load.at(f0), f0, f0), dev.at(f0)))))
+                 : num(sw.rlAtF0));
+  o.add("insertion_loss_f0_db", sw.lossy ? num(sw.insertionLossDb) : "null");
+  o.add("band_10db_hz", band(sw.bw10));
+  o.add("band_20db_hz", band(sw.bw20));
+  // An edge the sweep does not reach is given as the sweep's end.
+  o.add("band_10db_open",
+        arr({sw.bw10.loOpen ? "true" : "false", sw.bw10.hiOpen ? "true" : "false"}));
+  o.add("band_20db_open",
+        arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
+
+  // To be wired once the part stress and harmonic figures exist in this
+  // layer: "stress_1w" and "harmonics" go here (see the README's keys).
+
+  std::vector<std::string> e24;
+  for (const Part& p : rec.parts) {
+    if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
+    const auto v = nearestStandard(p.e.value, ESeries::E24);
+    e24.push_back(Obj().add("name", str(p.name)).add("value", v ? num(*v) : "null").text());
+  }
+  o.add("e24",
+        Obj().add("parts", arr(e24)).add("return_loss_db", num(returnLossWithE24(rec))).text());
+}
+
+void amplifierMembers(Obj& o, const AmplifierRecord& a) {
+  o.add("s", Obj()
+                 .add("s11", complexValue(a.s11))
+                 .add("s12", complexValue(a.s12))
+                 .add("s21", complexValue(a.s21))
+                 .add("s22", complexValue(a.s22))
+                 .text());
+  o.add("k", num(a.K));
+  o.add("delta", num(std::abs(a.s11 * a.s22 - a.s12 * a.s21)));
+  // MSG = |S21| / |S12|; MAG = MSG (K - sqrt(K^2 - 1)) where the device is
+  // unconditionally stable (K >= 1), else none.
+  const double msg = std::abs(a.s12) > 0 ? 10 * std::log10(std::abs(a.s21) / std::abs(a.s12)) : NAN;
+  o.add("msg_db", num(msg));
+  o.add("mag_db", a.K >= 1 ? num(msg + 10 * std::log10(a.K - std::sqrt(a.K * a.K - 1))) : "null");
+  o.add("gamma_s", a.matched ? complexValue(a.gammaS) : "null");
+  o.add("gamma_l", a.matched ? complexValue(a.gammaL) : "null");
+  if (a.devChosen) o.add("device_handed_on", impedance(*a.devChosen));
+  AmplifierChart ch =
+      amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
+  Obj circles;
+  circles.add("input_stability", circle(ch.inputCircle))
+      .add("input_unstable_inside", ch.inputUnstableInside ? "true" : "false")
+      .add("output_stability", circle(ch.outputCircle))
+      .add("output_unstable_inside", ch.outputUnstableInside ? "true" : "false");
+  if (a.matched && ch.gainCircle)
+    circles.add("gain", Obj()
+                            .add("gain_db", num(ch.gainDb))
+                            .add("centre", complexValue(ch.gainCircle->centre))
+                            .add("radius", num(ch.gainCircle->radius))
+                            .text());
+  if (a.matched && ch.requestedCircle)
+    circles.add("requested_gain", Obj()
+                                      .add("gain_db", num(ch.requestedGainDb))
+                                      .add("centre", complexValue(ch.requestedCircle->centre))
+                                      .add("radius", num(ch.requestedCircle->radius))
+                                      .text());
+  o.add("circles", circles.text());
+  if (a.lMatch) {
+    auto section = [](const LMatchSection& sec) {
+      if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
+      return Obj()
+          .add("c_series_f", num(sec.cSer))
+          .add("l_shunt_h", num(sec.lSh))
+          .add("port_rp_ohm", num(sec.rp))
+          .add("port_bp_s", num(sec.bp))
+          .text();
+    };
+    o.add("l_match", Obj()
+                         .add("r0_ohm", num(a.lMatch->r0))
+                         .add("input", section(a.lMatch->input))
+                         .add("output", section(a.lMatch->output))
+                         .text());
+  } else {
+    o.add("l_match", "null");
+  }
+  if (a.noise) {
+    const NoiseParams& n = *a.noise;
+    Obj no;
+    no.add("nfmin_db", num(n.nfminDb)).add("gamma_opt", complexValue(n.gammaOpt));
+    no.add("rn_ohm", num(n.rnOhm));
+    double nf = 0;
+    no.add("nf_at_gamma_s_db",
+           a.matched && noiseFigureDb(n, a.gammaS, nf) ? num(nf) : std::string("null"));
+    std::vector<std::string> cs;
+    for (double step : kNoiseCircleSteps) {
+      NoiseCircle c;
+      if (!noiseCircle(n, n.nfminDb + step, c)) continue;
+      cs.push_back(Obj()
+                       .add("nf_db", num(n.nfminDb + step))
+                       .add("centre", complexValue(c.centre))
+                       .add("radius", num(c.radius))
+                       .text());
+    }
+    no.add("circles", arr(cs));
+    o.add("noise", no.text());
+  } else {
+    o.add("noise", "null");
+  }
+}
+
+}  // namespace
+
+std::string designRecordJson(const ReportInput& in, const std::string& title) {
+  Obj o;
+  o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
+  o.add("title", str(title));
+  o.add("kind", str(in.network ? "network" : "amplifier"));
+  if (in.network) networkMembers(o, *in.network);
+  if (in.amplifier) {
+    if (!in.network) o.add("frequency_hz", num(in.amplifier->f0));
+    Obj amp;
+    amplifierMembers(amp, *in.amplifier);
+    if (in.network)
+      o.add("amplifier", amp.text());  // the amplifier the network's device came from
+    else
+      o.body += ", " + amp.body;
+  }
+  return "{" + o.body + "}\n";
+}
+
+}  // namespace zv::report
