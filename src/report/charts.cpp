@@ -318,9 +318,18 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
 
 std::string sweepPlotSvg(const Sweep& sw, double f0) {
   constexpr double W = 660, H = 230, L = 55, Rm = 30, T = 20, B = 40;
-  const double fLo = 0.7 * f0, fHi = 1.3 * f0;
+  const double fLo = sw.fHi > sw.fLo ? sw.fLo : 0.7 * f0;
+  const double fHi = sw.fHi > sw.fLo ? sw.fHi : 1.3 * f0;
+  // The even grid with the dense points around f0 and the band edges.
+  std::vector<SweepPoint> pts = sw.points;
+  pts.insert(pts.end(), sw.dense.begin(), sw.dense.end());
+  std::stable_sort(pts.begin(), pts.end(),
+                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
+  // The axis labels with the digits the span needs.
+  const int labelDecimals =
+      std::clamp(2 - static_cast<int>(std::floor(std::log10((fHi - fLo) / 6 * 1e-6))), 3, 9);
   double top = 30;
-  for (const SweepPoint& pt : sw.points) top = std::max(top, std::ceil(pt.rl / 10) * 10);
+  for (const SweepPoint& pt : pts) top = std::max(top, std::ceil(pt.rl / 10) * 10);
   top = std::min(top, 50.0);  // a perfect match would flatten the rest
   std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
   auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
@@ -349,7 +358,7 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
     for (int k = 0; k <= 6; ++k) {
       const double f = fLo + k * (fHi - fLo) / 6;
       out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" +
-             fixed(f * 1e-6, 0, 3) + "</text>\n";
+             fixed(f * 1e-6, 0, labelDecimals) + "</text>\n";
     }
     out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) +
            "\">MHz</text>\n</g>\n";
@@ -359,8 +368,8 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
              n(yOf(m)) + "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
     std::string d;
-    for (std::size_t i = 0; i < sw.points.size(); ++i)
-      d += (i == 0 ? "M" : " L") + n(xOf(sw.points[i].f)) + "," + n(yOf(value(sw.points[i])));
+    for (std::size_t i = 0; i < pts.size(); ++i)
+      d += (i == 0 ? "M" : " L") + n(xOf(pts[i].f)) + "," + n(yOf(value(pts[i])));
     out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
     out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) +
            "\" y2=\"" + n(y0 + T + h) + "\" stroke=\"#888\"/>\n";

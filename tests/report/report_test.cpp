@@ -52,7 +52,7 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
       EXPECT_EQ(html.find(outside), std::string::npos) << outside;
     for (const char* part :
          {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
-          "Bandwidth, return loss &ge; 10 dB", "modelled as its resistance with a series inductor",
+          "Bandwidth, return loss &ge; 10 dB", "modelled in the form it was entered",
           "nearest E24 value", "A &lt; B", "@page{size:A4"})
       EXPECT_NE(html.find(part), std::string::npos) << l.name << ": " << part;
     for (const Part& p : l.rec.parts)
@@ -234,12 +234,14 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
     } else {
       EXPECT_NEAR(rl, sw.rlAtF0, 0.005) << l.name;
     }
-    // The printed sweep follows the report's sweep point by point.
+    // The printed sweep follows the report's circuit point by point.
     ASSERT_EQ(run.printed.size(), sw.points.size()) << l.name << "\n" << run.log;
-    for (std::size_t k = 0; k < sw.points.size(); ++k) {
-      EXPECT_NEAR(run.printed[k].first / sw.points[k].f, 1, 1e-6);
-      if (sw.points[k].rl < 60) {
-        EXPECT_NEAR(-run.printed[k].second, sw.points[k].rl, 0.01) << l.name << " " << k;
+    for (const auto& [f, db] : run.printed) {
+      const SweepPoint p =
+          sweepPointAt(r.parts, Termination::fromImpedance(r.loadEntered, kF0),
+                       Termination::fromImpedance(r.devEntered, kF0), f, kF0);
+      if (p.rl < 60) {
+        EXPECT_NEAR(-db, p.rl, 0.01) << l.name << " " << f;
       }
     }
   }
