@@ -1,0 +1,251 @@
+// The report's figures against independent references: band edges against
+// the closed form of a single tuned match, part stress against a hand
+// derivation and the power balance, harmonics against a chain-matrix
+// evaluation, and the figures an engineer reads through the real binary.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "report/circuit.h"
+#include "report/design_report.h"
+#include "report/stress.h"
+#include "report_fixtures.h"
+
+namespace zv::report {
+namespace {
+
+using namespace zv::report::test;
+namespace fs = std::filesystem;
+
+// A tank (L and C, each of reactance X at f0) across a matched R-R line:
+// Gamma = -jBR / (2 + jBR) with B = (u - 1/u) / X, u = f / f0, so |Gamma|
+// = g where u - 1/u = +-k, k = 2 g X / (R sqrt(1 - g^2)).
+TEST(ExactBand, EdgesAreTheRootsOfTheReturnLossCurveAtAnyQ) {
+  const double R = 50;
+  for (double Qw : {3.0, 10.0, 100.0, 400.0}) {
+    const double X = R / (2 * Qw);
+    const std::vector<Part> parts{ind(Element::ShuntL, X, "L"), cap(Element::ShuntC, X, "Ct")};
+    const Termination t = Termination::fromImpedance({R, 0}, kF0);
+    const Sweep sw = sweepNetwork(parts, t, t, kF0, Qw);
+    for (const auto& [threshold, band] : {std::pair{10.0, sw.bw10}, std::pair{20.0, sw.bw20}}) {
+      const double g = std::pow(10, -threshold / 20);
+      const double k = 2 * g * X / (R * std::sqrt(1 - g * g));
+      const double uHi = (k + std::sqrt(k * k + 4)) / 2, uLo = 1 / uHi;
+      ASSERT_TRUE(band.found && !band.loOpen && !band.hiOpen) << Qw;
+      EXPECT_NEAR(band.fLo / kF0, uLo, 1e-6) << Qw << " " << threshold;
+      EXPECT_NEAR(band.fHi / kF0, uHi, 1e-6) << Qw << " " << threshold;
+    }
+    // Both 10 dB edges lie inside the span with the grid landing on f0 and
+    // dense points around them.
+    EXPECT_LT(sw.fLo, sw.bw10.fLo);
+    EXPECT_GT(sw.fHi, sw.bw10.fHi);
+    std::size_t near = 0;
+    for (const SweepPoint& p : sw.dense)
+      near += std::fabs(p.f - sw.bw10.fHi) < 0.5 * (sw.bw10.fHi - sw.bw10.fLo);
+    EXPECT_GE(near, 20u) << Qw;
+  }
+  // A broadband design's 10 dB edges beyond 0.7 .. 1.3 f0 widen the span.
+  const double X = 50.0 / (2 * 0.3);
+  const std::vector<Part> wide{ind(Element::ShuntL, X, "L"), cap(Element::ShuntC, X, "Ct")};
+  const Termination t = Termination::fromImpedance({50, 0}, kF0);
+  const Sweep sw = sweepNetwork(wide, t, t, kF0, 0.3);
+  ASSERT_TRUE(sw.bw10.found && !sw.bw10.loOpen && !sw.bw10.hiOpen);
+  EXPECT_LT(sw.bw10.fLo, 0.7 * kF0);
+  EXPECT_GT(sw.bw10.fHi, 1.3 * kF0);
+  EXPECT_LT(sw.fLo, sw.bw10.fLo);
+  EXPECT_GT(sw.fHi, sw.bw10.fHi);
+}
+
+TEST(EntryModels, ParallelEntryIsModelledInParallelAndSeriesInSeries) {
+  struct Case {
+    Complex z;
+    bool parallel;
+  };
+  for (const Case& c : {Case{{193.1, -36.4}, true}, Case{{20, 45}, true}, Case{{50, -80}, false},
+                        Case{{30, 0}, true}, Case{{0, 25}, true}}) {
+    const Termination t = Termination::model(c.z, c.parallel, kF0);
+    EXPECT_EQ(t.parallel, c.parallel);
+    EXPECT_NEAR(std::abs(t.at(kF0) - c.z), 0, 1e-9 * std::abs(c.z)) << c.z;
+    // At 2 f0 the reactive element alone has moved, in its own form.
+    const Complex y0 = 1.0 / c.z;
+    Complex expect;
+    if (c.parallel) {
+      const double b = y0.imag(), b2 = b > 0 ? 2 * b : b / 2;  // C doubles, L halves
+      expect = 1.0 / Complex(y0.real(), b2);
+    } else {
+      const double x = c.z.imag(), x2 = x > 0 ? 2 * x : x / 2;
+      expect = {c.z.real(), x2};
+    }
+    EXPECT_NEAR(std::abs(t.at(2 * kF0) - expect), 0, 1e-9 * std::abs(expect)) << c.z;
+  }
+}
+
+TEST(BuiltParts, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
+  // -53.05 pF at 100 MHz is +30 ohm: 47.75 nH; with a stray the stray's
+  // reactance joins it.
+  const double c = -1 / (kW0 * 30);
+  const std::vector<Part> parts{{"Cc", {Element::SeriesC, c, 0}},
+                                {"Ct", {Element::ShuntC, 1 / (kW0 * 50), 0}},
+                                {"C1", {Element::ShuntC, c, 2e-9}}};
+  const BuiltParts b = partsAsBuilt(parts, kF0);
+  ASSERT_EQ(b.parts.size(), 3u);
+  EXPECT_TRUE(b.replaced[0] && !b.replaced[1] && b.replaced[2]);
+  EXPECT_EQ(b.parts[0].e.kind, Element::SeriesL);
+  EXPECT_EQ(b.parts[2].e.kind, Element::ShuntL);
+  EXPECT_NEAR(b.parts[0].e.value, 47.7465e-9, 1e-13);
+  EXPECT_EQ(b.parts[0].name, "Cc");
+  for (std::size_t k = 0; k < parts.size(); ++k)
+    EXPECT_NEAR(std::abs(partImpedance(b.parts[k], kF0, kF0) - partImpedance(parts[k], kF0, kF0)),
+                0, 1e-9);
+}
+
+TEST(PartStress, AnLSectionAsDerivedByHand) {
+  // 50 ohm load, Ct of -25 ohm across it, L of 20 ohm in series. 1 W in
+  // 50 ohm: 7.071 V rms across Ct (10 V peak), 0.2828 A in Ct, 0.1414 A in
+  // the load, 0.3162 A through L (8.944 V peak); -2 VAr and +2 VAr.
+  NetworkRecord r = sampleLadders()[0].rec;
+  const auto rows = partStress1W(r);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].name, "Ct");
+  EXPECT_NEAR(rows[0].vPeak, 10, 1e-9);
+  EXPECT_NEAR(rows[0].iRms, std::sqrt(0.08), 1e-9);
+  EXPECT_NEAR(rows[0].var, -2, 1e-9);
+  EXPECT_NEAR(rows[1].vPeak, std::sqrt(2.0) * std::sqrt(0.1) * 20, 1e-9);
+  EXPECT_NEAR(rows[1].iRms, std::sqrt(0.1), 1e-9);
+  EXPECT_NEAR(rows[1].var, 2, 1e-9);
+}
+
+TEST(PartStress, ReactivePowersBalanceWhatTheInputTakes) {
+  // Lossless and without strays, 1 W enters the network and the parts'
+  // VAr with the load's add up to the input's: Im(Zin) / Re(Zin) per watt.
+  for (const NamedLadder& l : sampleLadders()) {
+    bool stray = false;
+    for (const Part& p : l.rec.parts) stray = stray || p.e.strayH > 0;
+    if (stray) continue;
+    const NetworkRecord& r = l.rec;
+    double var = r.loadEntered.imag() / r.loadEntered.real();
+    for (const StressRow& s : partStress1W(r)) {
+      var += s.var;
+      EXPECT_TRUE(std::isfinite(s.vPeak) && std::isfinite(s.iRms)) << l.name;
+    }
+    const Complex zIn = inputImpedance(r.parts, r.loadEntered, kF0, kF0);
+    EXPECT_NEAR(var, zIn.imag() / zIn.real(), 1e-9 * (1 + std::fabs(var))) << l.name;
+  }
+}
+
+// The transducer gain by chain matrices from the device to the load, with
+// each termination's impedance as a fixed value.
+double chainGain(const std::vector<Part>& parts, Complex zl, Complex zs, double f) {
+  Complex A = 1, B = 0, C = 0, D = 1;
+  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+    const Complex z = partImpedance(*it, f, kF0);
+    Complex a = 1, b = 0, c = 0, d = 1;
+    if (isShunt(it->e.kind))
+      c = 1.0 / z;
+    else
+      b = z;
+    const Complex nA = A * a + B * c, nB = A * b + B * d, nC = C * a + D * c, nD = C * b + D * d;
+    A = nA, B = nB, C = nC, D = nD;
+  }
+  const Complex den = A * zl + B + C * zs * zl + D * zs;
+  return 4 * zs.real() * zl.real() / std::norm(den);
+}
+
+TEST(Harmonics, AgreeWithAChainMatrixEvaluation) {
+  for (const NamedLadder& l : sampleLadders()) {
+    const NetworkRecord& r = l.rec;
+    const Termination load = loadModel(r), dev = deviceModel(r);
+    const auto rows = harmonicAttenuation(r);
+    ASSERT_EQ(rows.size(), 4u);
+    const double g0 = chainGain(r.parts, load.at(kF0), dev.at(kF0), kF0);
+    for (const HarmonicRow& h : rows) {
+      const double f = h.n * kF0;
+      const double g = chainGain(r.parts, load.at(f), dev.at(f), f);
+      EXPECT_NEAR(h.attenuationDb, 10 * std::log10(g0 / g), 1e-9) << l.name << " " << h.n;
+    }
+  }
+  // The L section (shunt C, series L) is a low-pass: its attenuation grows.
+  const auto lp = harmonicAttenuation(sampleLadders()[0].rec);
+  for (std::size_t k = 1; k < lp.size(); ++k) EXPECT_GT(lp[k].attenuationDb, lp[k - 1].attenuationDb);
+}
+
+TEST(ExactReport, RealisationFiguresBelowTheWorkingQAreFlaggedBesideThem) {
+  ReportInput in;
+  in.network = sampleLadders()[0].rec;  // working Q 3
+  RealisationRecord real;
+  real.kind = "Air-core coil";
+  real.figures = {{"Unloaded Q", "2.1"}, {"Efficiency", "-42.9 %"}, {"Circuit loss", "-1.55 dB"},
+                  {"Turns", "4.5"}};
+  real.QuL = 2.1;
+  in.network->realisation = real;
+  const std::string html = reportHtml(in, "t", "<pre class=\"screen\"></pre>");
+  EXPECT_NE(html.find("<td>-42.9 % <b>(not physical)</b></td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>-1.55 dB <b>(not physical)</b></td>"), std::string::npos);
+  EXPECT_NE(html.find("<td>4.5</td>"), std::string::npos);
+  EXPECT_NE(html.find("unloaded Q is below the working Q 3.00"), std::string::npos);
+  // A physical realisation carries no flag.
+  in.network->realisation->figures = {{"Efficiency", "93.0 %"}, {"Circuit loss", "0.32 dB"}};
+  EXPECT_EQ(reportHtml(in, "t", "").find("not physical"), std::string::npos);
+}
+
+// One design through the real binary with a print-screen at its end: the
+// report page.
+std::string reportOf(const std::string& keys, const std::string& args = "") {
+  const fs::path dir = fs::temp_directory_path() / ("zv-exact-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "keys") << keys;
+  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' " +
+                          args + " < keys > /dev/null 2> err";
+  if (std::system(cmd.c_str()) == -1) return {};
+  std::string html;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".html") {
+      std::ifstream in(e.path(), std::ios::binary);
+      html.assign((std::istreambuf_iterator<char>(in)), {});
+    }
+  fs::remove_all(dir);
+  return html;
+}
+
+TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
+  struct Case {
+    const char* what;
+    std::string keys, args;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"A at Q 100: the 20 dB width of the continuous curve",
+       " 100\nLOAD\nzs50\n0\nnnDUT\nzs10\n0\nna100\n0\n\x10",
+       "",
+       {"99.900 to 100.101 MHz: 0.201 MHz (0.201 % of f0)", "series form: 50.000 &Omega;",
+        "at 100 W"}},
+      {"a negative Cc built as its inductor and rounded as one",
+       " 100\nLOAD\nzs50\n-80\nnnDUT\nzs10\n0\nna3\n0\n\x10",
+       "--power 50",
+       {"-53.05 pF", "<b>47.75 nH inductor</b> (negative capacitor)",
+        "<tr><td><b>Cc</b></td><td>47.75 nH</td><td>47.00 nH</td><td>47.00 nH</td></tr>",
+        // 6 V peak, 0.1414 A at 1 W; times sqrt(50) at 50 W.
+        "<tr><td><b>Cc</b></td><td>6.000 V</td><td>0.1414 A</td><td>0.6000</td><td>42.43 V</td>"
+        "<td>1.000 A</td><td>30.00</td></tr>",
+        "V peak at 50 W"}},
+      {"a 0.5 MHz design in parallel form: the digits its band needs",
+       " 0.5\nLOAD\nzp200\n-300\nnnDUT\nzs10\n0\nna100\n0\n\x10",
+       "",
+       {"parallel form: 200.000 &Omega; across 300.", "0.4995 to 0.5005 MHz: 0.00101 MHz",
+        "(0.202 % of f0)", "Frequency sweep, 0.3500 to 0.6500 MHz"}},
+  };
+  for (const Case& c : cases) {
+    const std::string html = reportOf(c.keys, c.args);
+    ASSERT_FALSE(html.empty()) << c.what;
+    for (const std::string& s : c.shown) EXPECT_NE(html.find(s), std::string::npos) << c.what << ": " << s;
+  }
+}
+
+}  // namespace
+}  // namespace zv::report
