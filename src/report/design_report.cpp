@@ -327,7 +327,11 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "</p></section>\n";
 
   out += "<section><h2>Smith chart</h2>\n";
-  out += smithNetworkSvg(smithPath(built.parts, rec.loadEntered, rec.devEntered, f0));
+  // The lossless circuit's path and input (the losses barely move them).
+  Termination loadAlone = loadM;
+  loadAlone.measured = rec.loadMeasured;
+  const SmithLocus locus = smithLocus(built.parts, loadAlone, sw, f0);
+  out += smithNetworkSvg(smithPath(built.parts, rec.loadEntered, rec.devEntered, f0), &locus);
   out += "</section>\n";
 
   out += "<section><h2>Standard values</h2>\n<table>\n" +

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "report/charts.h"
 #include "report/circuit.h"
 #include "report/design_report.h"
 #include "report/stress.h"
@@ -245,6 +246,80 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
     ASSERT_FALSE(html.empty()) << c.what;
     for (const std::string& s : c.shown) EXPECT_NE(html.find(s), std::string::npos) << c.what << ": " << s;
   }
+}
+
+}  // namespace
+}  // namespace zv::report
+
+namespace zv::report {
+namespace {
+
+using namespace zv::report::test;
+
+// The centre of an SVG arc from its end points and flags (rx = ry, no
+// rotation), and whether a point's angle lies on the swept way.
+struct ArcCheck {
+  double cx, cy;
+  bool through;
+};
+ArcCheck svgArc(double x1, double y1, double r, int large, int sweep, double x2, double y2,
+                double mx, double my) {
+  const double xp = (x1 - x2) / 2, yp = (y1 - y2) / 2, d2 = xp * xp + yp * yp;
+  const double coef = std::sqrt(std::max(0.0, (r * r - d2) / d2)) * (large != sweep ? 1 : -1);
+  const double cx = coef * yp + (x1 + x2) / 2, cy = -coef * xp + (y1 + y2) / 2;
+  auto ang = [&](double x, double y) { return std::atan2(y - cy, x - cx); };
+  auto pos = [](double a) { return a < 0 ? a + 2 * M_PI : a; };
+  // Angles grow with the sweep flag set (y downwards).
+  double span = pos(ang(x2, y2) - ang(x1, y1)), at = pos(ang(mx, my) - ang(x1, y1));
+  if (!sweep) {
+    span = pos(ang(x1, y1) - ang(x2, y2));
+    at = pos(ang(x1, y1) - ang(mx, my));
+  }
+  return {cx, cy, at <= span};
+}
+
+TEST(SmithChart, EveryMoveIsTheTrueArcOnItsCircleTheWayTheElementGoes) {
+  for (const NamedLadder& l : sampleLadders()) {
+    const NetworkRecord& r = l.rec;
+    const SmithPath path = smithPath(r.parts, r.loadEntered, r.devEntered, kF0);
+    const std::string svg = smithNetworkSvg(path);
+    std::size_t from = 0;
+    for (const SmithSegment& seg : path.segments) {
+      ASSERT_TRUE(seg.onCircle) << l.name << " " << seg.name;
+      for (Complex g : seg.gamma) EXPECT_NEAR(std::abs(g - seg.centre), seg.radius, 1e-9);
+      const std::size_t at = svg.find(" A", svg.find("<path d=\"M", from));
+      ASSERT_NE(at, std::string::npos) << l.name << " " << seg.name;
+      from = at;
+      double x1, y1, rr, rot, x2, y2;
+      int large, sweep;
+      const std::size_t m = svg.rfind("M", at);
+      ASSERT_EQ(std::sscanf(svg.c_str() + m, "M%lf,%lf A%lf,%*f %lf %d,%d %lf,%lf", &x1, &y1, &rr,
+                            &rot, &large, &sweep, &x2, &y2),
+                8);
+      const Complex mid = seg.gamma[seg.gamma.size() / 2];
+      const ArcCheck c =
+          svgArc(x1, y1, rr, large, sweep, x2, y2, 220 + 190 * mid.real(), 210 - 190 * mid.imag());
+      EXPECT_NEAR(c.cx, 220 + 190 * seg.centre.real(), 0.05) << l.name << " " << seg.name;
+      EXPECT_NEAR(c.cy, 210, 0.05) << l.name << " " << seg.name;
+      EXPECT_TRUE(c.through) << l.name << " " << seg.name;
+    }
+  }
+}
+
+TEST(SmithChart, TheInputLocusMeetsTheConjugateDeviceAtF0AndMarksTheEdges) {
+  const NetworkRecord r = sampleLadders()[0].rec;
+  const Termination load = loadModel(r), dev = deviceModel(r);
+  const Sweep sw = sweepNetwork(r.parts, load, dev, kF0, r.workingQ);
+  const SmithLocus l = smithLocus(r.parts, load, sw, kF0);
+  EXPECT_NEAR(std::abs(l.atF0 - gammaOf(std::conj(r.devEntered), kSmithZ0)), 0, 1e-9);
+  ASSERT_TRUE(l.edgeLo && l.edgeHi);
+  // At a 10 dB edge the device sees |Gamma| = 10^-0.5 against its own impedance.
+  for (double f : {l.fLo, l.fHi})
+    EXPECT_NEAR(returnLossAt(r.parts, load, dev, f, kF0), 10, 1e-4);
+  EXPECT_EQ(l.gamma.size(), sw.points.size() + sw.dense.size());
+  const std::string svg = smithNetworkSvg(smithPath(r.parts, r.loadEntered, r.devEntered, kF0), &l);
+  EXPECT_NE(svg.find(">f0</text>"), std::string::npos);
+  EXPECT_NE(svg.find(" MHz (10 dB)</text>"), std::string::npos);
 }
 
 }  // namespace
