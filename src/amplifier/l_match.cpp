@@ -52,6 +52,13 @@ void designLMatch(Session& s) {
   const DesignState& st = s.st;
   const LSection out = lSectionOf(st.gammaLMag, st.gammaLAng, st.Rl, st.frequency);
   const LSection in = lSectionOf(st.gammaSMag, st.gammaSAng, st.Rl, st.frequency);
+  if (s.st.record.amplifier) {
+    auto section = [](const LSection& sec) {
+      return sec.fault == LMatchFault::None ? LMatchSectionRecord{true, sec.Cser, sec.Lsh}
+                                            : LMatchSectionRecord{};
+    };
+    s.st.record.amplifier->lMatch = LMatchRecord{st.Rl, section(in), section(out)};
+  }
 
   selectPanel(s, Panel::RightBottom);
   s.clrScr();

@@ -20,7 +20,6 @@ std::string n(double v) {
   return buf;
 }
 
-
 // The reflection plane drawn as a circle of R pixels about (cx, cy).
 struct Plane {
   double cx, cy, R;
@@ -201,8 +200,8 @@ std::string segmentPath(const Plane& p, const SmithSegment& seg) {
   const bool counter = ccw(t0, tm) <= span;
   const double sweep = counter ? span : kTau - span;
   const double r = p.R * seg.radius;
-  d += " A" + n(r) + "," + n(r) + " 0 " + (sweep > M_PI ? "1" : "0") + "," +
-       (counter ? "0" : "1") + " " + n(p.x(b)) + "," + n(p.y(b));
+  d += " A" + n(r) + "," + n(r) + " 0 " + (sweep > M_PI ? "1" : "0") + "," + (counter ? "0" : "1") +
+       " " + n(p.x(b)) + "," + n(p.y(b));
   return d;
 }
 
@@ -246,8 +245,9 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
     bool sameCircle = false;
     for (std::size_t q = 0; q < s; ++q) {
       const SmithSegment& o = path.segments[q];
-      sameCircle = sameCircle || (o.onCircle && seg.onCircle && std::abs(o.centre - seg.centre) < 1e-9 &&
-                                  std::fabs(o.radius - seg.radius) < 1e-9);
+      sameCircle =
+          sameCircle || (o.onCircle && seg.onCircle && std::abs(o.centre - seg.centre) < 1e-9 &&
+                         std::fabs(o.radius - seg.radius) < 1e-9);
     }
     out += "<path d=\"" + segmentPath(p, seg) + "\" fill=\"none\" stroke=\"" + colour +
            "\" stroke-width=\"2.2\"" + (sameCircle ? " stroke-dasharray=\"7,3\"" : "") + "/>\n";
@@ -256,9 +256,9 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
       // Outwards from the element's circle, clear of the labels before it.
       Complex dir = seg.onCircle ? mid - seg.centre : Complex(1, 0);
       dir = std::abs(dir) > 0 ? dir / std::abs(dir) : Complex(1, 0);
-      const auto [lx, ly] = labels.place(p.x(mid) + 10 * dir.real() - 4,
-                                         p.y(mid) - 10 * dir.imag() + 4,
-                                         8.0 * static_cast<double>(seg.name.size()) + 4);
+      const auto [lx, ly] =
+          labels.place(p.x(mid) + 10 * dir.real() - 4, p.y(mid) - 10 * dir.imag() + 4,
+                       8.0 * static_cast<double>(seg.name.size()) + 4);
       out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) +
              "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" +
              htmlEscape(seg.name) + "</text>\n";
@@ -277,7 +277,8 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
       if (!(std::abs(g) <= 1.05)) return;
       out += "<rect x=\"" + n(p.x(g) - 3) + "\" y=\"" + n(p.y(g) - 3) +
              "\" width=\"6\" height=\"6\" fill=\"#444\"/>\n";
-      const auto [lx, ly] = labels.place(p.x(g) + 6, p.y(g) - 6, 6.0 * static_cast<double>(label.size()));
+      const auto [lx, ly] =
+          labels.place(p.x(g) + 6, p.y(g) - 6, 6.0 * static_cast<double>(label.size()));
       out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" font-size=\"10\" fill=\"#444\">" +
              htmlEscape(label) + "</text>\n";
     };
@@ -429,8 +430,7 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }
-  if (!legend.empty())
-    out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
+  if (!legend.empty()) out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
   if (noise)
     out +=
         "<text x=\"10\" y=\"484\" font-size=\"11\">Purple: constant noise figure circles, "
@@ -546,8 +546,8 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
              symbol(part) + "</g>\n";
       out += "<path d=\"M" + n(xs) + "," + n(rail) + " V" + n(rail + 7.5) + " M" + n(xs) + "," +
              n(rail + 77.5) + " V" + n(ground) + "\"/>\n";
-      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + htmlEscape(part.name) +
-                "</text>\n";
+      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" +
+                htmlEscape(part.name) + "</text>\n";
     } else {
       out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," +
              n(rail) + " H" + n(x + step) + "\"/>\n";

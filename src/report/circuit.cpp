@@ -1,8 +1,9 @@
 #include "report/circuit.h"
-#include "state/constants.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "state/constants.h"
 
 namespace zv::report {
 
@@ -159,9 +160,8 @@ double returnLossAt(const std::vector<Part>& parts, const Termination& load,
   return g > 0 ? -20 * std::log10(g) : INFINITY;
 }
 
-Band bandAround(const std::vector<Part>& parts, const Termination& load,
-                const Termination& device, double f0, double threshold, double fMin,
-                double fMax, double workingQ) {
+Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
+                double f0, double threshold, double fMin, double fMax, double workingQ) {
   Band b;
   auto inside = [&](double f) { return returnLossAt(parts, load, device, f, f0) >= threshold; };
   if (!inside(f0)) return b;
@@ -235,14 +235,14 @@ Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
   }
   // An even grid that lands on f0: as many intervals below f0 as the span's
   // share below it.
-  const int below = std::clamp(
-      static_cast<int>(std::lround(kSweepSteps * (f0 - s.fLo) / (s.fHi - s.fLo))), 1,
-      kSweepSteps - 1);
+  const int below =
+      std::clamp(static_cast<int>(std::lround(kSweepSteps * (f0 - s.fLo) / (s.fHi - s.fLo))), 1,
+                 kSweepSteps - 1);
   s.points.reserve(kSweepSteps + 1);
   for (int k = 0; k <= kSweepSteps; ++k) {
-    const double fk = k == below     ? f0
-                      : k < below    ? f0 - (f0 - s.fLo) * (below - k) / below
-                                     : f0 + (s.fHi - f0) * (k - below) / (kSweepSteps - below);
+    const double fk = k == below  ? f0
+                      : k < below ? f0 - (f0 - s.fLo) * (below - k) / below
+                                  : f0 + (s.fHi - f0) * (k - below) / (kSweepSteps - below);
     s.points.push_back(sweepPointAt(parts, load, device, fk, f0));
     s.measuredLoad = s.measuredLoad || s.points.back().measuredLoad;
   }

@@ -120,9 +120,8 @@ double returnLossAt(const std::vector<Part>& parts, const Termination& load,
 // The band at `threshold` dB around f0 within [fMin, fMax]: each edge
 // bracketed on a scan whose step follows the circuit's loaded Q and refined
 // by bisection to 1e-6 f0.
-Band bandAround(const std::vector<Part>& parts, const Termination& load,
-                const Termination& device, double f0, double threshold, double fMin,
-                double fMax, double workingQ = 0);
+Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
+                double f0, double threshold, double fMin, double fMax, double workingQ = 0);
 
 // The band at `threshold` dB around the sweep's f0 point, interpolated
 // between the points (what a grid alone can give).

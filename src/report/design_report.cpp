@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "amplifier/two_port.h"
 #include "report/charts.h"
 #include "report/e_series.h"
 #include "report/noise_section.h"
@@ -23,7 +24,6 @@ std::string typedText(const std::string& cp437) {
   for (char c : cp437) appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return htmlEscape(utf8);
 }
-
 
 std::string impedance(Complex z) {
   return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
@@ -110,7 +110,8 @@ std::string modelText(const Termination& t) {
 bool unphysicalFigure(const std::string& label, const std::string& value) {
   std::string l;
   for (char c : label) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool kind = l.find("efficiency") != std::string::npos || l.find("loss") != std::string::npos;
+  const bool kind =
+      l.find("efficiency") != std::string::npos || l.find("loss") != std::string::npos;
   const std::size_t from = value.find_first_not_of(' ');
   return kind && from != std::string::npos && value[from] == '-';
 }
@@ -146,16 +147,14 @@ std::string sig4(double v) {
 
 void stressSections(std::string& out, const NetworkRecord& rec) {
   const double p = rec.reportPowerW, k = std::sqrt(p);
-  const std::string pw =
-      (p == std::floor(p) && p < 1e9 ? fixed(p, 0, 0) : sig4(p)) + " W";
+  const std::string pw = (p == std::floor(p) && p < 1e9 ? fixed(p, 0, 0) : sig4(p)) + " W";
   out += "<section><h2>Part stress</h2>\n<table>\n" +
          row({"Element", "V peak at 1 W", "I rms at 1 W", "VAr at 1 W", "V peak at " + pw,
               "I rms at " + pw, "VAr at " + pw},
              true);
   for (const StressRow& r : partStress1W(rec))
     out += row({"<b>" + htmlEscape(r.name) + "</b>", sig4(r.vPeak) + " V", sig4(r.iRms) + " A",
-                sig4(r.var), sig4(r.vPeak * k) + " V", sig4(r.iRms * k) + " A",
-                sig4(r.var * p)});
+                sig4(r.var), sig4(r.vPeak * k) + " V", sig4(r.iRms * k) + " A", sig4(r.var * p)});
   out +=
       "</table>\n<p class=\"note\">With the power delivered into the load resistance at f0: "
       "the peak voltage across each part's capacitance or inductance, the RMS current through it "
@@ -170,7 +169,8 @@ void stressSections(std::string& out, const NetworkRecord& rec) {
   out +=
       "</table>\n<p class=\"note\">The transducer gain at each harmonic relative to f0, the "
       "device and the load modelled as at f0 (their models above, valid around f0 only): a "
-      "comparison of networks, not a prediction of the amplifier's harmonic output.</p></section>\n";
+      "comparison of networks, not a prediction of the amplifier's harmonic "
+      "output.</p></section>\n";
 }
 
 void networkSections(std::string& out, const NetworkRecord& rec) {
@@ -182,14 +182,16 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
-                  " as entered",
-              impedance(rec.loadEntered)});
+  out +=
+      row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
+               " as entered",
+           impedance(rec.loadEntered)});
   out += row({"Load as the network used it",
               impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
-                  " as entered",
-              impedance(rec.devEntered)});
+  out +=
+      row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
+               " as entered",
+           impedance(rec.devEntered)});
   out += row({"Device as the network used it",
               impedance(rec.devUsed) + (rec.c3Used ? ", after C3 across the device" : "")});
   const Termination loadM = loadModel(rec), devM = deviceModel(rec);
@@ -230,11 +232,12 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     if (built.replaced[k]) {
       const std::string l = engineering(built.parts[k].e.value, "H");
       corrected = "<b>" + l + " inductor</b> (negative capacitor)";
-      negativeNote += "<p class=\"note\"><b>" + htmlEscape(p.name) + "</b>: the network asks for a " +
-                      "negative capacitance, " + value + ", which no capacitor gives. It is built as " +
-                      "the " + kindText(built.parts[k].e.kind) + " of the same reactance at f0, " + l +
-                      " (in the sweep, the chart, the standard values and the netlist); the match " +
-                      "holds at f0, the band differs from the negative capacitor's.</p>\n";
+      negativeNote +=
+          "<p class=\"note\"><b>" + htmlEscape(p.name) + "</b>: the network asks for a " +
+          "negative capacitance, " + value + ", which no capacitor gives. It is built as " +
+          "the " + kindText(built.parts[k].e.kind) + " of the same reactance at f0, " + l +
+          " (in the sweep, the chart, the standard values and the netlist); the match " +
+          "holds at f0, the band differs from the negative capacitor's.</p>\n";
     }
     out += row({"<b>" + htmlEscape(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
@@ -245,8 +248,8 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     for (const auto& [label, value] : rec.realisation->figures) {
       const bool bad = unphysicalFigure(label, value);
       unphysical = unphysical || bad;
-      out += row({typedText(label),
-                  typedText(value) + (bad ? " <b>(not physical)</b>" : std::string())});
+      out += row(
+          {typedText(label), typedText(value) + (bad ? " <b>(not physical)</b>" : std::string())});
     }
     for (const auto& [label, value] : rec.realisation->reportFigures)
       out += row({typedText(label), typedText(value)});
@@ -254,10 +257,13 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
     for (const std::string& remark : rec.realisation->remarks)
       out += "<p class=\"note\">" + typedText(remark) + "</p>\n";
     if (unphysical)
-      out += "<p class=\"note\"><b>Not physical:</b> the circuit's unloaded Q is below the working "
-             "Q " + fixed(rec.workingQ, 0, 2) + ", so the resonator estimates give a negative "
-             "efficiency or loss. This realisation cannot carry the network's Q: choose a larger or "
-             "better coil or resonator, or a lower working Q.</p>\n";
+      out +=
+          "<p class=\"note\"><b>Not physical:</b> the circuit's unloaded Q is below the working "
+          "Q " +
+          fixed(rec.workingQ, 0, 2) +
+          ", so the resonator estimates give a negative "
+          "efficiency or loss. This realisation cannot carry the network's Q: choose a larger or "
+          "better coil or resonator, or a lower working Q.</p>\n";
   }
   out +=
       "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
@@ -360,11 +366,68 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   out += row({"S22", polar(a.s22)});
   out += row({"Stability factor K", fixed(a.K, 0, 3)});
   out += row({"|&Delta;|", fixed(std::abs(a.s11 * a.s22 - a.s12 * a.s21), 0, 3)});
-  if (a.matched) {
-    out += row({"&Gamma;S", polar(a.gammaS)});
-    out += row({"&Gamma;L", polar(a.gammaL)});
+  const SParams sp{{std::abs(a.s11), std::arg(a.s11)},
+                   {std::abs(a.s12), std::arg(a.s12)},
+                   {std::abs(a.s21), std::arg(a.s21)},
+                   {std::abs(a.s22), std::arg(a.s22)}};
+  const Stability st = stabilityOf(sp);
+  const double deltaMag = std::abs(a.s11 * a.s22 - a.s12 * a.s21);
+  const bool unconditional = a.K > 1 && deltaMag < 1;
+  if (unconditional) {
+    const double mag = conjugateMatchOf(sp, st).MAG;
+    if (std::isfinite(mag)) out += row({"Maximum available gain MAG", fixed(mag, 0, 2) + " dB"});
+  } else {
+    out += row({"Maximum available gain MAG", "none: not unconditionally stable"});
   }
-  if (a.devChosen) out += row({"Device impedance handed on", impedance(*a.devChosen)});
+  if (std::abs(a.s12) > 0) {
+    const double msg = maxStableGainDb(sp);
+    if (std::isfinite(msg)) out += row({"Maximum stable gain MSG", fixed(msg, 0, 2) + " dB"});
+  }
+  // The simultaneous conjugate match, which the program hands on to the
+  // networks, against the gain design's GammaS.
+  std::optional<Complex> gammaMS;
+  if (a.K >= 1) {
+    const ConjugateMatch m = conjugateMatchOf(sp, st);
+    const Complex g = std::polar(m.gammaSMag, m.gammaSDeg / kDegPerRadExact);
+    if (std::isfinite(g.real()) && std::isfinite(g.imag())) gammaMS = g;
+  }
+  const bool gainDesignDiffers = a.matched && a.requestedGainDb && a.devChosen && gammaMS &&
+                                 std::abs(a.gammaS - *gammaMS) > 5e-4;
+  if (a.matched) {
+    const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
+    const Complex gOut = (a.s22 - delta * a.gammaS) / (1.0 - a.s11 * a.gammaS);
+    const Complex gIn = (a.s11 - delta * a.gammaL) / (1.0 - a.s22 * a.gammaL);
+    std::string sNote, lNote;
+    if (!(std::abs(gOut) <= 1))
+      sNote = " <b>Warning: in the unstable region</b> (|&Gamma;out| = " +
+              fixed(std::min(std::abs(gOut), 999.0), 0, 3) + " &gt; 1)";
+    if (!(std::abs(gIn) <= 1))
+      lNote = " <b>Warning: in the unstable region</b> (|&Gamma;in| = " +
+              fixed(std::min(std::abs(gIn), 999.0), 0, 3) + " &gt; 1)";
+    if (gainDesignDiffers)
+      sNote += "; the gain design's, not the conjugate match " + polar(*gammaMS) +
+               " whose impedance is handed on to the networks";
+    out += row({"&Gamma;S", polar(a.gammaS) + sNote});
+    out += row({"&Gamma;L", polar(a.gammaL) + lNote});
+  }
+  if (a.devChosen)
+    out += row({"Device impedance handed on",
+                impedance(*a.devChosen) +
+                    (gainDesignDiffers
+                         ? std::string("; from the simultaneous conjugate match, not from the gain "
+                                       "design's &Gamma;S")
+                         : std::string())});
+  if (a.lMatch) {
+    auto section = [&](const LMatchSectionRecord& s) {
+      return s.built ? "series C " + engineering(s.cSeriesF, "F") + ", shunt L " +
+                           engineering(s.lShuntH, "H")
+                     : std::string("none of this form");
+    };
+    out += row({"Input L-match (series C on the " + fixed(a.lMatch->r0, 0, 1) +
+                    " &Omega; side, shunt L at the port)",
+                section(a.lMatch->input)});
+    out += row({"Output L-match", section(a.lMatch->output)});
+  }
   AmplifierChart ch =
       amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
   ch.showPoints = a.matched;
@@ -475,8 +538,8 @@ double returnLossWithE24(const NetworkRecord& rec) {
 std::string reportHtml(const ReportInput& in, const std::string& title,
                        const std::string& screenPre) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                    htmlEscape(title) + "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " +
-                    htmlEscape(title) + "</h1>\n";
+                    htmlEscape(title) + "</title>\n" + kStyle +
+                    "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
   out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);

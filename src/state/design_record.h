@@ -73,6 +73,17 @@ struct NetworkRecord {
   std::string loadFile;
 };
 
+// The L-match sections the amplifier designer showed: a series capacitor on
+// the R0 side and a shunt inductor across the port, or none (`built` false).
+struct LMatchSectionRecord {
+  bool built = false;
+  double cSeriesF = 0, lShuntH = 0;
+};
+struct LMatchRecord {
+  double r0 = 0;  // ohm, the resistance each section matches the port to
+  LMatchSectionRecord input, output;
+};
+
 // The amplifier designer's figures (working S-parameters, linear).
 struct AmplifierRecord {
   double f0 = 0;
@@ -82,6 +93,7 @@ struct AmplifierRecord {
   bool matched = false;                           // GammaS and GammaL have been designed
   std::optional<std::complex<double>> devChosen;  // the device impedance handed on
   std::optional<double> requestedGainDb;          // the gain typed for the gain design
+  std::optional<LMatchRecord> lMatch;             // as last shown for these GammaS, GammaL
   // The device's noise parameters at f0 (50 ohm), or why there are none.
   std::optional<NoiseParams> noise;
   std::string noiseMissing;

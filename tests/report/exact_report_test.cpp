@@ -172,7 +172,8 @@ TEST(Harmonics, AgreeWithAChainMatrixEvaluation) {
   }
   // The L section (shunt C, series L) is a low-pass: its attenuation grows.
   const auto lp = harmonicAttenuation(sampleLadders()[0].rec);
-  for (std::size_t k = 1; k < lp.size(); ++k) EXPECT_GT(lp[k].attenuationDb, lp[k - 1].attenuationDb);
+  for (std::size_t k = 1; k < lp.size(); ++k)
+    EXPECT_GT(lp[k].attenuationDb, lp[k - 1].attenuationDb);
 }
 
 TEST(ExactReport, RealisationFiguresBelowTheWorkingQAreFlaggedBesideThem) {
@@ -180,7 +181,9 @@ TEST(ExactReport, RealisationFiguresBelowTheWorkingQAreFlaggedBesideThem) {
   in.network = sampleLadders()[0].rec;  // working Q 3
   RealisationRecord real;
   real.kind = "Air-core coil";
-  real.figures = {{"Unloaded Q", "2.1"}, {"Efficiency", "-42.9 %"}, {"Circuit loss", "-1.55 dB"},
+  real.figures = {{"Unloaded Q", "2.1"},
+                  {"Efficiency", "-42.9 %"},
+                  {"Circuit loss", "-1.55 dB"},
                   {"Turns", "4.5"}};
   real.QuL = 2.1;
   in.network->realisation = real;
@@ -201,8 +204,8 @@ std::string reportOf(const std::string& keys, const std::string& args = "") {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::ofstream(dir / "keys") << keys;
-  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' " +
-                          args + " < keys > /dev/null 2> err";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' " + args +
+                          " < keys > /dev/null 2> err";
   if (std::system(cmd.c_str()) == -1) return {};
   std::string html;
   for (const auto& e : fs::directory_iterator(dir))
@@ -244,7 +247,8 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
   for (const Case& c : cases) {
     const std::string html = reportOf(c.keys, c.args);
     ASSERT_FALSE(html.empty()) << c.what;
-    for (const std::string& s : c.shown) EXPECT_NE(html.find(s), std::string::npos) << c.what << ": " << s;
+    for (const std::string& s : c.shown)
+      EXPECT_NE(html.find(s), std::string::npos) << c.what << ": " << s;
   }
 }
 
@@ -314,12 +318,57 @@ TEST(SmithChart, TheInputLocusMeetsTheConjugateDeviceAtF0AndMarksTheEdges) {
   EXPECT_NEAR(std::abs(l.atF0 - gammaOf(std::conj(r.devEntered), kSmithZ0)), 0, 1e-9);
   ASSERT_TRUE(l.edgeLo && l.edgeHi);
   // At a 10 dB edge the device sees |Gamma| = 10^-0.5 against its own impedance.
-  for (double f : {l.fLo, l.fHi})
-    EXPECT_NEAR(returnLossAt(r.parts, load, dev, f, kF0), 10, 1e-4);
+  for (double f : {l.fLo, l.fHi}) EXPECT_NEAR(returnLossAt(r.parts, load, dev, f, kF0), 10, 1e-4);
   EXPECT_EQ(l.gamma.size(), sw.points.size() + sw.dense.size());
   const std::string svg = smithNetworkSvg(smithPath(r.parts, r.loadEntered, r.devEntered, kF0), &l);
   EXPECT_NE(svg.find(">f0</text>"), std::string::npos);
   EXPECT_NE(svg.find(" MHz (10 dB)</text>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv::report
+
+namespace zv::report {
+namespace {
+
+TEST(AmplifierReport, GainsStabilityWarningsAndTheSourceHandedOn) {
+  // A potentially unstable device: GammaS = 0.9 puts the output at
+  // |Gamma_out| = |0.5 + 0.75 * 0.9| / |1 - 0.45| = 2.136.
+  AmplifierRecord a;
+  a.f0 = 100e6;
+  a.s11 = 0.5, a.s12 = 0.2, a.s21 = 5, a.s22 = 0.5;
+  a.K = (1 + 0.75 * 0.75 - 0.25 - 0.25) / (2 * 0.2 * 5);
+  a.gammaS = 0.9;
+  a.gammaL = 0;
+  a.matched = true;
+  ReportInput in;
+  in.amplifier = a;
+  std::string html = reportHtml(in, "t", "");
+  EXPECT_NE(html.find("<td>Maximum available gain MAG</td><td>none: not unconditionally stable"),
+            std::string::npos);
+  EXPECT_NE(html.find("<td>Maximum stable gain MSG</td><td>13.98 dB</td>"), std::string::npos);
+  EXPECT_NE(html.find("Warning: in the unstable region</b> (|&Gamma;out| = 2.136 &gt; 1)"),
+            std::string::npos);
+  EXPECT_EQ(html.find("|&Gamma;in| ="), std::string::npos);
+  // Inside the stable region no warning stands.
+  in.amplifier->gammaS = 0.1;
+  EXPECT_EQ(reportHtml(in, "t", "").find("unstable region"), std::string::npos);
+}
+
+TEST(AmplifierReport, AGainDesignThroughTheBinarySaysWhichSourceTheNetworksGet) {
+  const std::string html = reportOf(
+      " 1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\nig15\n0.5\n20\n\x10");
+  ASSERT_FALSE(html.empty());
+  for (const char* s :
+       {"<td>Maximum available gain MAG</td><td>17.24 dB</td>",
+        "<td>Maximum stable gain MSG</td><td>20.00 dB</td>",
+        "<td>0.564 &ang; 71.6&deg;; the gain design's, not the conjugate match 0.699 &ang; "
+        "81.3&deg;",
+        "19.984 &minus; j54.084 &Omega;; from the simultaneous conjugate match",
+        // The L-match sections as the screen shows them (2.4 pF, 6.4 nH; 2.1 pF, 11.5 nH).
+        "<td>series C 2.397 pF, shunt L 6.400 nH</td>",
+        "<td>Output L-match</td><td>series C 2.089 pF"})
+    EXPECT_NE(html.find(s), std::string::npos) << s;
 }
 
 }  // namespace
