@@ -1,6 +1,7 @@
 #include "report/charts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -16,8 +17,8 @@ std::string n(double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, res.ptr);
 }
 
 // The reflection plane drawn as a circle of R pixels about (cx, cy).

@@ -286,7 +286,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   // The design's own match, which the losses spoil a little.
   if (sw.lossy)
     out += row({"Return loss at f0, parts lossless",
-                rlText(sweepNetwork(built.parts, load, dev, f0, rec.workingQ).rlAtF0)});
+                rlText(sweepPointAt(built.parts, load, dev, f0, f0).rl)});
   out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
   out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
   if (sw.lossy)

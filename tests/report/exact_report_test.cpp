@@ -14,6 +14,7 @@
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/design_report.h"
+#include "report/report_capture.h"
 #include "report/stress.h"
 #include "report_fixtures.h"
 
@@ -369,6 +370,39 @@ TEST(AmplifierReport, AGainDesignThroughTheBinarySaysWhichSourceTheNetworksGet) 
         "<td>series C 2.397 pF, shunt L 6.400 nH</td>",
         "<td>Output L-match</td><td>series C 2.089 pF"})
     EXPECT_NE(html.find(s), std::string::npos) << s;
+}
+
+}  // namespace
+}  // namespace zv::report
+
+namespace zv::report {
+namespace {
+
+TEST(ReportPower, TheCommandLineThenTheTubeStageThenOneHundredWatts) {
+  Session s;
+  s.st.record.network = sampleLadders()[0].rec;
+  struct Case {
+    double option, tube, expect;
+  };
+  for (const Case& c :
+       {Case{0, 0, 100}, Case{0, 640, 640}, Case{25, 640, 25}, Case{1500, 0, 1500}}) {
+    s.st.powerOptionW = c.option;
+    s.st.tubePoutW = c.tube;
+    const auto rec = networkFrom(s);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->reportPowerW, c.expect) << c.option << " " << c.tube;
+  }
+  // The page's columns follow it: voltages with its square root.
+  ReportInput in;
+  in.network = sampleLadders()[0].rec;
+  in.network->reportPowerW = 400;
+  const std::string html = reportHtml(in, "t", "");
+  EXPECT_NE(html.find("<th>V peak at 400 W</th>"), std::string::npos);
+  // Ct: 10 V peak at 1 W, 200 V at 400 W; -2 VAr, -800 VAr.
+  EXPECT_NE(
+      html.find("<td><b>Ct</b></td><td>10.00 V</td><td>0.2828 A</td><td>-2.000</td><td>200.0 V</td>"
+                "<td>5.657 A</td><td>-800.0</td>"),
+      std::string::npos);
 }
 
 }  // namespace
