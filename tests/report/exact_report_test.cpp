@@ -407,3 +407,54 @@ TEST(ReportPower, TheCommandLineThenTheTubeStageThenOneHundredWatts) {
 
 }  // namespace
 }  // namespace zv::report
+
+namespace zv::report {
+namespace {
+
+// The 20 dB edges the simulator finds on a fine sweep of network D (10 to
+// 50 ohm at Q 50), with the same parts, against the report's roots.
+TEST(ExactBand, NetworkDAtQ50AgreesWithTheSimulatorsCrossings) {
+  if (std::system("command -v ngspice >/dev/null 2>&1") != 0) GTEST_SKIP() << "no ngspice";
+  const double c1 = 1.591549398e-09, l = 2.301821682e-09, c2 = 3.555964298e-09;
+  const std::vector<Part> parts{{"C2", {Element::ShuntC, c2, 0}},
+                                {"L", {Element::SeriesL, l, 0}},
+                                {"C1", {Element::ShuntC, c1, 0}}};
+  const Termination load = Termination::fromImpedance({10, 0}, kF0);
+  const Termination dev = Termination::fromImpedance({50, 0}, kF0);
+  const Band b = bandAround(parts, load, dev, kF0, 20, 0.2 * kF0, 5 * kF0, 50);
+  ASSERT_TRUE(b.found && !b.loOpen && !b.hiOpen);
+  auto g = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.12g", v);
+    return std::string(buf);
+  };
+  // A resistive source of 1 V: Gamma = 2 V(dev) - 1.
+  const std::string net =
+      "network D\nVs src 0 DC 0 AC 1\nRs src dev 50\nC1 dev 0 " + g(c1) + "\nL dev n2 " + g(l) +
+      "\nC2 n2 0 " + g(c2) +
+      "\nRl n2 0 10\n.ac lin 60001 99700000 100300000\n.control\nrun\n"
+      "let rl = -db(2 * v(dev) - 1)\nmeas ac lo when rl=20 cross=1\nmeas ac hi when rl=20 cross=2\n"
+      ".endc\n.end\n";
+  const fs::path dir = fs::temp_directory_path() / ("zv-exact-d-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "d.cir") << net;
+  std::string log;
+  if (FILE* p = ::popen(("cd '" + dir.string() + "' && ngspice -b d.cir 2>&1").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
+    ::pclose(p);
+  }
+  fs::remove_all(dir);
+  auto measured = [&](const std::string& name) {
+    const std::size_t at = log.find("\n" + name);
+    return at == std::string::npos ? -1.0 : std::atof(log.c_str() + log.find('=', at) + 1);
+  };
+  // The simulator interpolates its crossings between points 1e-7 f0 apart.
+  EXPECT_NEAR(b.fLo, measured("lo"), 2e-6 * kF0) << log;
+  EXPECT_NEAR(b.fHi, measured("hi"), 2e-6 * kF0) << log;
+  EXPECT_NEAR((b.fHi - b.fLo) * 1e-6, 0.278, 0.0005);
+}
+
+}  // namespace
+}  // namespace zv::report
