@@ -275,7 +275,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   load.measured = rec.loadMeasured;
   const Termination& dev = devM;
   const std::vector<Part> lossy = builtParts(rec, true).parts;
-  const Sweep sw = sweepNetwork(lossy, load, dev, f0, rec.workingQ);
+  const Sweep sw = reportSweep(rec);
   const int d = mhzDecimals(f0);
   out += "<section><h2>Frequency sweep, " + fixed(sw.fLo * 1e-6, 0, d) + " to " +
          fixed(sw.fHi * 1e-6, 0, d) + " MHz (" + fixed(sw.fLo / f0, 0, 2) + " f0 to " +
@@ -515,6 +515,12 @@ Termination deviceModel(const NetworkRecord& rec) {
 
 BuiltParts builtParts(const NetworkRecord& rec, bool withLosses) {
   return partsAsBuilt(withLosses ? lossyParts(rec) : rec.parts, rec.f0);
+}
+
+Sweep reportSweep(const NetworkRecord& rec) {
+  Termination load = loadModel(rec);
+  load.measured = rec.loadMeasured;
+  return sweepNetwork(builtParts(rec, true).parts, load, deviceModel(rec), rec.f0, rec.workingQ);
 }
 
 double presentedCapacitance(double C, double strayH, double w) {
