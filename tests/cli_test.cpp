@@ -59,11 +59,12 @@ TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
 }
 
 TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
-  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP"}) {
+  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP", "--power", "--power 0",
+                           "--power -5", "--power 1e999", "--power 10W", "--power 10 -x"}) {
     Result r = run(args, "", dir);
     EXPECT_EQ(r.rc, 64) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version]\n") << args;
+    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version | --power WATTS]\n") << args;
   }
 }
 

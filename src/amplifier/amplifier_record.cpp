@@ -45,6 +45,7 @@ void recordReflections(DesignState& st, double gSMag, double gSAng, double gLMag
   a.gammaS = direct ? gS : std::conj(gS);
   a.gammaL = direct ? gL : std::conj(gL);
   a.matched = true;
+  a.lMatch.reset();  // the sections shown were for the reflections before
   a.requestedGainDb.reset();
   if (gainDb && std::isfinite(*gainDb)) a.requestedGainDb = gainDb;
 }

@@ -52,7 +52,6 @@ void designLMatch(Session& s) {
   const DesignState& st = s.st;
   const LSection out = lSectionOf(st.gammaLMag, st.gammaLAng, st.Rl, st.frequency);
   const LSection in = lSectionOf(st.gammaSMag, st.gammaSAng, st.Rl, st.frequency);
-
   if (s.st.record.amplifier) {
     auto section = [](const LSection& sec) {
       LMatchSection r;

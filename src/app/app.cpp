@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -18,12 +20,12 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zarvolin [--help | --version]\n";
+constexpr const char* kUsage = "usage: zarvolin [--help | --version | --power WATTS]\n";
 
 constexpr const char* kHelp =
     "zarvolin - impedance matching networks for RF designers\n"
     "\n"
-    "usage: zarvolin [--help | --version]\n"
+    "usage: zarvolin [--help | --version | --power WATTS]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -36,6 +38,10 @@ constexpr const char* kHelp =
     "netlist for a circuit simulator and a .s2p Touchstone file of the network\n"
     "and a .json record of the design. The program ends with 'q' at\n"
     "its final question or at an amplifier menu; Ctrl-C ends it at once.\n"
+    "\n"
+    "--power WATTS gives the power into the load at which the report lists each\n"
+    "part's peak voltage, current and reactive power (default 100 W, or the tube\n"
+    "stage's output power where it ran before the print-screen).\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
     "(.s2p) instead of typed values, interpolated at the working frequency and\n"
@@ -100,11 +106,21 @@ int runApp(int argc, char** argv) {
       std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
       return 0;
     }
-    std::fputs(kUsage, stderr);
-    return 64;
+  }
+  double powerW = 0;
+  if (argc > 1) {
+    // --power WATTS, a positive finite number and nothing after it.
+    char* end = nullptr;
+    if (argc == 3 && std::strcmp(argv[1], "--power") == 0 && argv[2][0] != '\0')
+      powerW = std::strtod(argv[2], &end);
+    if (!(end != nullptr && *end == '\0' && std::isfinite(powerW) && powerW > 0)) {
+      std::fputs(kUsage, stderr);
+      return 64;
+    }
   }
   try {
     Session s;
+    s.st.powerOptionW = powerW;
     const ProgramBody body = [&s]() -> RunEnd {
       try {
         return {runProgram(s, dataSearchPath()), {}};

@@ -147,10 +147,12 @@ void deviceEntry(Session& s) {
     // 't': the device's one reflection coefficient from a one-port file.
     const bool onePortFile = k == 't';
     st.formatKey = k == 's' || onePortFile ? 's' : 'z';
+    st.devParallelEntry = false;
     if (st.formatKey == 'z') {
       st.sCountKey = ' ';
       k = askKey(s, "  Series or Parallel Form (S/p) = ");
       st.formKey = k == 'p' ? 'p' : 's';
+      st.devParallelEntry = st.formKey == 'p';
       if (st.formKey == 's') {
         enterSeriesForm(s, st.devRs, st.devXs);
       } else {
@@ -373,6 +375,7 @@ void sideCalculators(Session& s) {
 void applyThreeQuarterWave(DesignState& st) {
   st.devXs = st.netX4 == 0 ? 0.0 : -st.netX4;
   st.devRs = st.Rl;
+  st.devParallelEntry = false;  // a computed impedance, series form
   seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
 }
 

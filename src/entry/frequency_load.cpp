@@ -28,6 +28,7 @@ void enterFrequencyAndLoad(Session& s) {
     const int formatKey = askKeyHere(s, "Input Data in Z or S Format (Z/s) = ");
     st.loadFile.clear();
     st.loadMeasured.clear();
+    st.loadParallelEntry = false;
     // 't': the reflection measured, from a one-port file; an empty name
     // types it instead.
     if (formatKey == 't' &&
@@ -38,6 +39,7 @@ void enterFrequencyAndLoad(Session& s) {
       seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
     } else {
       const int formKey = askKey(s, "Series or Parallel Form (S/p) = ");
+      st.loadParallelEntry = formKey == 'p';
       if (formKey == 'p') {
         enterParallelForm(s, st.loadRp, st.loadXp);
         parallelToSeries(st.loadRp, st.loadXp, st.loadRs, st.loadXs);

@@ -40,6 +40,8 @@ void recordNetwork(DesignState& st, const SavedDesign& saved) {
   rec.devName = st.devName;
   rec.c4Used = usesC4(st, d);
   rec.c3Used = usesC3(st, d);
+  rec.loadParallel = st.loadParallelEntry;
+  rec.devParallel = st.devParallelEntry;
   // With a compensation capacitor in the ladder the state holds the
   // compensated side; the side as entered is the copy taken at acceptance.
   rec.loadUsed = {st.Rl, st.loadXs};

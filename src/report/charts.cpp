@@ -1,6 +1,7 @@
 #include "report/charts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -16,10 +17,9 @@ std::string n(double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  return buf;
+  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  return std::string(buf, res.ptr);
 }
-
 
 // The reflection plane drawn as a circle of R pixels about (cx, cy).
 struct Plane {
@@ -116,13 +116,20 @@ SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev,
   for (const Part& part : parts) {
     Part lossless = part;
     lossless.Qu = 0;
-    SmithSegment seg{part.name, {}};
+    SmithSegment seg;
+    seg.name = part.name;
     seg.gamma.reserve(kSteps + 1);
     const std::vector<Part> one{lossless};
     if (isShunt(part.e.kind)) {
       // Along the conductance circle: the element's susceptance added in steps.
       const Complex zAfter = inputImpedance(one, z, f0, f0);
       const Complex y0 = 1.0 / z, y1 = 1.0 / zAfter;
+      const double g = (y0 * kSmithZ0).real();
+      if (g >= 0 && std::isfinite(g) && std::isfinite(std::abs(y1))) {
+        seg.onCircle = true;
+        seg.centre = Complex(-g / (1 + g), 0);
+        seg.radius = 1 / (1 + g);
+      }
       for (int k = 0; k <= kSteps; ++k) {
         const Complex y = y0 + (y1 - y0) * (double(k) / kSteps);
         seg.gamma.push_back(std::abs(y) == 0 ? Complex(1) : gammaOf(1.0 / y, kSmithZ0));
@@ -130,6 +137,12 @@ SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev,
       z = zAfter;
     } else {
       const Complex dz = partImpedance(lossless, f0, f0);
+      const double r = z.real() / kSmithZ0;
+      if (r >= 0 && std::isfinite(r) && std::isfinite(std::abs(dz))) {
+        seg.onCircle = true;
+        seg.centre = Complex(r / (1 + r), 0);
+        seg.radius = 1 / (1 + r);
+      }
       for (int k = 0; k <= kSteps; ++k)
         seg.gamma.push_back(gammaOf(z + dz * (double(k) / kSteps), kSmithZ0));
       z += dz;
@@ -139,20 +152,115 @@ SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev,
   return path;
 }
 
-std::string smithNetworkSvg(const SmithPath& path) {
+SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, const Sweep& sweep,
+                      double f0) {
+  SmithLocus l;
+  std::vector<double> fs;
+  for (const SweepPoint& p : sweep.points) fs.push_back(p.f);
+  for (const SweepPoint& p : sweep.dense) fs.push_back(p.f);
+  std::sort(fs.begin(), fs.end());
+  auto at = [&](double f) { return gammaOf(inputImpedance(parts, load.at(f), f, f0), kSmithZ0); };
+  for (double f : fs) l.gamma.push_back(at(f));
+  l.atF0 = at(f0);
+  if (sweep.bw10.found && !sweep.bw10.loOpen) {
+    l.edgeLo = at(sweep.bw10.fLo);
+    l.fLo = sweep.bw10.fLo;
+  }
+  if (sweep.bw10.found && !sweep.bw10.hiOpen) {
+    l.edgeHi = at(sweep.bw10.fHi);
+    l.fHi = sweep.bw10.fHi;
+  }
+  return l;
+}
+
+namespace {
+
+// The SVG path of an element's move: the true arc on its circle through
+// the point halfway along it, or the sampled points where there is none.
+std::string segmentPath(const Plane& p, const SmithSegment& seg) {
+  const auto& g = seg.gamma;
+  if (g.empty()) return {};
+  const Complex a = g.front(), b = g.back(), m = g[g.size() / 2];
+  const bool arc = seg.onCircle && seg.radius > 1e-6 && std::abs(b - a) > 1e-9 &&
+                   std::abs(a) <= 1 + 1e-6 && std::abs(b) <= 1 + 1e-6;
+  std::string d = "M" + n(p.x(a)) + "," + n(p.y(a));
+  if (!arc) {
+    for (std::size_t i = 1; i < g.size(); ++i) d += " L" + n(p.x(g[i])) + "," + n(p.y(g[i]));
+    return d;
+  }
+  constexpr double kTau = 2 * M_PI;
+  auto angle = [&](Complex z) { return std::arg(z - seg.centre); };
+  auto ccw = [&](double from, double to) {
+    const double t = std::fmod(to - from, kTau);
+    return t < 0 ? t + kTau : t;
+  };
+  const double t0 = angle(a), t1 = angle(b), tm = angle(m);
+  // Counter-clockwise (in the chart's own orientation) when the halfway
+  // point lies on the counter-clockwise way from start to end.
+  const double span = ccw(t0, t1);
+  const bool counter = ccw(t0, tm) <= span;
+  const double sweep = counter ? span : kTau - span;
+  const double r = p.R * seg.radius;
+  d += " A" + n(r) + "," + n(r) + " 0 " + (sweep > M_PI ? "1" : "0") + "," + (counter ? "0" : "1") +
+       " " + n(p.x(b)) + "," + n(p.y(b));
+  return d;
+}
+
+// Labels placed clear of those before them: moved down a line at a time.
+struct LabelPlacer {
+  std::vector<std::pair<double, double>> placed;
+  std::pair<double, double> place(double x, double y, double w) {
+    for (int tries = 0; tries < 12; ++tries) {
+      bool clear = true;
+      for (const auto& [px, py] : placed)
+        if (std::fabs(px - x) < w && std::fabs(py - y) < 12) clear = false;
+      if (clear) break;
+      y += 13;
+    }
+    placed.emplace_back(x, y);
+    return {x, y};
+  }
+};
+
+}  // namespace
+
+std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
   const Plane p{220, 210, 190};
   std::string out = svgOpen(440, 450, "Smith chart of the network path");
   smithGrid(out, p, "smith-net");
-  int k = 0;
-  for (const SmithSegment& seg : path.segments) {
-    const std::string colour = kColours[k++ % 7];
+  LabelPlacer labels;
+  if (locus && !locus->gamma.empty()) {
     std::string d;
-    for (std::size_t i = 0; i < seg.gamma.size(); ++i)
-      d += (i == 0 ? "M" : " L") + n(p.x(seg.gamma[i])) + "," + n(p.y(seg.gamma[i]));
-    out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2.2\"/>\n";
+    for (std::size_t i = 0; i < locus->gamma.size(); ++i)
+      d += (i == 0 ? "M" : " L") + n(p.x(locus->gamma[i])) + "," + n(p.y(locus->gamma[i]));
+    out += "<path d=\"" + d +
+           "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
+           "clip-path=\"url(#smith-net)\"/>\n";
+  }
+  int k = 0;
+  for (std::size_t s = 0; s < path.segments.size(); ++s) {
+    const SmithSegment& seg = path.segments[s];
+    const std::string colour = kColours[k++ % 7];
+    // An element on the circle of the one before it is drawn dashed, so
+    // that the two stay apart.
+    bool sameCircle = false;
+    for (std::size_t q = 0; q < s; ++q) {
+      const SmithSegment& o = path.segments[q];
+      sameCircle =
+          sameCircle || (o.onCircle && seg.onCircle && std::abs(o.centre - seg.centre) < 1e-9 &&
+                         std::fabs(o.radius - seg.radius) < 1e-9);
+    }
+    out += "<path d=\"" + segmentPath(p, seg) + "\" fill=\"none\" stroke=\"" + colour +
+           "\" stroke-width=\"2.2\"" + (sameCircle ? " stroke-dasharray=\"7,3\"" : "") + "/>\n";
     if (!seg.gamma.empty()) {
       const Complex mid = seg.gamma[seg.gamma.size() / 2];
-      out += "<text x=\"" + n(p.x(mid) + 5) + "\" y=\"" + n(p.y(mid) + 12) +
+      // Outwards from the element's circle, clear of the labels before it.
+      Complex dir = seg.onCircle ? mid - seg.centre : Complex(1, 0);
+      dir = std::abs(dir) > 0 ? dir / std::abs(dir) : Complex(1, 0);
+      const auto [lx, ly] =
+          labels.place(p.x(mid) + 10 * dir.real() - 4, p.y(mid) - 10 * dir.imag() + 4,
+                       8.0 * static_cast<double>(seg.name.size()) + 4);
+      out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) +
              "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" +
              htmlEscape(seg.name) + "</text>\n";
       dot(out, p, seg.gamma.back(), colour, "");
@@ -165,10 +273,27 @@ std::string smithNetworkSvg(const SmithPath& path) {
          "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
   out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) +
          "\" font-size=\"11\">conj. device</text>\n";
+  if (locus) {
+    auto marker = [&](Complex g, const std::string& label) {
+      if (!(std::abs(g) <= 1.05)) return;
+      out += "<rect x=\"" + n(p.x(g) - 3) + "\" y=\"" + n(p.y(g) - 3) +
+             "\" width=\"6\" height=\"6\" fill=\"#444\"/>\n";
+      const auto [lx, ly] =
+          labels.place(p.x(g) + 6, p.y(g) - 6, 6.0 * static_cast<double>(label.size()));
+      out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" font-size=\"10\" fill=\"#444\">" +
+             htmlEscape(label) + "</text>\n";
+    };
+    marker(locus->atF0, "f0");
+    if (locus->edgeLo) marker(*locus->edgeLo, fixed(locus->fLo * 1e-6, 0, 3) + " MHz (10 dB)");
+    if (locus->edgeHi) marker(*locus->edgeHi, fixed(locus->fHi * 1e-6, 0, 3) + " MHz (10 dB)");
+  }
   out +=
       "<text x=\"10\" y=\"428\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by "
-      "element,</text>\n";
-  out += "<text x=\"10\" y=\"442\" font-size=\"11\">to the conjugate of the device at f0.</text>\n";
+      "element, to the conjugate of the device at f0;</text>\n";
+  out += std::string("<text x=\"10\" y=\"442\" font-size=\"11\">") +
+         (locus ? "dashed grey: the input over the sweep, with f0 and the 10 dB edges."
+                : "each move on its constant-R or constant-G circle.") +
+         "</text>\n";
   out += "</svg>\n";
   return out;
 }
@@ -306,8 +431,7 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
     legend += "the circle through the chosen load";
     if (ch.gainCircle) legend += ", Gp = " + fixed(ch.gainDb, 0, 1) + " dB";
   }
-  if (!legend.empty())
-    out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
+  if (!legend.empty()) out += "<text x=\"10\" y=\"468\" font-size=\"11\">" + legend + ".</text>\n";
   if (noise)
     out +=
         "<text x=\"10\" y=\"484\" font-size=\"11\">Purple: constant noise figure circles, "
@@ -318,9 +442,18 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
 
 std::string sweepPlotSvg(const Sweep& sw, double f0) {
   constexpr double W = 660, H = 230, L = 55, Rm = 30, T = 20, B = 40;
-  const double fLo = 0.7 * f0, fHi = 1.3 * f0;
+  const double fLo = sw.fHi > sw.fLo ? sw.fLo : 0.7 * f0;
+  const double fHi = sw.fHi > sw.fLo ? sw.fHi : 1.3 * f0;
+  // The even grid with the dense points around f0 and the band edges.
+  std::vector<SweepPoint> pts = sw.points;
+  pts.insert(pts.end(), sw.dense.begin(), sw.dense.end());
+  std::stable_sort(pts.begin(), pts.end(),
+                   [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
+  // The axis labels with the digits the span needs.
+  const int labelDecimals =
+      std::clamp(2 - static_cast<int>(std::floor(std::log10((fHi - fLo) / 6 * 1e-6))), 3, 9);
   double top = 30;
-  for (const SweepPoint& pt : sw.points) top = std::max(top, std::ceil(pt.rl / 10) * 10);
+  for (const SweepPoint& pt : pts) top = std::max(top, std::ceil(pt.rl / 10) * 10);
   top = std::min(top, 50.0);  // a perfect match would flatten the rest
   std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
   auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
@@ -349,7 +482,7 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
     for (int k = 0; k <= 6; ++k) {
       const double f = fLo + k * (fHi - fLo) / 6;
       out += "<text x=\"" + n(xOf(f)) + "\" y=\"" + n(y0 + T + h + 13) + "\">" +
-             fixed(f * 1e-6, 0, 3) + "</text>\n";
+             fixed(f * 1e-6, 0, labelDecimals) + "</text>\n";
     }
     out += "<text x=\"" + n((L + W - Rm) / 2) + "\" y=\"" + n(y0 + T + h + 28) +
            "\">MHz</text>\n</g>\n";
@@ -359,8 +492,8 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
              n(yOf(m)) + "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
     std::string d;
-    for (std::size_t i = 0; i < sw.points.size(); ++i)
-      d += (i == 0 ? "M" : " L") + n(xOf(sw.points[i].f)) + "," + n(yOf(value(sw.points[i])));
+    for (std::size_t i = 0; i < pts.size(); ++i)
+      d += (i == 0 ? "M" : " L") + n(xOf(pts[i].f)) + "," + n(yOf(value(pts[i])));
     out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
     out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) +
            "\" y2=\"" + n(y0 + T + h) + "\" stroke=\"#888\"/>\n";
@@ -414,8 +547,8 @@ std::string ladderSchematicSvg(const std::vector<Part>& parts) {
              symbol(part) + "</g>\n";
       out += "<path d=\"M" + n(xs) + "," + n(rail) + " V" + n(rail + 7.5) + " M" + n(xs) + "," +
              n(rail + 77.5) + " V" + n(ground) + "\"/>\n";
-      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" + htmlEscape(part.name) +
-                "</text>\n";
+      labels += "<text x=\"" + n(xs + 14) + "\" y=\"" + n(rail + 46) + "\">" +
+                htmlEscape(part.name) + "</text>\n";
     } else {
       out += "<path d=\"M" + n(x) + "," + n(rail) + " H" + n(x + 5) + " M" + n(x + 75) + "," +
              n(rail) + " H" + n(x + step) + "\"/>\n";

@@ -25,6 +25,12 @@ Complex gammaOf(Complex z, double z0);
 struct SmithSegment {
   std::string name;
   std::vector<Complex> gamma;  // from the node before the element to the node after it
+  // The circle the element moves along (a true arc is drawn on it), when it
+  // is one that fits the chart: not for a short, an open or a negative
+  // resistance.
+  bool onCircle = false;
+  Complex centre;
+  double radius = 0;
 };
 struct SmithPath {
   Complex start;  // the load at f0
@@ -34,7 +40,19 @@ struct SmithPath {
 inline constexpr double kSmithZ0 = 50;
 SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev, double f0);
 
-std::string smithNetworkSvg(const SmithPath& path);
+// The input reflection of the network with its load over the sweep, on the
+// chart's 50 ohm: at f0 it meets the conjugate device; markers at f0 and at
+// the 10 dB band edges where found inside the sweep.
+struct SmithLocus {
+  std::vector<Complex> gamma;
+  Complex atF0;
+  std::optional<Complex> edgeLo, edgeHi;
+  double fLo = 0, fHi = 0;  // Hz, the edges' frequencies
+};
+SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, const Sweep& sweep,
+                      double f0);
+
+std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus = nullptr);
 
 // A circle in the reflection plane.
 struct GammaCircle {

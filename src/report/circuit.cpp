@@ -1,8 +1,9 @@
 #include "report/circuit.h"
-#include "state/constants.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "state/constants.h"
 
 namespace zv::report {
 
@@ -25,6 +26,23 @@ Termination Termination::fromImpedance(Complex z, double f0) {
   return t;
 }
 
+Termination Termination::parallelFrom(Complex z, double f0) {
+  Termination t;
+  t.parallel = true;
+  const double n = std::norm(z);
+  if (!(n > 0)) return fromImpedance(z, f0);
+  const double w = kTwoPi * f0;
+  const double g = z.real() / n, b = -z.imag() / n;  // Y = G + jB at f0
+  t.R = g > 0 ? 1 / g : 0;
+  if (b > 0) t.C = b / w;
+  if (b < 0) t.L = -1 / (w * b);
+  return t;
+}
+
+Termination Termination::model(Complex z, bool parallelForm, double f0) {
+  return parallelForm ? parallelFrom(z, f0) : fromImpedance(z, f0);
+}
+
 bool Termination::measuredAt(double f) const {
   if (measured.empty()) return false;
   const double lo = measured.front().first, hi = measured.back().first;
@@ -44,6 +62,14 @@ Complex Termination::at(double f) const {
     return 50.0 * (1.0 + g) / (1.0 - g);
   }
   const double w = kTwoPi * f;
+  if (parallel) {
+    Complex y(R > 0 ? 1 / R : 0, 0);
+    if (C > 0) y += Complex(0, w * C);
+    if (L > 0) y -= Complex(0, 1 / (w * L));
+    // Nothing across the terminals at all: an open, kept finite.
+    if (std::abs(y) < 1e-300) return {1e300, 0};
+    return 1.0 / y;
+  }
   double x = 0;
   if (L > 0) x += w * L;
   if (C > 0) x -= 1 / (w * C);
@@ -121,21 +147,125 @@ Band bandAt(const std::vector<SweepPoint>& pts, double threshold) {
   return b;
 }
 
+SweepPoint sweepPointAt(const std::vector<Part>& parts, const Termination& load,
+                        const Termination& device, double f, double f0) {
+  const double g = std::abs(reflection(inputImpedance(parts, load.at(f), f, f0), device.at(f)));
+  return {f, returnLossDb(g), vswr(g), load.measuredAt(f)};
+}
+
+double returnLossAt(const std::vector<Part>& parts, const Termination& load,
+                    const Termination& device, double f, double f0) {
+  const double g = std::abs(reflection(inputImpedance(parts, load.at(f), f, f0), device.at(f)));
+  if (!(g == g)) return 0;  // NaN: count it as no match
+  return g > 0 ? -20 * std::log10(g) : INFINITY;
+}
+
+Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
+                double f0, double threshold, double fMin, double fMax, double workingQ) {
+  Band b;
+  auto inside = [&](double f) { return returnLossAt(parts, load, device, f, f0) >= threshold; };
+  if (!inside(f0)) return b;
+  b.found = true;
+  // A step of a fortieth of the half-power width the working Q implies
+  // near f0, growing with the distance from it (the curve flattens
+  // outwards), never coarser than 1 % of f0.
+  const double q = workingQ > 0 ? std::max(workingQ, 0.5) : 100;
+  const double base = std::min(f0 / (40 * q), 0.01 * f0);
+  auto edge = [&](double dir, double limit, bool& open) {
+    double in = f0;
+    for (;;) {
+      const double step = std::min(std::max(base, 0.02 * std::fabs(in - f0)), 0.01 * f0);
+      double out = in + dir * step;
+      if (dir * (out - limit) >= 0) {
+        out = limit;
+        if (inside(out)) {
+          open = true;
+          return limit;
+        }
+      }
+      if (!inside(out)) {
+        // Bisect the bracket to 1e-6 of f0.
+        while (std::fabs(out - in) > 1e-6 * f0) {
+          const double mid = 0.5 * (in + out);
+          (inside(mid) ? in : out) = mid;
+        }
+        return 0.5 * (in + out);
+      }
+      in = out;
+    }
+  };
+  b.fLo = edge(-1, fMin, b.loOpen);
+  b.fHi = edge(+1, fMax, b.hiOpen);
+  return b;
+}
+
+BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0) {
+  BuiltParts out;
+  const double w = kTwoPi * f0;
+  for (const Part& p : parts) {
+    Part q = p;
+    const bool negative = isCapacitor(p.e.kind) && std::isfinite(p.e.value) && p.e.value < 0;
+    if (negative) {
+      // The same reactance at f0, the stray inductance included.
+      const double x = std::imag(zv::elementImpedance(p.e, w));
+      q.e.kind = p.e.kind == Element::SeriesC ? Element::SeriesL : Element::ShuntL;
+      q.e.value = x / w;
+      q.e.strayH = 0;
+    }
+    out.parts.push_back(q);
+    out.replaced.push_back(negative);
+  }
+  return out;
+}
+
 Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
-                   const Termination& device, double f0) {
+                   const Termination& device, double f0, double workingQ) {
   Sweep s;
+  // The widest span a report shows; a band reaching past it is open.
+  const double fMin = 0.2 * f0, fMax = 5 * f0;
+  s.bw10 = bandAround(parts, load, device, f0, 10, fMin, fMax, workingQ);
+  s.bw20 = bandAround(parts, load, device, f0, 20, fMin, fMax, workingQ);
+  s.fLo = 0.7 * f0;
+  s.fHi = 1.3 * f0;
+  if (s.bw10.found) {
+    // Both 10 dB edges in view with a tenth of the band to spare.
+    const double margin = 0.1 * (s.bw10.fHi - s.bw10.fLo);
+    s.fLo = std::max(fMin, std::min(s.fLo, s.bw10.fLo - margin));
+    s.fHi = std::min(fMax, std::max(s.fHi, s.bw10.fHi + margin));
+  }
+  // An even grid that lands on f0: as many intervals below f0 as the span's
+  // share below it.
+  const int below =
+      std::clamp(static_cast<int>(std::lround(kSweepSteps * (f0 - s.fLo) / (s.fHi - s.fLo))), 1,
+                 kSweepSteps - 1);
   s.points.reserve(kSweepSteps + 1);
   for (int k = 0; k <= kSweepSteps; ++k) {
-    // k = kSweepSteps / 2 lands on f0 exactly.
-    const double fk = k == kSweepSteps / 2 ? f0 : f0 * (0.7 + 0.6 * k / kSweepSteps);
-    const Complex zDev = device.at(fk);
-    const double g = std::abs(reflection(inputImpedance(parts, load.at(fk), fk, f0), zDev));
-    s.points.push_back({fk, returnLossDb(g), vswr(g), load.measuredAt(fk)});
+    const double fk = k == below  ? f0
+                      : k < below ? f0 - (f0 - s.fLo) * (below - k) / below
+                                  : f0 + (s.fHi - f0) * (k - below) / (kSweepSteps - below);
+    s.points.push_back(sweepPointAt(parts, load, device, fk, f0));
     s.measuredLoad = s.measuredLoad || s.points.back().measuredLoad;
   }
-  s.rlAtF0 = s.points[kSweepSteps / 2].rl;
-  s.bw10 = bandAt(s.points, 10);
-  s.bw20 = bandAt(s.points, 20);
+  s.rlAtF0 = s.points[static_cast<std::size_t>(below)].rl;
+  // Dense around each edge found inside the span, and across a band too
+  // narrow for the even grid to draw.
+  const double gridStep = (s.fHi - s.fLo) / kSweepSteps;
+  auto cluster = [&](double centre, double half) {
+    for (int k = -20; k <= 20; ++k) {
+      const double f = centre + half * k / 20;
+      if (f > s.fLo && f < s.fHi) s.dense.push_back(sweepPointAt(parts, load, device, f, f0));
+    }
+  };
+  for (const Band* b : {&s.bw10, &s.bw20}) {
+    if (!b->found) continue;
+    const double half = std::min(gridStep, 0.25 * (b->fHi - b->fLo));
+    if (!b->loOpen) cluster(b->fLo, half);
+    if (!b->hiOpen) cluster(b->fHi, half);
+  }
+  if (s.bw10.found && s.bw10.fHi - s.bw10.fLo < 4 * gridStep)
+    cluster(f0, 0.75 * (s.bw10.fHi - s.bw10.fLo));
+  std::sort(s.dense.begin(), s.dense.end(),
+            [](const SweepPoint& a, const SweepPoint& b) { return a.f < b.f; });
   s.lossy = std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
   if (s.lossy) {
     const double gt = transducerGain(parts, load.at(f0), device.at(f0), f0, f0);

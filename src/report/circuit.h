@@ -25,12 +25,19 @@ using Part = zv::RecordPart;
 // A load measured at several frequencies (reflection on 50 ohm, ascending
 // frequency) is taken as measured inside the measurement's range, linear in
 // real and imaginary part of the reflection, and as the model outside it.
+// An impedance entered in parallel form is modelled as its parallel
+// resistance across a capacitor or inductor giving its susceptance at f0
+// (`parallel`; R is then the parallel resistance, 0 for none).
 struct Termination {
   double R = 0;
   double L = 0;  // H, 0 when absent
   double C = 0;  // F, 0 when absent
+  bool parallel = false;
   std::vector<std::pair<double, Complex>> measured;
   static Termination fromImpedance(Complex z, double f0);
+  static Termination parallelFrom(Complex z, double f0);
+  // The model of a load or device as it was entered.
+  static Termination model(Complex z, bool parallelForm, double f0);
   Complex at(double f) const;
   bool measuredAt(double f) const;
 };
@@ -71,7 +78,8 @@ struct SweepPoint {
 };
 
 // A band around f0 where the return loss is at least a threshold. Edges are
-// interpolated between sweep points; an edge beyond the sweep is flagged.
+// the roots of the continuous return-loss curve; an edge beyond the sweep is
+// flagged and set to the sweep's end.
 struct Band {
   bool found = false;  // the return loss at f0 reaches the threshold
   double fLo = 0, fHi = 0;
@@ -79,7 +87,15 @@ struct Band {
 };
 
 struct Sweep {
-  std::vector<SweepPoint> points;  // 0.7 f0 .. 1.3 f0, f0 itself included
+  // Ascending frequency, f0 itself included: at least 0.7 f0 .. 1.3 f0, wide
+  // enough for both 10 dB edges of a narrow band (up to 0.2 f0 .. 5 f0), and
+  // dense around f0 and the edges.
+  // `points` is the even grid of kSweepSteps intervals over the span, f0
+  // on it; `dense` holds the extra points around f0 and the band edges that
+  // a plot merges in (ascending).
+  std::vector<SweepPoint> points;
+  std::vector<SweepPoint> dense;
+  double fLo = 0, fHi = 0;  // the span
   double rlAtF0 = 0;
   Band bw10, bw20;
   bool lossy = false;
@@ -87,12 +103,38 @@ struct Sweep {
   bool measuredLoad = false;   // some points use the measured load
 };
 
-inline constexpr int kSweepSteps = 240;  // intervals between 0.7 f0 and 1.3 f0
+inline constexpr int kSweepSteps = 240;  // intervals of the even grid over the span
 
+// `workingQ` sets the scan step that brackets the band edges (0: unknown).
 Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
-                   const Termination& device, double f0);
+                   const Termination& device, double f0, double workingQ = 0);
 
-// The band at `threshold` dB around the sweep's f0 point.
+// One point of the sweep at f.
+SweepPoint sweepPointAt(const std::vector<Part>& parts, const Termination& load,
+                        const Termination& device, double f, double f0);
+
+// Return loss (dB, unclamped above: a perfect match is +inf) at f.
+double returnLossAt(const std::vector<Part>& parts, const Termination& load,
+                    const Termination& device, double f, double f0);
+
+// The band at `threshold` dB around f0 within [fMin, fMax]: each edge
+// bracketed on a scan whose step follows the circuit's loaded Q and refined
+// by bisection to 1e-6 f0.
+Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
+                double f0, double threshold, double fMin, double fMax, double workingQ = 0);
+
+// The band at `threshold` dB around the sweep's f0 point, interpolated
+// between the points (what a grid alone can give).
 Band bandAt(const std::vector<SweepPoint>& pts, double threshold);
+
+// The parts as they are built: a capacitor whose value is negative (a
+// negative reactance the network asked for cannot be a capacitor) becomes
+// the inductor with the same reactance at f0, kind and name kept apart in
+// `replaced`.
+struct BuiltParts {
+  std::vector<Part> parts;
+  std::vector<bool> replaced;  // the part was a negative capacitor
+};
+BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0);
 
 }  // namespace zv::report

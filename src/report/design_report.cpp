@@ -1,10 +1,14 @@
 #include "report/design_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "amplifier/two_port.h"
 #include "report/charts.h"
 #include "report/e_series.h"
 #include "report/noise_section.h"
+#include "report/stress.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "state/constants.h"
@@ -20,7 +24,6 @@ std::string typedText(const std::string& cp437) {
   for (char c : cp437) appendUtf8(utf8, cp437ToUnicode(static_cast<std::uint8_t>(c)));
   return htmlEscape(utf8);
 }
-
 
 std::string impedance(Complex z) {
   return fixed(z.real(), 0, 3) + (z.imag() < 0 ? " &minus; j" : " + j") +
@@ -57,14 +60,60 @@ const char* kindText(Element::Kind k) {
   return "";
 }
 
+// Decimals of a frequency in MHz near f0: three at 1 MHz and above, one
+// more for each decade below, so that a band edge keeps its digits.
+int mhzDecimals(double f0) {
+  const double mhz = f0 * 1e-6;
+  if (!(mhz > 0) || !std::isfinite(mhz)) return 3;
+  return std::clamp(3 - static_cast<int>(std::floor(std::log10(mhz))), 3, 9);
+}
+
+// Decimals that give `value` (> 0) at least `digits` significant digits,
+// and at least `least`.
+int decimalsFor(double value, int digits, int least) {
+  if (!(value > 0) || !std::isfinite(value)) return least;
+  return std::clamp(digits - 1 - static_cast<int>(std::floor(std::log10(value))), least, 12);
+}
+
 std::string bandText(const Band& b, double f0) {
   if (!b.found) return "not reached at f0";
-  std::string lo = (b.loOpen ? "below " : "") + fixed(b.fLo * 1e-6, 0, 3);
-  std::string hi = (b.hiOpen ? "above " : "") + fixed(b.fHi * 1e-6, 0, 3);
-  std::string width = fixed((b.fHi - b.fLo) * 1e-6, 0, 3) + " MHz";
+  const int d = mhzDecimals(f0);
+  std::string lo = (b.loOpen ? "below " : "") + fixed(b.fLo * 1e-6, 0, d);
+  std::string hi = (b.hiOpen ? "above " : "") + fixed(b.fHi * 1e-6, 0, d);
+  // The width with at least three significant digits, and the share of f0
+  // taken from the width as printed, so that the two agree.
+  const double wMHz = (b.fHi - b.fLo) * 1e-6;
+  const int dw = std::max(d, decimalsFor(wMHz, 3, 0));
+  const std::string wText = fixed(wMHz, 0, dw);
+  const double shown = std::strtod(wText.c_str(), nullptr);
+  const double pct = shown / (f0 * 1e-6) * 100;
+  std::string width = wText + " MHz";
   if (b.loOpen || b.hiOpen) width = "more than " + width;
-  return lo + " to " + hi + " MHz: " + width + " (" + fixed((b.fHi - b.fLo) / f0 * 100, 0, 1) +
-         " % of f0" + ")";
+  std::string out = lo + " to " + hi + " MHz: " + width + " (" +
+                    fixed(pct, 0, decimalsFor(pct, 3, 1)) + " % of f0" + ")";
+  if (b.loOpen || b.hiOpen) out += "; the band reaches past the sweep";
+  return out;
+}
+
+// How a termination is modelled around f0.
+std::string modelText(const Termination& t) {
+  std::string x = t.L > 0 ? engineering(t.L, "H") : t.C > 0 ? engineering(t.C, "F") : "";
+  if (t.parallel) {
+    std::string r = t.R > 0 ? fixed(t.R, 0, 3) + " &Omega;" : "no resistance";
+    return "parallel form: " + r + (x.empty() ? "" : " across " + x);
+  }
+  return "series form: " + fixed(t.R, 0, 3) + " &Omega;" + (x.empty() ? "" : " with " + x);
+}
+
+// A realisation figure that only a circuit Qu below the working Q gives:
+// a negative efficiency or circuit loss.
+bool unphysicalFigure(const std::string& label, const std::string& value) {
+  std::string l;
+  for (char c : label) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const bool kind =
+      l.find("efficiency") != std::string::npos || l.find("loss") != std::string::npos;
+  const std::size_t from = value.find_first_not_of(' ');
+  return kind && from != std::string::npos && value[from] == '-';
 }
 
 // 99.9 dB is where the figure is held: nothing measurable comes back.
@@ -88,6 +137,42 @@ const char* kStyle =
     "@media print{body{margin:0}pre.screen{font-size:8.5pt}}\n"
     "</style>\n";
 
+// A stress figure with four significant digits.
+std::string sig4(double v) {
+  if (!std::isfinite(v)) return "&ndash;";
+  const double a = std::fabs(v);
+  // Taken from the value as it rounds, so that 0.99999 is "1.000".
+  return fixed(v, 0, a == 0 ? 0 : decimalsFor(a * (1 + 5e-5), 4, 0));
+}
+
+void stressSections(std::string& out, const NetworkRecord& rec) {
+  const double p = rec.reportPowerW, k = std::sqrt(p);
+  const std::string pw = (p == std::floor(p) && p < 1e9 ? fixed(p, 0, 0) : sig4(p)) + " W";
+  out += "<section><h2>Part stress</h2>\n<table>\n" +
+         row({"Element", "V peak at 1 W", "I rms at 1 W", "VAr at 1 W", "V peak at " + pw,
+              "I rms at " + pw, "VAr at " + pw},
+             true);
+  for (const StressRow& r : partStress1W(rec))
+    out += row({"<b>" + htmlEscape(r.name) + "</b>", sig4(r.vPeak) + " V", sig4(r.iRms) + " A",
+                sig4(r.var), sig4(r.vPeak * k) + " V", sig4(r.iRms * k) + " A", sig4(r.var * p)});
+  out +=
+      "</table>\n<p class=\"note\">With the power delivered into the load resistance at f0: "
+      "the peak voltage across each part's capacitance or inductance, the RMS current through it "
+      "and its reactive power (positive inductive). Voltages and currents scale with the square "
+      "root of the power, the reactive power with the power. Choose capacitors by their voltage, "
+      "coils by their current.</p></section>\n";
+  out += "<section><h2>Harmonic attenuation</h2>\n<table>\n" +
+         row({"Harmonic", "Frequency MHz", "Attenuation dB"}, true);
+  for (const HarmonicRow& h : harmonicAttenuation(rec))
+    out += row({std::to_string(h.n) + " f0", fixed(h.n * rec.f0 * 1e-6, 0, mhzDecimals(rec.f0)),
+                h.attenuationDb >= 999 ? std::string("&gt; 999") : fixed(h.attenuationDb, 0, 1)});
+  out +=
+      "</table>\n<p class=\"note\">The transducer gain at each harmonic relative to f0, the "
+      "device and the load modelled as at f0 (their models above, valid around f0 only): a "
+      "comparison of networks, not a prediction of the amplifier's harmonic "
+      "output.</p></section>\n";
+}
+
 void networkSections(std::string& out, const NetworkRecord& rec) {
   const double f0 = rec.f0, w = kTwoPi * f0;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network)));
@@ -97,16 +182,21 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
   out += row({"Network", net});
-  out += row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
-                  " as entered",
-              impedance(rec.loadEntered)});
+  out +=
+      row({"Load" + (rec.loadName.empty() ? std::string() : " (" + typedText(rec.loadName) + ")") +
+               " as entered",
+           impedance(rec.loadEntered)});
   out += row({"Load as the network used it",
               impedance(rec.loadUsed) + (rec.c4Used ? ", after C4 across the load" : "")});
-  out += row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
-                  " as entered",
-              impedance(rec.devEntered)});
+  out +=
+      row({"Device" + (rec.devName.empty() ? std::string() : " (" + typedText(rec.devName) + ")") +
+               " as entered",
+           impedance(rec.devEntered)});
   out += row({"Device as the network used it",
               impedance(rec.devUsed) + (rec.c3Used ? ", after C3 across the device" : "")});
+  const Termination loadM = loadModel(rec), devM = deviceModel(rec);
+  out += row({"Load model around f0", modelText(loadM)});
+  out += row({"Device model around f0", modelText(devM)});
   out += row({"Working Q", fixed(rec.workingQ, 0, 2)});
   out += row({"Qm", fixed(rec.Qm, 0, 2)});
   out += "</table>\n";
@@ -114,7 +204,10 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "<table>\n" +
          row({"Element", "Kind", "Reactance at f0", "Computed value", "Stray L", "Corrected value"},
              true);
-  for (const Part& p : rec.parts) {
+  const BuiltParts built = builtParts(rec, false);
+  std::string negativeNote;
+  for (std::size_t k = 0; k < rec.parts.size(); ++k) {
+    const Part& p = rec.parts[k];
     const Element& e = p.e;
     std::string x, value, stray = "&ndash;", corrected = "&ndash;";
     if (isCapacitor(e.kind)) {
@@ -136,18 +229,41 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       x = fixed(e.value, 0, 3) + " &Omega;";
       value = engineering(e.value, "&Omega;");
     }
+    if (built.replaced[k]) {
+      const std::string l = engineering(built.parts[k].e.value, "H");
+      corrected = "<b>" + l + " inductor</b> (negative capacitor)";
+      negativeNote +=
+          "<p class=\"note\"><b>" + htmlEscape(p.name) + "</b>: the network asks for a " +
+          "negative capacitance, " + value + ", which no capacitor gives. It is built as " +
+          "the " + kindText(built.parts[k].e.kind) + " of the same reactance at f0, " + l +
+          " (in the sweep, the chart, the standard values and the netlist); the match " +
+          "holds at f0, the band differs from the negative capacitor's.</p>\n";
+    }
     out += row({"<b>" + htmlEscape(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
-  out += "</table>\n";
+  out += "</table>\n" + negativeNote;
   if (rec.realisation) {
     out += "<h3>" + typedText(rec.realisation->kind) + "</h3>\n<table>\n";
-    for (const auto& [label, value] : rec.realisation->figures)
-      out += row({typedText(label), typedText(value)});
+    bool unphysical = false;
+    for (const auto& [label, value] : rec.realisation->figures) {
+      const bool bad = unphysicalFigure(label, value);
+      unphysical = unphysical || bad;
+      out += row(
+          {typedText(label), typedText(value) + (bad ? " <b>(not physical)</b>" : std::string())});
+    }
     for (const auto& [label, value] : rec.realisation->reportFigures)
       out += row({typedText(label), typedText(value)});
     out += "</table>\n";
     for (const std::string& remark : rec.realisation->remarks)
       out += "<p class=\"note\">" + typedText(remark) + "</p>\n";
+    if (unphysical)
+      out +=
+          "<p class=\"note\"><b>Not physical:</b> the circuit's unloaded Q is below the working "
+          "Q " +
+          fixed(rec.workingQ, 0, 2) +
+          ", so the resonator estimates give a negative "
+          "efficiency or loss. This realisation cannot carry the network's Q: choose a larger or "
+          "better coil or resonator, or a lower working Q.</p>\n";
   }
   out +=
       "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
@@ -155,37 +271,54 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
       "inductance it presents the computed value at f0.</p></section>\n";
 
   // The sweep.
-  Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  Termination load = loadM;
   load.measured = rec.loadMeasured;
-  const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
-  const Sweep sw = sweepNetwork(lossyParts(rec), load, dev, f0);
-  out += "<section><h2>Frequency sweep, 0.7 f0 to 1.3 f0</h2>\n";
+  const Termination& dev = devM;
+  const std::vector<Part> lossy = builtParts(rec, true).parts;
+  const Sweep sw = reportSweep(rec);
+  const int d = mhzDecimals(f0);
+  out += "<section><h2>Frequency sweep, " + fixed(sw.fLo * 1e-6, 0, d) + " to " +
+         fixed(sw.fHi * 1e-6, 0, d) + " MHz (" + fixed(sw.fLo / f0, 0, 2) + " f0 to " +
+         fixed(sw.fHi / f0, 0, 2) + " f0)</h2>\n";
   out += sweepPlotSvg(sw, f0);
   out += "<table>\n" + row({sw.lossy ? "Return loss at f0 (with the losses)" : "Return loss at f0",
                             rlText(sw.rlAtF0)});
   // The design's own match, which the losses spoil a little.
   if (sw.lossy)
     out += row({"Return loss at f0, parts lossless",
-                rlText(sweepNetwork(rec.parts, load, dev, f0).rlAtF0)});
+                rlText(sweepPointAt(built.parts, load, dev, f0, f0).rl)});
   out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
   out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
   if (sw.lossy)
     out += row({"Insertion loss at f0 (unloaded Qs of the realisation)",
                 fixed(sw.insertionLossDb, 0, 2) + " dB"});
   out += "</table>\n<table>\n" + row({"f / f0", "MHz", "Return loss dB", "VSWR"}, true);
-  for (int k = 0; k <= 12; ++k) {
-    const SweepPoint& p = sw.points[static_cast<std::size_t>(k * kSweepSteps / 12)];
-    out += row({fixed(0.7 + 0.05 * k, 0, 2),
-                fixed(p.f * 1e-6, 0, 3) + (sw.measuredLoad && !p.measuredLoad ? " *" : ""),
+  // Twelve steps over the span, and the 10 dB edges where found inside it.
+  std::vector<double> rows;
+  for (int k = 0; k <= 12; ++k) rows.push_back(sw.fLo + (sw.fHi - sw.fLo) * k / 12);
+  rows.push_back(f0);
+  if (sw.bw10.found && !sw.bw10.loOpen) rows.push_back(sw.bw10.fLo);
+  if (sw.bw10.found && !sw.bw10.hiOpen) rows.push_back(sw.bw10.fHi);
+  std::sort(rows.begin(), rows.end());
+  // f0 in place of a grid row it all but repeats.
+  rows.erase(std::unique(rows.begin(), rows.end(),
+                         [&](double a, double b) { return std::fabs(a - b) < 1e-9 * f0; }),
+             rows.end());
+  for (double fr : rows) {
+    const SweepPoint p = sweepPointAt(lossy, load, dev, fr, f0);
+    out += row({fixed(fr / f0, 0, 4),
+                fixed(p.f * 1e-6, 0, d) + (sw.measuredLoad && !p.measuredLoad ? " *" : ""),
                 fixed(p.rl, 0, 1), p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
   out +=
       "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the "
       "network "
       "and the network terminated by the load. The load and the device are known only at f0: each "
-      "is "
-      "modelled as its resistance with a series inductor or capacitor that gives its reactance at "
-      "f0.";
+      "is modelled in the form it was entered, a parallel entry as its resistance across a "
+      "capacitor or inductor that gives its susceptance at f0, a series entry, a reflection or "
+      "S-parameters as its resistance with a series inductor or capacitor that gives its "
+      "reactance at f0 (the design record says which). Band edges are where the continuous "
+      "return-loss curve crosses the threshold, found to 1e-6 of f0.";
   if (sw.measuredLoad)
     out += measuredLoadNote(rec.loadFile, rec.loadMeasured.front().first,
                             rec.loadMeasured.back().first);
@@ -200,12 +333,16 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   out += "</p></section>\n";
 
   out += "<section><h2>Smith chart</h2>\n";
-  out += smithNetworkSvg(smithPath(rec.parts, rec.loadEntered, rec.devEntered, f0));
+  // The lossless circuit's path and input (the losses barely move them).
+  Termination loadAlone = loadM;
+  loadAlone.measured = rec.loadMeasured;
+  const SmithLocus locus = smithLocus(built.parts, loadAlone, sw, f0);
+  out += smithNetworkSvg(smithPath(built.parts, rec.loadEntered, rec.devEntered, f0), &locus);
   out += "</section>\n";
 
   out += "<section><h2>Standard values</h2>\n<table>\n" +
          row({"Element", "Value to fit", "E12", "E24"}, true);
-  for (const Part& p : rec.parts) {
+  for (const Part& p : built.parts) {
     if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
     const char* unit = isCapacitor(p.e.kind) ? "F" : "H";
     const auto e12 = nearestStandard(p.e.value, ESeries::E12);
@@ -217,6 +354,7 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   }
   out += "</table>\n<p>Return loss at f0 with every part at its nearest E24 value: <b>" +
          rlText(returnLossWithE24(rec)) + "</b> (stray inductances as typed).</p></section>\n";
+  stressSections(out, rec);
 }
 
 void amplifierSections(std::string& out, const AmplifierRecord& a) {
@@ -228,11 +366,68 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
   out += row({"S22", polar(a.s22)});
   out += row({"Stability factor K", fixed(a.K, 0, 3)});
   out += row({"|&Delta;|", fixed(std::abs(a.s11 * a.s22 - a.s12 * a.s21), 0, 3)});
-  if (a.matched) {
-    out += row({"&Gamma;S", polar(a.gammaS)});
-    out += row({"&Gamma;L", polar(a.gammaL)});
+  const SParams sp{{std::abs(a.s11), std::arg(a.s11)},
+                   {std::abs(a.s12), std::arg(a.s12)},
+                   {std::abs(a.s21), std::arg(a.s21)},
+                   {std::abs(a.s22), std::arg(a.s22)}};
+  const Stability st = stabilityOf(sp);
+  const double deltaMag = std::abs(a.s11 * a.s22 - a.s12 * a.s21);
+  const bool unconditional = a.K > 1 && deltaMag < 1;
+  if (unconditional) {
+    const double mag = conjugateMatchOf(sp, st).MAG;
+    if (std::isfinite(mag)) out += row({"Maximum available gain MAG", fixed(mag, 0, 2) + " dB"});
+  } else {
+    out += row({"Maximum available gain MAG", "none: not unconditionally stable"});
   }
-  if (a.devChosen) out += row({"Device impedance handed on", impedance(*a.devChosen)});
+  if (std::abs(a.s12) > 0) {
+    const double msg = maxStableGainDb(sp);
+    if (std::isfinite(msg)) out += row({"Maximum stable gain MSG", fixed(msg, 0, 2) + " dB"});
+  }
+  // The simultaneous conjugate match, which the program hands on to the
+  // networks, against the gain design's GammaS.
+  std::optional<Complex> gammaMS;
+  if (a.K >= 1) {
+    const ConjugateMatch m = conjugateMatchOf(sp, st);
+    const Complex g = std::polar(m.gammaSMag, m.gammaSDeg / kDegPerRadExact);
+    if (std::isfinite(g.real()) && std::isfinite(g.imag())) gammaMS = g;
+  }
+  const bool gainDesignDiffers = a.matched && a.requestedGainDb && a.devChosen && gammaMS &&
+                                 std::abs(a.gammaS - *gammaMS) > 5e-4;
+  if (a.matched) {
+    const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
+    const Complex gOut = (a.s22 - delta * a.gammaS) / (1.0 - a.s11 * a.gammaS);
+    const Complex gIn = (a.s11 - delta * a.gammaL) / (1.0 - a.s22 * a.gammaL);
+    std::string sNote, lNote;
+    if (!(std::abs(gOut) <= 1))
+      sNote = " <b>Warning: in the unstable region</b> (|&Gamma;out| = " +
+              fixed(std::min(std::abs(gOut), 999.0), 0, 3) + " &gt; 1)";
+    if (!(std::abs(gIn) <= 1))
+      lNote = " <b>Warning: in the unstable region</b> (|&Gamma;in| = " +
+              fixed(std::min(std::abs(gIn), 999.0), 0, 3) + " &gt; 1)";
+    if (gainDesignDiffers)
+      sNote += "; the gain design's, not the conjugate match " + polar(*gammaMS) +
+               " whose impedance is handed on to the networks";
+    out += row({"&Gamma;S", polar(a.gammaS) + sNote});
+    out += row({"&Gamma;L", polar(a.gammaL) + lNote});
+  }
+  if (a.devChosen)
+    out += row({"Device impedance handed on",
+                impedance(*a.devChosen) +
+                    (gainDesignDiffers
+                         ? std::string("; from the simultaneous conjugate match, not from the gain "
+                                       "design's &Gamma;S")
+                         : std::string())});
+  if (a.lMatch) {
+    auto section = [&](const LMatchSection& s) {
+      return s.exists ? "series C " + engineering(s.cSer, "F") + ", shunt L " +
+                            engineering(s.lSh, "H")
+                      : std::string("none of this form");
+    };
+    out += row({"Input L-match (series C on the " + fixed(a.lMatch->r0, 0, 1) +
+                    " &Omega; side, shunt L at the port)",
+                section(a.lMatch->input)});
+    out += row({"Output L-match", section(a.lMatch->output)});
+  }
   AmplifierChart ch =
       amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
   ch.showPoints = a.matched;
@@ -310,19 +505,38 @@ std::vector<Part> lossyParts(const NetworkRecord& rec) {
   return parts;
 }
 
+Termination loadModel(const NetworkRecord& rec) {
+  return Termination::model(rec.loadEntered, rec.loadParallel, rec.f0);
+}
+
+Termination deviceModel(const NetworkRecord& rec) {
+  return Termination::model(rec.devEntered, rec.devParallel, rec.f0);
+}
+
+BuiltParts builtParts(const NetworkRecord& rec, bool withLosses) {
+  return partsAsBuilt(withLosses ? lossyParts(rec) : rec.parts, rec.f0);
+}
+
+Sweep reportSweep(const NetworkRecord& rec) {
+  Termination load = loadModel(rec);
+  load.measured = rec.loadMeasured;
+  return sweepNetwork(builtParts(rec, true).parts, load, deviceModel(rec), rec.f0, rec.workingQ);
+}
+
 double presentedCapacitance(double C, double strayH, double w) {
   if (!(strayH > 0) || std::isinf(C)) return C;
   return C / (1 - w * w * strayH * C);
 }
 
 double returnLossWithE24(const NetworkRecord& rec) {
-  std::vector<Part> parts = rec.parts;
+  // A negative capacitor is built, and so rounded, as its inductor.
+  std::vector<Part> parts = builtParts(rec, false).parts;
   for (Part& p : parts) {
     if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
     if (const auto v = nearestStandard(p.e.value, ESeries::E24)) p.e.value = *v;
   }
-  const Termination load = Termination::fromImpedance(rec.loadEntered, rec.f0);
-  const Termination dev = Termination::fromImpedance(rec.devEntered, rec.f0);
+  const Termination load = loadModel(rec);
+  const Termination dev = deviceModel(rec);
   const Complex zIn = inputImpedance(parts, load.at(rec.f0), rec.f0, rec.f0);
   return returnLossDb(std::abs(reflection(zIn, dev.at(rec.f0))));
 }
@@ -330,8 +544,8 @@ double returnLossWithE24(const NetworkRecord& rec) {
 std::string reportHtml(const ReportInput& in, const std::string& title,
                        const std::string& screenPre) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
-                    htmlEscape(title) + "</title>\n" + kStyle + "</head>\n<body>\n<h1>Design report " +
-                    htmlEscape(title) + "</h1>\n";
+                    htmlEscape(title) + "</title>\n" + kStyle +
+                    "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
   out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);

@@ -17,6 +17,22 @@ namespace zv::report {
 using RealisationRecord = zv::RealisationRecord;
 using NetworkRecord = zv::NetworkRecord;
 
+// The load and the device as entered, each in the model of its entry's
+// form (the measured load aside).
+Termination loadModel(const NetworkRecord& rec);
+Termination deviceModel(const NetworkRecord& rec);
+
+// The parts as the report and the netlist build them: the realisation's
+// losses (lossyParts) where `withLosses`, and a negative capacitor replaced
+// by the inductor of the same reactance at f0.
+BuiltParts builtParts(const NetworkRecord& rec, bool withLosses);
+
+// The sweep the page shows: the parts as built with the realisation's
+// losses, the load as measured where it was (its model elsewhere), the
+// device's model, the edges found with the record's working Q. The JSON
+// record and the Touchstone file take theirs from here to agree with the page.
+Sweep reportSweep(const NetworkRecord& rec);
+
 // The parts with the realisation's losses: QuL on every inductor, QuCt on
 // the tuning capacitor (Ct, or C1 where there is no Ct); on network W's L2
 // and C2, QuL2 and QuC2 where given.

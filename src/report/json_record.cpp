@@ -180,17 +180,19 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
     o.add("realisation", "null");
   }
 
-  // The sweep as the report computes it, with the losses where known.
-  Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  // The sweep exactly as the page computes it: the parts as built (with the
+  // losses where known) between the load and device models of the entry.
+  const std::vector<Part> built = builtParts(rec, true).parts;
+  Termination load = loadModel(rec);
   load.measured = rec.loadMeasured;
-  const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
-  const Sweep sw = sweepNetwork(lossy, load, dev, f0);
+  const Termination dev = deviceModel(rec);
+  const Sweep sw = reportSweep(rec);
   std::vector<std::string> rows;
   for (const SweepPoint& p : sw.points) {
     Obj row;
     row.add("f_hz", num(p.f)).add("return_loss_db", num(p.rl)).add("vswr", num(p.vswr));
     if (sw.lossy) {
-      const double gt = transducerGain(lossy, load.at(p.f), dev.at(p.f), p.f, f0);
+      const double gt = transducerGain(built, load.at(p.f), dev.at(p.f), p.f, f0);
       row.add("insertion_loss_db", num(gt > 0 ? -10 * std::log10(gt) : NAN));
     }
     if (sw.measuredLoad) row.add("measured_load", p.measuredLoad ? "true" : "false");
@@ -202,7 +204,7 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   // The design's own match at f0, the parts lossless (the sweep's f0 point).
   o.add("return_loss_f0_lossless_db",
         sw.lossy ? num(returnLossDb(std::abs(
-                       reflection(inputImpedance(rec.parts, load.at(f0), f0, f0), dev.at(f0)))))
+                       reflection(inputImpedance(builtParts(rec, false).parts, load.at(f0), f0, f0), dev.at(f0)))))
                  : num(sw.rlAtF0));
   o.add("insertion_loss_f0_db", sw.lossy ? num(sw.insertionLossDb) : "null");
   o.add("band_10db_hz", band(sw.bw10));

@@ -56,10 +56,16 @@ struct NetworkRecord {
   std::complex<double> loadEntered, devEntered;  // series form, as entered
   std::complex<double> loadUsed, devUsed;  // as the network matched them (after C4 / C3)
   bool c4Used = false, c3Used = false;
+  // The entry's form: R and X typed in parallel (modelled as R across a
+  // capacitor or inductor), otherwise in series (a series form, a
+  // reflection or S-parameters: modelled as R with a series reactance).
+  bool loadParallel = false, devParallel = false;
   // Load to device; C4 first and C3 last when used; every capacitor at its
   // stray-corrected value with its stray inductance.
   std::vector<RecordPart> parts;
   double workingQ = 0, Qm = 0;
+  // The power (W into the load) the report scales the part stress to.
+  double reportPowerW = 100;
   std::optional<RealisationRecord> realisation;
   // The load as measured (frequency, reflection on 50 ohm) when it came
   // from a file, and the file's name.

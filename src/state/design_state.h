@@ -59,11 +59,16 @@ struct DesignState {
   double devRs = 0, devXs = 0;
   double devRp = 0, devXp = 0;
   double Qd = 0;
+  bool devParallelEntry = false;  // typed as R and X in parallel
+  // The power the design report gives the part stress at: the command
+  // line's, else the tube stage's output power where it ran, else 100 W.
+  double powerOptionW = 0, tubePoutW = 0;
 
   // Load, ohm.
   std::string loadName;
   double loadRs = 0, loadXs = 0;
   double loadRp = 0, loadXp = 0;
+  bool loadParallelEntry = false;  // typed as R and X in parallel
   double Rl = 0;
   double Qrl = 0;
   double C4 = 0;  // F

@@ -182,6 +182,8 @@ void computeTubeStage(Session& s) {
 
   selectPanel(s, Panel::TitleLine);
   s.write(" Plate RF Output Power = " + f(r.Pout, "Plate RF Output Power") + " W");
+  // The design report's part stress is given at this power.
+  if (std::isfinite(r.Pout) && r.Pout > 0) s.st.tubePoutW = r.Pout;
 
   selectPanel(s, Panel::ImpedanceLine);
   s.write(" Plate Out.Load Resist.= " + f(r.RL, "Plate Out.Load Resist.") + " Ohm");

@@ -66,8 +66,17 @@ TEST(Sweep, AtF0ItGivesTheMatchOfEveryLadder) {
         std::abs(reflection(inputImpedance(r.parts, r.loadEntered, kF0, kF0), r.devEntered));
     EXPECT_NEAR(sw.rlAtF0, returnLossDb(g), 1e-9) << l.name;
     EXPECT_EQ(sw.points.size(), std::size_t(kSweepSteps + 1));
-    EXPECT_DOUBLE_EQ(sw.points.front().f, 0.7 * kF0);
-    EXPECT_DOUBLE_EQ(sw.points.back().f, 1.3 * kF0);
+    // At least 0.7 f0 .. 1.3 f0, further where the 10 dB band reaches.
+    EXPECT_LE(sw.points.front().f, 0.7 * kF0 * (1 + 1e-12));
+    EXPECT_GE(sw.points.back().f, 1.3 * kF0 * (1 - 1e-12));
+    EXPECT_EQ(sw.points.front().f, sw.fLo);
+    EXPECT_EQ(sw.points.back().f, sw.fHi);
+    if (sw.bw10.found && !sw.bw10.loOpen) {
+      EXPECT_LT(sw.fLo, sw.bw10.fLo) << l.name;
+    }
+    if (sw.bw10.found && !sw.bw10.hiOpen) {
+      EXPECT_GT(sw.fHi, sw.bw10.fHi) << l.name;
+    }
     for (const SweepPoint& p : sw.points) {
       ASSERT_TRUE(std::isfinite(p.rl) && std::isfinite(p.vswr)) << l.name;
       EXPECT_GE(p.vswr, 1);

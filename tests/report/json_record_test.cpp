@@ -84,10 +84,7 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
             isInductor(r.parts[i].e.kind) ? w0 * e["value"].n : -1 / (w0 * e["value"].n);
         EXPECT_NEAR(x, e["reactance_ohm"].n, 1e-6 * std::fabs(x)) << name << " " << e["name"].s;
       }
-      const std::vector<Part> parts = lossyParts(r);
-      const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
-      const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
-      const Sweep sw = sweepNetwork(parts, load, dev, kF0);
+      const Sweep sw = reportSweep(r);
       ASSERT_EQ(j["sweep"].a.size(), sw.points.size()) << name;
       for (std::size_t i = 0; i < sw.points.size(); ++i) {
         const Json& row = j["sweep"].a[i];
@@ -100,7 +97,10 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
       if (lossy) {
         EXPECT_EQ(j["insertion_loss_f0_db"].n, sw.insertionLossDb);
         // At f0 the sweep's row gives the same insertion loss.
-        const Json& mid = j["sweep"].a[sw.points.size() / 2];
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < sw.points.size(); ++i)
+          if (std::fabs(sw.points[i].f - kF0) < std::fabs(sw.points[at].f - kF0)) at = i;
+        const Json& mid = j["sweep"].a[at];
         EXPECT_NEAR(mid["insertion_loss_db"].n, sw.insertionLossDb, 1e-12) << name;
         EXPECT_EQ(j["realisation"]["figures"].a[0]["label"].s, "Phase angle (\u00B0)");
         EXPECT_EQ(j["realisation"]["figures"].a[0]["value"].s, "12 \"deg\"");

@@ -53,7 +53,7 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
       EXPECT_EQ(html.find(outside), std::string::npos) << outside;
     for (const char* part :
          {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
-          "Bandwidth, return loss &ge; 10 dB", "modelled as its resistance with a series inductor",
+          "Bandwidth, return loss &ge; 10 dB", "modelled in the form it was entered",
           "nearest E24 value", "A &lt; B", "@page{size:A4"})
       EXPECT_NE(html.find(part), std::string::npos) << l.name << ": " << part;
     for (const Part& p : l.rec.parts)
