@@ -10,6 +10,7 @@
 #include "report/charts.h"
 #include "report/e_series.h"
 #include "report/noise_section.h"
+#include "report/stress.h"
 #include "screen/screen.h"
 #include "state/constants.h"
 
@@ -215,8 +216,20 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   o.add("band_20db_open",
         arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
 
-  // To be wired once the part stress and harmonic figures exist in this
-  // layer: "stress_1w" and "harmonics" go here (see the README's keys).
+  std::vector<std::string> harmonics;
+  for (const HarmonicRow& x : harmonicAttenuation(rec))
+    harmonics.push_back(
+        Obj().add("n", std::to_string(x.n)).add("attenuation_db", num(x.attenuationDb)).text());
+  o.add("harmonics", arr(harmonics));
+  std::vector<std::string> stress;
+  for (const StressRow& x : partStress1W(rec))
+    stress.push_back(Obj()
+                         .add("name", str(x.name))
+                         .add("v_peak", num(x.vPeak))
+                         .add("i_rms", num(x.iRms))
+                         .add("var", num(x.var))
+                         .text());
+  o.add("stress_1w", arr(stress));
 
   std::vector<std::string> e24;
   for (const Part& p : rec.parts) {
