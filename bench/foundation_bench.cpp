@@ -5,8 +5,8 @@
 #include <string>
 
 #include "control/main_loop.h"
-#include "state/session.h"
 #include "screen/panels.h"
+#include "state/session.h"
 #include "terminal/renderer.h"
 
 namespace zv {

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "control/main_loop.h"
-#include "state/session.h"
 #include "report/json_record.h"
 #include "report/report_capture.h"
 #include "report/touchstone_out.h"
+#include "state/session.h"
 #include "terminal/capture.h"
 
 namespace zv {

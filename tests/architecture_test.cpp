@@ -21,9 +21,9 @@ namespace fs = std::filesystem;
 // same layer may include each other only where the rules below allow it.
 const std::map<std::string, int>& layerOf() {
   static const std::map<std::string, int> layers = {
-      {"screen", 0},  {"state", 1},      {"entry", 2},   {"networks", 2},
-      {"resonators", 2}, {"amplifier", 2}, {"tube", 2},  {"calculators", 2},
-      {"report", 3},  {"control", 3},    {"terminal", 4}, {"app", 5},
+      {"screen", 0},     {"state", 1},     {"entry", 2},    {"networks", 2},
+      {"resonators", 2}, {"amplifier", 2}, {"tube", 2},     {"calculators", 2},
+      {"report", 3},     {"control", 3},   {"terminal", 4}, {"app", 5},
       {"", 6},  // main.cpp
   };
   return layers;

@@ -94,7 +94,11 @@ TEST_F(Cli, InputEndingFirstIsReportedWithCode3) {
 }
 
 TEST_F(Cli, ALoneNulByteIsIgnored) {
-  Result r = run("", std::string(" 14\0" "5\nL\nzs50\n0\nnnD\nzs0.1\n120\nnan0\n2000\n", 39), dir);
+  Result r = run("",
+                 std::string(" 14\0"
+                             "5\nL\nzs50\n0\nnnD\nzs0.1\n120\nnan0\n2000\n",
+                             39),
+                 dir);
   EXPECT_EQ(r.rc, 3);
   EXPECT_NE(r.out.find("145.000 MHz"), std::string::npos) << r.out;
 }

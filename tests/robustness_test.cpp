@@ -35,10 +35,14 @@ struct CheckingKeyboard : Keyboard {
     // formatter's mark for a non-finite value.
     std::string lower = text;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    auto isLetter = [&](std::size_t i) { return i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i])); };
+    auto isLetter = [&](std::size_t i) {
+      return i < lower.size() && std::isalpha(static_cast<unsigned char>(lower[i]));
+    };
     for (const std::string word : {"nan", "inf"}) {
-      for (std::size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1))
-        if ((at == 0 || !isLetter(at - 1)) && !isLetter(at + word.size())) bad = word + " in:\n" + text;
+      for (std::size_t at = lower.find(word); at != std::string::npos;
+           at = lower.find(word, at + 1))
+        if ((at == 0 || !isLetter(at - 1)) && !isLetter(at + word.size()))
+          bad = word + " in:\n" + text;
     }
     if (lower.find("(?)") != std::string::npos) bad = "(?) in:\n" + text;
   }
@@ -48,11 +52,16 @@ struct CheckingKeyboard : Keyboard {
 // bytes, escape sequences (whole and broken) and invalid UTF-8 mixed in.
 std::string randomBytes(std::mt19937& rng, std::size_t n) {
   static const std::string pieces[] = {
-      "y", "n", "a", "b", "c", "d", "e", "w", "q", "s", "p", "r", "f", "o", "g", "m", "h", "l",
-      "z", "i", "\r", "\n", "0\n", "1\n", "50\n", "-30\n", "1e400\n", "1e-300\n", "1e12\n",
-      "-1e12\n", "0.000001\n", "100000\n", "145\n", "3.5\n", "1,5\n", "1.2.3\n", "\x7f", "\b",
-      "\x1b", "\x1b[A", "\x1b[1;5", "\x1bO", "\x1b[3~", "\xff", "\xc3", "\xc2\xb0", "\x01",
-      "\t", "\x10", std::string(200, '9'),
+      "y",          "n",        "a",        "b",      "c",
+      "d",          "e",        "w",        "q",      "s",
+      "p",          "r",        "f",        "o",      "g",
+      "m",          "h",        "l",        "z",      "i",
+      "\r",         "\n",       "0\n",      "1\n",    "50\n",
+      "-30\n",      "1e400\n",  "1e-300\n", "1e12\n", "-1e12\n",
+      "0.000001\n", "100000\n", "145\n",    "3.5\n",  "1,5\n",
+      "1.2.3\n",    "\x7f",     "\b",       "\x1b",   "\x1b[A",
+      "\x1b[1;5",   "\x1bO",    "\x1b[3~",  "\xff",   "\xc3",
+      "\xc2\xb0",   "\x01",     "\t",       "\x10",   std::string(200, '9'),
   };
   std::string out;
   while (out.size() < n) out += pieces[rng() % (sizeof pieces / sizeof *pieces)];
@@ -91,8 +100,8 @@ TEST(Robustness, PromptAwareSessionsShowOnlySoundFigures) {
 
 TEST(Robustness, TheFaultCheckSeesWhatItLooksFor) {
   const std::pair<const char*, bool> cases[] = {
-      {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true}, {"Xc4 =  (?) Ohm", true},
-      {" BW=123456789012345.6 MHz", true},   {" L = -inf nH", true}, {" 12.3 456789.0123", false},
+      {" K = 1.5  Resonant  Info", false}, {" Ef= nan %", true},   {"Xc4 =  (?) Ohm", true},
+      {" BW=123456789012345.6 MHz", true}, {" L = -inf nH", true}, {" 12.3 456789.0123", false},
   };
   for (const auto& [text, bad] : cases) EXPECT_EQ(!fuzz::faultIn(text).empty(), bad) << text;
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "state/session.h"
 #include "screen/console.h"
 #include "screen/panels.h"
+#include "state/session.h"
 
 namespace zv::test {
 

@@ -1,7 +1,8 @@
 #include "amplifier/two_port.h"
-#include "state/constants.h"
 
 #include <cmath>
+
+#include "state/constants.h"
 
 namespace zv {
 

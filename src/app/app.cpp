@@ -71,15 +71,16 @@ std::string exeDir() {
 
 // The print-screen of a design writes the design report and its netlist.
 CaptureComposer designReport(const Session& s) {
-  return [&s](const std::string& stem, const std::string& screenPre) -> std::optional<CaptureFiles> {
-    std::optional<report::ReportFiles> files = report::designReportFiles(s, stem, screenPre);
-    if (!files) return std::nullopt;
-    CaptureFiles out{std::move(files->html), {}};
-    if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
-    if (!files->touchstone.empty()) out.extra.emplace_back("s2p", std::move(files->touchstone));
-    if (!files->record.empty()) out.extra.emplace_back("json", std::move(files->record));
-    return out;
-  };
+  return
+      [&s](const std::string& stem, const std::string& screenPre) -> std::optional<CaptureFiles> {
+        std::optional<report::ReportFiles> files = report::designReportFiles(s, stem, screenPre);
+        if (!files) return std::nullopt;
+        CaptureFiles out{std::move(files->html), {}};
+        if (!files->netlist.empty()) out.extra.emplace_back("cir", std::move(files->netlist));
+        if (!files->touchstone.empty()) out.extra.emplace_back("s2p", std::move(files->touchstone));
+        if (!files->record.empty()) out.extra.emplace_back("json", std::move(files->record));
+        return out;
+      };
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "control/data_tables.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zv {
 
@@ -95,7 +96,8 @@ std::vector<double> readTableFile(const std::vector<std::string>& dirs, const st
     if (fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       const int err = errno;
-      throw DataFileError(err, "zarvolin: cannot open data file " + path + ": " + std::strerror(err));
+      throw DataFileError(err,
+                          "zarvolin: cannot open data file " + path + ": " + std::strerror(err));
     }
     struct stat sb {};
     if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
@@ -112,8 +114,8 @@ std::vector<double> readTableFile(const std::vector<std::string>& dirs, const st
       if (n < 0) {
         const int code = errno;
         ::close(fd);
-        throw DataFileError(code, "zarvolin: error reading data file " + path + ": " +
-                                      std::strerror(code));
+        throw DataFileError(
+            code, "zarvolin: error reading data file " + path + ": " + std::strerror(code));
       }
       if (n == 0) break;
       got += static_cast<std::size_t>(n);
@@ -148,13 +150,15 @@ double bandwidthFactor(double r) {
 
 std::array<double, 15> modelTableQ() {
   std::array<double, 15> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) t[i] = bandwidthFactor(static_cast<double>(i + 1) / 10);
+  for (std::size_t i = 0; i < t.size(); ++i)
+    t[i] = bandwidthFactor(static_cast<double>(i + 1) / 10);
   return t;
 }
 
 std::array<double, 29> modelTableH() {
   std::array<double, 29> t{};
-  for (std::size_t i = 0; i < t.size(); ++i) t[i] = bandwidthFactor(static_cast<double>(i + 3) / 10);
+  for (std::size_t i = 0; i < t.size(); ++i)
+    t[i] = bandwidthFactor(static_cast<double>(i + 3) / 10);
   return t;
 }
 

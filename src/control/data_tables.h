@@ -39,8 +39,7 @@ inline constexpr double kFactorMax = 1000;
 // The first `count` records of a table file's bytes (named `path` in the
 // report); throws DataFileError (code 100) when it is short or an entry is
 // no bandwidth factor: zero, negative, or outside kFactorMin..kFactorMax.
-std::vector<double> decodeTable(std::string_view bytes, std::size_t count,
-                                const std::string& path);
+std::vector<double> decodeTable(std::string_view bytes, std::size_t count, const std::string& path);
 
 // Reads `count` records of the named file from the first folder of `dirs`
 // that holds it.

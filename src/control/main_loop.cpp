@@ -29,8 +29,8 @@ struct PassCopy {
 };
 
 PassCopy keepPass(const DesignState& st) {
-  return {st.devRs,  st.devXs,    st.devXp,    st.Rl,      st.loadRs,
-          st.loadXs, st.loadXp,   st.loadMark, st.compMark, st.devMark};
+  return {st.devRs,  st.devXs,  st.devXp,    st.Rl,       st.loadRs,
+          st.loadXs, st.loadXp, st.loadMark, st.compMark, st.devMark};
 }
 
 void putPassBack(DesignState& st, const PassCopy& p) {
@@ -257,9 +257,9 @@ void designScreenSetUp(Session& s) {
   selectPanel(s, Panel::SchematicPanel);
   s.screen.textBackground(0);
   s.clrScr();
-  for (Panel p : {Panel::MessageLine, Panel::Panel14, Panel::MidBlock, Panel::LeftBlock,
-                  Panel::Panel12, Panel::RightBottom, Panel::RightMiddle, Panel::RightTop,
-                  Panel::Panel22, Panel::Panel19}) {
+  for (Panel p :
+       {Panel::MessageLine, Panel::Panel14, Panel::MidBlock, Panel::LeftBlock, Panel::Panel12,
+        Panel::RightBottom, Panel::RightMiddle, Panel::RightTop, Panel::Panel22, Panel::Panel19}) {
     selectPanel(s, p);
     s.clrScr();
   }

@@ -377,7 +377,8 @@ struct Reader {
       if (!(r.v[1] >= 0) || r.v[1] > 100) return fail(lineNo, "NFmin out of range");
       if (!(r.v[2] >= 0) || !(r.v[2] < 1)) return fail(lineNo, "|Gamma opt| not below 1");
       if (!(r.v[4] >= 0)) return fail(lineNo, "negative noise resistance");
-      out.noise.push_back({f, r.v[1], std::polar(r.v[2], r.v[3] / kProgramDegPerRad), r.v[4], r.line});
+      out.noise.push_back(
+          {f, r.v[1], std::polar(r.v[2], r.v[3] / kProgramDegPerRad), r.v[4], r.line});
     }
     return true;
   }
@@ -763,7 +764,8 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   }
   file = std::filesystem::path(path).filename().string();
   // Taken as if typed: magnitude and angle in degrees.
-  takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs, Xs);
+  takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs,
+                 Xs);
   return true;
 }
 

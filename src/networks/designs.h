@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <string_view>
-
 #include <vector>
 
 #include "networks/ladder.h"

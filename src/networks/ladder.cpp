@@ -1,7 +1,8 @@
 #include "networks/ladder.h"
-#include "state/constants.h"
 
 #include <cmath>
+
+#include "state/constants.h"
 
 namespace zv {
 

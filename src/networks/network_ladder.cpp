@@ -1,7 +1,7 @@
 #include "networks/ladder.h"
 #include "networks/networks.h"
-#include "state/network_table.h"
 #include "state/constants.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -50,7 +50,8 @@ void recordNetwork(DesignState& st, const SavedDesign& saved) {
   rec.devEntered = rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : rec.devUsed;
   // A load measured from a file goes with the design; the report uses it
   // while its value at f0 is the load the network matched.
-  for (const MeasuredLoadPoint& p : st.loadMeasured) rec.loadMeasured.emplace_back(p.frequency, p.gamma);
+  for (const MeasuredLoadPoint& p : st.loadMeasured)
+    rec.loadMeasured.emplace_back(p.frequency, p.gamma);
   rec.loadFile = st.loadFile;
   rec.workingQ = st.workingQ;
   rec.Qm = st.Qm;

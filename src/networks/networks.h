@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "state/session.h"
 #include "networks/ladder.h"
+#include "state/session.h"
 
 namespace zv {
 

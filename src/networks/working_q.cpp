@@ -98,8 +98,8 @@ void showWidebandBlock(Session& s) {
   selectPanel(s, Panel::Panel14);
   s.clrScr();
   st.record.network.reset();  // the last results leave the screen
-  s.writeLn(" L1 = " + fitted(st.L1 * 1e9, 3, 1, 10) + " nH, L2 = " + fitted(st.L2 * 1e9, 3, 1, 10) +
-            " nH");
+  s.writeLn(" L1 = " + fitted(st.L1 * 1e9, 3, 1, 10) +
+            " nH, L2 = " + fitted(st.L2 * 1e9, 3, 1, 10) + " nH");
   capacitorRows(s,
                 {" C1 = ", " pF, C2 = ", " Xc1 = ", " Ohm   Xc2 = ",
                  " Stray Induct. of C1,C2 (nH) : ", "nH:C1(c)=", "pF, C2(c)="},

@@ -419,9 +419,9 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
                          : std::string())});
   if (a.lMatch) {
     auto section = [&](const LMatchSection& s) {
-      return s.exists ? "series C " + engineering(s.cSer, "F") + ", shunt L " +
-                            engineering(s.lSh, "H")
-                      : std::string("none of this form");
+      return s.exists
+                 ? "series C " + engineering(s.cSer, "F") + ", shunt L " + engineering(s.lSh, "H")
+                 : std::string("none of this form");
     };
     out += row({"Input L-match (series C on the " + fixed(a.lMatch->r0, 0, 1) +
                     " &Omega; side, shunt L at the port)",

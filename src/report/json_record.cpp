@@ -204,9 +204,10 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   o.add("return_loss_f0_db", num(sw.rlAtF0));
   // The design's own match at f0, the parts lossless (the sweep's f0 point).
   o.add("return_loss_f0_lossless_db",
-        sw.lossy ? num(returnLossDb(std::abs(
-                       reflection(inputImpedance(builtParts(rec, false).parts, load.at(f0), f0, f0), dev.at(f0)))))
-                 : num(sw.rlAtF0));
+        sw.lossy
+            ? num(returnLossDb(std::abs(reflection(
+                  inputImpedance(builtParts(rec, false).parts, load.at(f0), f0, f0), dev.at(f0)))))
+            : num(sw.rlAtF0));
   o.add("insertion_loss_f0_db", sw.lossy ? num(sw.insertionLossDb) : "null");
   o.add("band_10db_hz", band(sw.bw10));
   o.add("band_20db_hz", band(sw.bw20));

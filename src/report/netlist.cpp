@@ -34,8 +34,8 @@ using Nodes = std::vector<std::string>;
 // A two-terminal part between a and b, with a capacitor's stray inductance
 // in series through an inner node, and with its loss resistance |X(f0)| / Qu
 // in series at a where its unloaded Q is known.
-void writePart(std::string& out, Nodes& nodes, const Part& p, const std::string& id,
-               std::string a, const std::string& b, double f0) {
+void writePart(std::string& out, Nodes& nodes, const Part& p, const std::string& id, std::string a,
+               const std::string& b, double f0) {
   Element e = p.e;
   const double rLoss = zv::lossResistance(e, p.Qu, f0);
   if (rLoss > 0) {
@@ -190,8 +190,8 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   out += "* DC paths for the operating point, 1 TOhm each\n";
   for (const std::string& n : nodes) out += "Rdc_" + n + " " + n + " 0 1e12\n";
   out += ".control\n";
-  out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) +
-         "\n";
+  out +=
+      "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) + "\n";
   out += "meas ac gam_f0 find vdb(gam) at=" + sp(f0) + "\n";
   out += "let rl_f0 = -gam_f0\n";
   out += "print rl_f0\n";
@@ -208,18 +208,17 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
 
 std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
   const double w = kTwoPi * m.f0;
-  std::string out = "* " + title + ": the amplifier's L-match sections at " +
-                    fixed(m.f0 * 1e-6, 0, 6) + " MHz\n";
-  out +=
-      "* Each section: a source of R0 = " + sp(m.r0) +
-      " Ohm, the series capacitor, the shunt inductor across\n"
-      "* the transistor port, and the port as it is at f0: its parallel resistance\n"
-      "* Rp with a capacitor or inductor giving its susceptance Bp.\n"
-      "* g_in / g_out carry the reflection at the R0 side, 2 V(side) - V(source);\n"
-      "* the return loss is -vdb(g_in) / -vdb(g_out).\n";
+  std::string out =
+      "* " + title + ": the amplifier's L-match sections at " + fixed(m.f0 * 1e-6, 0, 6) + " MHz\n";
+  out += "* Each section: a source of R0 = " + sp(m.r0) +
+         " Ohm, the series capacitor, the shunt inductor across\n"
+         "* the transistor port, and the port as it is at f0: its parallel resistance\n"
+         "* Rp with a capacitor or inductor giving its susceptance Bp.\n"
+         "* g_in / g_out carry the reflection at the R0 side, 2 V(side) - V(source);\n"
+         "* the return loss is -vdb(g_in) / -vdb(g_out).\n";
   std::vector<std::string> measured;
-  for (const auto& [name, sec] : {std::pair<std::string, const LMatchSection&>{"in", m.input},
-                                  {"out", m.output}}) {
+  for (const auto& [name, sec] :
+       {std::pair<std::string, const LMatchSection&>{"in", m.input}, {"out", m.output}}) {
     if (!sec.exists) {
       out += "* " + name + "put network: none (" + sec.fault + ")\n";
       continue;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "state/session.h"
 #include "report/design_report.h"
+#include "state/session.h"
 
 namespace zv::report {
 

@@ -176,8 +176,7 @@ void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double
       effect = "its own capacitance raises its effective inductance at f0 by about " +
                fixed((1 / (1 - ratio * ratio) - 1) * 100, 0, 0) + " %";
     note.addRemark("The coil's self-resonance, about " + fixed(fr * 1e-6, 0, 1) +
-                   " MHz, lies below 3 x f0: " + effect +
-                   "; a smaller coil resonates higher.");
+                   " MHz, lies below 3 x f0: " + effect + "; a smaller coil resonates higher.");
   }
 }
 
@@ -208,9 +207,8 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     note.beginPass();
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
-                    const std::string& value, const std::string& unit) {
-      note.show(s, screenLabel, noteLabel, value, unit);
-    };
+                    const std::string& value,
+                    const std::string& unit) { note.show(s, screenLabel, noteLabel, value, unit); };
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
     line(" Inner Dia. D=", "Inner diameter D", fitted(e.D, 3, 1, 9), " mm");
     line(" Coil Len.  l=", "Coil length l", fitted(e.len, 3, 1, 9), " mm");
@@ -292,8 +290,7 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     at25(4, " Ef=", "Efficiency", fit(f.efficiency, 3, 1, 9), " %");
     at25(5, " BW=", "Bandwidth (lumped)",
          fit(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, 7), " MHz");
-    at25(6, " Lo=", "Circuit loss",
-         f.lossDefined ? fit(f.lossDb, 3, 2, 8) : std::string(), " dB");
+    at25(6, " Lo=", "Circuit loss", f.lossDefined ? fit(f.lossDb, 3, 2, 8) : std::string(), " dB");
     note.setQ(Qcoil, QuCt);
     if (!f.lossDefined || undefined) {
       showMessage(s, f.lossDefined ? kNotComputable : kLossUnbounded);

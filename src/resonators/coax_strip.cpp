@@ -126,9 +126,8 @@ void stripResonator(Session& s, double stripWH) {
     bool undefined = false, lossUnbounded = false;
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
-                    const std::string& value, const std::string& unit) {
-      note.show(s, screenLabel, noteLabel, value, unit);
-    };
+                    const std::string& value,
+                    const std::string& unit) { note.show(s, screenLabel, noteLabel, value, unit); };
     auto clearBoth = [&] {
       selectPanel(s, Panel::RightBottom);
       s.clrScr();

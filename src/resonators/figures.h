@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "state/design_state.h"
 #include "screen/console.h"
+#include "state/design_state.h"
 
 namespace zv {
 
@@ -35,7 +35,6 @@ double airQ(double mm, double frequencyHz);
 // finite; an empty field, and `undefined` set, when it is not, so that the
 // dialogue can say so once on MessageLine instead of showing garbage.
 std::string shown(double value, int width, int decimals, bool& undefined);
-
 
 // Clears the three right-hand result panels, leaving RightTop selected.
 void clearRightPanels(Console& con);

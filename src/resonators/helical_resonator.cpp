@@ -71,11 +71,11 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     note.beginPass();
     // Each row as the screen shows it, and the same value in the note.
     auto line = [&](const std::string& screenLabel, const std::string& noteLabel,
-                    const std::string& value, const std::string& unit, bool end = true) {
-      note.show(s, screenLabel, noteLabel, value, unit, end);
-    };
+                    const std::string& value, const std::string& unit,
+                    bool end = true) { note.show(s, screenLabel, noteLabel, value, unit, end); };
     line(" Inductance L = ", "Inductance L", fitted(L * 1000000000, 3, 1, 10), " nH");
-    line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fitted(Ds, 3, 1, 10), " mm");
+    line(" Shield Inner Diam./Dim. = ", "Shield inner diameter (side)", fitted(Ds, 3, 1, 10),
+         " mm");
     line(" Shield Inner Lenght = ", "Shield inner length", fitted(Hs, 3, 1, 10), " mm");
     line(" Coil  Mean  Diam. = ", "Coil mean diameter", fitted(h.d, 3, 1, 10), " mm");
     line(" Coil Lenght = ", "Coil length", fitted(h.b, 3, 1, 10), " mm");

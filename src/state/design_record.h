@@ -54,7 +54,7 @@ struct NetworkRecord {
   double f0 = 0;     // Hz
   std::string loadName, devName;
   std::complex<double> loadEntered, devEntered;  // series form, as entered
-  std::complex<double> loadUsed, devUsed;  // as the network matched them (after C4 / C3)
+  std::complex<double> loadUsed, devUsed;        // as the network matched them (after C4 / C3)
   bool c4Used = false, c3Used = false;
   // The entry's form: R and X typed in parallel (modelled as R across a
   // capacitor or inductor), otherwise in series (a series form, a

@@ -84,10 +84,10 @@ struct DesignState {
   double workingQ = 0;
   double Qm = 0;
   double netX1 = 0, netX2 = 0, netX3 = 0, netX4 = 0;  // ohm
-  double L = 0, L1 = 0, L2 = 0;                      // H
-  double Ccomp1 = 0, Ccomp2 = 0;                     // F
-  double C3com = 0;                                  // F
-  double Lstray = 0;                                 // nH, as typed
+  double L = 0, L1 = 0, L2 = 0;                       // H
+  double Ccomp1 = 0, Ccomp2 = 0;                      // F
+  double C3com = 0;                                   // F
+  double Lstray = 0;                                  // nH, as typed
   double netCE1 = 0, netCE2 = 0;
   double netDLine = 0;
   // The last network designed, as series and shunt elements (networks/).

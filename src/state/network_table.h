@@ -17,8 +17,8 @@ struct NetworkElement {
 };
 
 struct NetworkDescription {
-  char network;  // 'a' .. 'e', 'w'
-  int variant;   // network W: 1 (device resistance larger) or 2; else 0
+  char network;                          // 'a' .. 'e', 'w'
+  int variant;                           // network W: 1 (device resistance larger) or 2; else 0
   std::vector<NetworkElement> elements;  // load to device
   bool canCarryC4, canCarryC3;
   // The coil sits across the load side with Cc in series to the load: a tap

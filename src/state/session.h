@@ -1,8 +1,8 @@
 // The console together with the design record: what every dialogue receives.
 #pragma once
 
-#include "state/design_state.h"
 #include "screen/console.h"
+#include "state/design_state.h"
 
 namespace zv {
 

@@ -23,10 +23,17 @@ std::string hex(unsigned rgb) {
 
 void appendEscaped(std::string& out, const Cell& cell) {
   switch (cell.ch) {
-    case '<': out += "&lt;"; return;
-    case '>': out += "&gt;"; return;
-    case '&': out += "&amp;"; return;
-    default: appendUtf8(out, cp437ToUnicode(cell.ch));
+    case '<':
+      out += "&lt;";
+      return;
+    case '>':
+      out += "&gt;";
+      return;
+    case '&':
+      out += "&amp;";
+      return;
+    default:
+      appendUtf8(out, cp437ToUnicode(cell.ch));
   }
 }
 
@@ -101,8 +108,8 @@ std::string captureScreen(const Screen& screen, const std::string& dir,
   return captureFiles(screen, dir, compose).message;
 }
 
-CaptureResult captureFilesAs(const Screen& screen, const std::string& dir,
-                             const std::string& stamp, const CaptureComposer& compose) {
+CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
+                             const CaptureComposer& compose) {
   const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stamp;
   auto failed = [](std::string why) { return CaptureResult{false, "Print-screen failed: " + why}; };
   // A batch run can capture hundreds of times in one second: start where the

@@ -27,8 +27,8 @@ struct CaptureFiles {
 };
 // Given the file stem and the screen as a <pre> element, the files of one
 // capture; no value for the plain screen page.
-using CaptureComposer =
-    std::function<std::optional<CaptureFiles>(const std::string& stem, const std::string& screenPre)>;
+using CaptureComposer = std::function<std::optional<CaptureFiles>(const std::string& stem,
+                                                                  const std::string& screenPre)>;
 
 // What a capture did: whether its files were written, and the message to
 // show (the files written, or why they could not be).
@@ -43,8 +43,8 @@ struct CaptureResult {
 CaptureResult captureFiles(const Screen& screen, const std::string& dir,
                            const CaptureComposer& compose = {});
 // The same with the time stamp given ("zarvolin-20261223-164500").
-CaptureResult captureFilesAs(const Screen& screen, const std::string& dir,
-                             const std::string& stamp, const CaptureComposer& compose = {});
+CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
+                             const CaptureComposer& compose = {});
 // captureFiles' message.
 std::string captureScreen(const Screen& screen, const std::string& dir,
                           const CaptureComposer& compose = {});

@@ -15,56 +15,96 @@ void extended(std::vector<int>& out, int scan) {
 // Scan code of a cursor key by its final letter (A B C D H F), or 0.
 int cursorScan(std::uint8_t final) {
   switch (final) {
-    case 'A': return 72;  // Up
-    case 'B': return 80;  // Down
-    case 'C': return 77;  // Right
-    case 'D': return 75;  // Left
-    case 'H': return 71;  // Home
-    case 'F': return 79;  // End
-    case 'P': return 59;  // F1
-    case 'Q': return 60;  // F2
-    case 'R': return 61;  // F3
-    case 'S': return 62;  // F4
-    default: return 0;
+    case 'A':
+      return 72;  // Up
+    case 'B':
+      return 80;  // Down
+    case 'C':
+      return 77;  // Right
+    case 'D':
+      return 75;  // Left
+    case 'H':
+      return 71;  // Home
+    case 'F':
+      return 79;  // End
+    case 'P':
+      return 59;  // F1
+    case 'Q':
+      return 60;  // F2
+    case 'R':
+      return 61;  // F3
+    case 'S':
+      return 62;  // F4
+    default:
+      return 0;
   }
 }
 
 // Scan code of a "CSI n ~" key, or 0.
 int tildeScan(int n) {
   switch (n) {
-    case 1: case 7: return 71;  // Home
-    case 2: return 82;          // Ins
-    case 3: return 83;          // Del
-    case 4: case 8: return 79;  // End
-    case 5: return 73;          // PgUp
-    case 6: return 81;          // PgDn
-    case 11: return 59;
-    case 12: return 60;
-    case 13: return 61;
-    case 14: return 62;
-    case 15: return 63;
-    case 17: return 64;
-    case 18: return 65;
-    case 19: return 66;
-    case 20: return 67;
-    case 21: return 68;
-    case 23: return 133;  // F11
-    case 24: return 134;  // F12
-    default: return 0;
+    case 1:
+    case 7:
+      return 71;  // Home
+    case 2:
+      return 82;  // Ins
+    case 3:
+      return 83;  // Del
+    case 4:
+    case 8:
+      return 79;  // End
+    case 5:
+      return 73;  // PgUp
+    case 6:
+      return 81;  // PgDn
+    case 11:
+      return 59;
+    case 12:
+      return 60;
+    case 13:
+      return 61;
+    case 14:
+      return 62;
+    case 15:
+      return 63;
+    case 17:
+      return 64;
+    case 18:
+      return 65;
+    case 19:
+      return 66;
+    case 20:
+      return 67;
+    case 21:
+      return 68;
+    case 23:
+      return 133;  // F11
+    case 24:
+      return 134;  // F12
+    default:
+      return 0;
   }
 }
 
 void plainByte(std::uint8_t b, std::vector<int>& out) {
   switch (b) {
     case 13:
-    case 10: out.push_back(13); return;
+    case 10:
+      out.push_back(13);
+      return;
     case 127:
-    case 8: out.push_back(8); return;
-    case 16: out.push_back(kPrintScreenEvent); return;
+    case 8:
+      out.push_back(8);
+      return;
+    case 16:
+      out.push_back(kPrintScreenEvent);
+      return;
     // Ctrl-@ or Ctrl-Space: code 0 would announce an extended key and
     // swallow the next one, so a lone NUL is dropped.
-    case 0: return;
-    default: break;
+    case 0:
+      return;
+    default:
+      break;
   }
   if (b < 32) {
     // Tab and other control bytes: delivered as their code; the line

@@ -82,8 +82,18 @@ bool makePipe() {
 
 bool endsTheRun(int sig) {
   switch (sig) {
-    case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT: case SIGUSR1: case SIGUSR2:
-    case SIGALRM: case SIGVTALRM: case SIGPROF: case SIGXCPU: case SIGTRAP: case SIGSYS:
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
+    case SIGVTALRM:
+    case SIGPROF:
+    case SIGXCPU:
+    case SIGTRAP:
+    case SIGSYS:
 #ifdef SIGPOLL
     case SIGPOLL:
 #endif
@@ -258,7 +268,9 @@ int TerminalKeyboard::readKey() {
       // Neither drawing nor reading (which would stop the program on
       // SIGTTIN) until it is in front again. A shell's fg does not continue
       // a job that is running, so the check is repeated a few times a second.
-      struct pollfd sp {gSignalPipe[0], POLLIN, 0};
+      struct pollfd sp {
+        gSignalPipe[0], POLLIN, 0
+      };
       const int n = sys_.poll(&sp, gSignalPipe[0] >= 0 ? 1 : 0, 200);
       if (n > 0) {
         unsigned char sigs[16];

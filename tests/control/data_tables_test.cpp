@@ -1,14 +1,14 @@
 #include "control/data_tables.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace zv {
 namespace {
@@ -155,11 +155,13 @@ TEST_F(DataFiles, TheFirstFolderThatHoldsTheFileWins) {
 TEST(ShippedTables, EqualTheGeneratorsOutput) {
   const fs::path tmp = fs::temp_directory_path() / ("zv-gen-" + std::to_string(::getpid()));
   fs::create_directories(tmp);
-  ASSERT_EQ(std::system((std::string("'") + ZV_MAKE_TABLES + "' '" + tmp.string() + "'").c_str()), 0);
+  ASSERT_EQ(std::system((std::string("'") + ZV_MAKE_TABLES + "' '" + tmp.string() + "'").c_str()),
+            0);
   for (const char* name : {kTableQFile, kTableHFile}) {
-    std::ifstream a(tmp / name, std::ios::binary), b(fs::path(ZV_SOURCE_DIR) / "data" / name,
-                                                      std::ios::binary);
-    const std::string x((std::istreambuf_iterator<char>(a)), {}), y((std::istreambuf_iterator<char>(b)), {});
+    std::ifstream a(tmp / name, std::ios::binary),
+        b(fs::path(ZV_SOURCE_DIR) / "data" / name, std::ios::binary);
+    const std::string x((std::istreambuf_iterator<char>(a)), {}),
+        y((std::istreambuf_iterator<char>(b)), {});
     EXPECT_EQ(x, y) << name;
     EXPECT_EQ(x.size(), std::string(name) == kTableQFile ? 90u : 174u);
   }

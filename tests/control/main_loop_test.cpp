@@ -17,7 +17,10 @@ const std::vector<std::string> kData{std::string(ZV_SOURCE_DIR) + "/data"};
 // Title key, 145 MHz, a 50 ohm load, no tube stage, then a device typed in
 // series form.
 std::string intro(const std::string& devR, const std::string& devX) {
-  return "x145\nLOAD\nzs50\n0\nn" "n" "DEV\nzs" + devR + "\n" + devX + "\nn";
+  return "x145\nLOAD\nzs50\n0\nn"
+         "n"
+         "DEV\nzs" +
+         devR + "\n" + devX + "\nn";
 }
 
 // One pass of network A or B for the resistive-capacitive device: a
@@ -53,7 +56,10 @@ TEST(MainLoop, InvalidNetworkKeysAreIgnoredAndThePromptAskedAgain) {
 }
 
 TEST(MainLoop, WithRlEqualToDevRsNoPromptIsWrittenButAKeyIsRead) {
-  ScriptedSession t("x145\nLOAD\nzs50\n0\nn" "n" "DEV\nzs50\n0\nn");
+  ScriptedSession t(
+      "x145\nLOAD\nzs50\n0\nn"
+      "n"
+      "DEV\nzs50\n0\nn");
   EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "");
 }
@@ -84,7 +90,8 @@ TEST(MainLoop, AnyOtherFinalKeyRestoresAndChoosesAgain) {
 TEST(MainLoop, SideCalculatorQuestionsTakeOnlyTheirLowerCaseLetters) {
   ScriptedSession t(intro("10", "-5") + "a" + kNetworkPass + "n" + kNoRealisation + "CWH");
   EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
-  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Printer: Press[Return],Write Comments,Press[Prt-Scr]");
+  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1),
+            " Printer: Press[Return],Write Comments,Press[Prt-Scr]");
 }
 
 TEST(MainLoop, ThePrintPauseLeavesAsterisksAndAYellowMessageLine) {
@@ -96,7 +103,12 @@ TEST(MainLoop, ThePrintPauseLeavesAsterisksAndAYellowMessageLine) {
 }
 
 TEST(MainLoop, AQuitKeyInTheAmplifierMenuEndsTheProgram) {
-  ScriptedSession t("x145\nLOAD\nzs50\n0\nn" "n" "DEV\nsf" "n0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\n" "iq");
+  ScriptedSession t(
+      "x145\nLOAD\nzs50\n0\nn"
+      "n"
+      "DEV\nsf"
+      "n0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\n"
+      "iq");
   EXPECT_EQ(runProgram(t.s, kData), 0);
 }
 

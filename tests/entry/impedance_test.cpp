@@ -14,8 +14,8 @@ namespace {
 using test::ScriptedSession;
 
 TEST(Conversions, SeriesAndParallelAreTheSameImpedance) {
-  const std::pair<double, double> cases[] = {{50, 0.000001}, {10, 30}, {30, -40}, {1e-6, 1e6},
-                                             {1e6, -1e-3}, {75, 75}};
+  const std::pair<double, double> cases[] = {{50, 0.000001}, {10, 30},     {30, -40},
+                                             {1e-6, 1e6},    {1e6, -1e-3}, {75, 75}};
   for (auto [Rs, Xs] : cases) {
     double Rp, Xp, R2, X2;
     seriesToParallel(Rs, Xs, Rp, Xp);
@@ -119,7 +119,9 @@ TEST(FrequencyAndLoad, SetsTheWorkingConditionsAndPadsTheName) {
 }
 
 TEST(FrequencyAndLoad, ZeroFrequencyIsRefusedAndChangeAsksTheFrequencyAgain) {
-  ScriptedSession t("0\n1e-300\n100000.1\n10\nLONGNAME12\nzp100\nr100\ny" "20\nL\nsn0.5\n-90\nn");
+  ScriptedSession t(
+      "0\n1e-300\n100000.1\n10\nLONGNAME12\nzp100\nr100\ny"
+      "20\nL\nsn0.5\n-90\nn");
   enterFrequencyAndLoad(t.s);
   const DesignState& st = t.s.st;
   EXPECT_EQ(st.frequency, 20e6);

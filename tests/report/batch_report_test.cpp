@@ -2,9 +2,8 @@
 // writes the screen, the design report and the netlist into the current
 // folder, and says so on standard error; standard output keeps its pages.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +13,8 @@
 #include <string>
 
 #include "json_reader.h"
-#include "simulator.h"
 #include "screen/format.h"
+#include "simulator.h"
 
 namespace {
 
@@ -101,11 +100,10 @@ TEST(BatchReport, TheJsonRecordFollowsTheSchemaAndGivesThePagesFigures) {
             zv::fixed(j["insertion_loss_f0_db"].n, 0, 2) + " dB");
   const zv::test::Json& b = j["band_20db_hz"];
   ASSERT_EQ(b.a.size(), 2u);
-  EXPECT_EQ(cell("Bandwidth, return loss &ge; 20 dB").rfind(zv::fixed(b.a[0].n * 1e-6, 0, 3) +
-                                                                " to " +
-                                                                zv::fixed(b.a[1].n * 1e-6, 0, 3),
-                                                            0),
-            0u)
+  EXPECT_EQ(
+      cell("Bandwidth, return loss &ge; 20 dB")
+          .rfind(zv::fixed(b.a[0].n * 1e-6, 0, 3) + " to " + zv::fixed(b.a[1].n * 1e-6, 0, 3), 0),
+      0u)
       << cell("Bandwidth, return loss &ge; 20 dB");
   // The coil's figures are the screen's.
   EXPECT_EQ(j["realisation"]["kind"].s, "Air-core coil");
@@ -119,8 +117,8 @@ TEST(BatchReport, TheJsonRecordFollowsTheSchemaAndGivesThePagesFigures) {
 // and terminates it in its transistor port, and the simulator finds the match
 // the screen's part values give, warning-free; the record holds the values.
 TEST(BatchReport, TheLMatchSectionsGetANetlistThatMatches) {
-  const BatchRun r = runIn(
-      "1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\nim\x10", "m");
+  const BatchRun r =
+      runIn("1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-25\nim\x10", "m");
   ASSERT_TRUE(r.files.count(".cir") && r.files.count(".json")) << r.err;
   EXPECT_EQ(r.files.count(".s2p"), 0u);  // no network yet
   const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
@@ -151,8 +149,8 @@ TEST(BatchReport, PrintScreensInABurstAreAllKept) {
   fs::create_directories(dir);
   std::ofstream(dir / "keys") << " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n"
                               << std::string(130, '\x10');
-  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) +
-                          "' < keys > /dev/null 2> err";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys > /dev/null 2> err";
   const int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 3);  // the keys end before the program
   std::ifstream in(dir / "err");
@@ -174,14 +172,16 @@ TEST(BatchReport, ARunThatLostAPrintScreenEndsWithItsOwnCode) {
   fs::create_directories(dir / "gone");
   // The program's end: past the network's pauses and the side calculators,
   // then 'q' at the final question.
-  std::ofstream(dir / "keys") << " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10nnnnn\n\n\nq";
+  std::ofstream(dir / "keys")
+      << " 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10nnnnn\n\n\nq";
   auto run = [&](const std::string& folder, const std::string& before) {
     const std::string cmd = "cd '" + (dir / folder).string() + "' && " + before + "'" +
                             std::string(ZV_BINARY) + "' < '" + (dir / "keys").string() +
                             "' > /dev/null 2> '" + (dir / "err").string() + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(dir / "err");
-    return std::make_pair(WEXITSTATUS(status), std::string((std::istreambuf_iterator<char>(in)), {}));
+    return std::make_pair(WEXITSTATUS(status),
+                          std::string((std::istreambuf_iterator<char>(in)), {}));
   };
   const auto [okCode, okErr] = run("kept", "");
   EXPECT_EQ(okCode, 0) << okErr;

@@ -11,9 +11,8 @@
 #include <stdexcept>
 
 #include "../networks/program_run.h"
-#include "terminal/capture.h"
-
 #include "report/simulator.h"
+#include "terminal/capture.h"
 
 namespace zv::report {
 namespace {

@@ -26,11 +26,12 @@ struct Capture {
 
 // The captures of one batch run, in the order they were written.
 std::vector<Capture> capturesOf(const std::string& keys, const std::string& tag) {
-  const fs::path dir = fs::temp_directory_path() / ("zv-onscreen-" + tag + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("zv-onscreen-" + tag + std::to_string(::getpid()));
   fs::create_directories(dir);
   std::ofstream(dir / "keys", std::ios::binary) << keys;
-  const std::string cmd = "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) +
-                          "' < keys > /dev/null 2> err";
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys > /dev/null 2> err";
   const int rc = std::system(cmd.c_str());
   (void)rc;  // the runs end with their keys; the captures are what counts
   // zarvolin-YYYYMMDD-HHMMSS[-N]: by time, then by the same second's number.
@@ -63,7 +64,7 @@ using zv::test::simulatedReturnLoss;
 struct Case {
   const char* name;
   std::string keys;
-  std::size_t capture;  // which print-screen of the run, from 0
+  std::size_t capture;              // which print-screen of the run, from 0
   std::vector<std::string> shown;   // in the report
   std::vector<std::string> absent;  // not in it
   bool network;                     // a network the simulator must see matched
@@ -80,8 +81,9 @@ const Case kCases[] = {
     {"working Q to change, C3 on screen",
      " 100\nLOAD\nzs30\n40\nnnDUT\nzs8\n12\nnay1.5\n3\n2\n4\ny\x10",
      0,
-     {"<td><b>C3</b></td><td>shunt C</td>", "26.000 &minus; j0.000 &Omega;, after C3 across the device",
-      "<td>Qm</td><td>1.48</td>", "Return loss at f0</td><td>&ge; 99.9 dB"},
+     {"<td><b>C3</b></td><td>shunt C</td>",
+      "26.000 &minus; j0.000 &Omega;, after C3 across the device", "<td>Qm</td><td>1.48</td>",
+      "Return loss at f0</td><td>&ge; 99.9 dB"},
      {"<td>3.07</td>"},
      true},
     // At the three-quarter-wave pause the screen still shows network A with
@@ -138,8 +140,8 @@ TEST(ReportOnScreen, EachPrintScreenDescribesTheDesignShown) {
       if (at == std::string::npos)
         EXPECT_GT(rl, 60) << c.name << "\n" << cap.netlist;
       else
-        EXPECT_NEAR(rl, std::atof(cap.html.c_str() + at + lossy.size()), 0.05)
-            << c.name << "\n" << cap.netlist;
+        EXPECT_NEAR(rl, std::atof(cap.html.c_str() + at + lossy.size()), 0.05) << c.name << "\n"
+                                                                               << cap.netlist;
     }
   }
 }

@@ -3,12 +3,11 @@
 // well-formed.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <string>
 
 #include "../networks/program_run.h"
-#include <fstream>
-
 #include "entry/touchstone.h"
 #include "json_reader.h"
 #include "markup_check.h"
@@ -51,7 +50,8 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
     // The record is JSON that follows its schema; the Touchstone file reads
     // back with every number a number.
     zv::test::Json j;
-    ASSERT_NO_THROW(j = zv::test::JsonReader(files->record).parse()) << keys << "\n" << files->record;
+    ASSERT_NO_THROW(j = zv::test::JsonReader(files->record).parse()) << keys << "\n"
+                                                                     << files->record;
     const std::vector<std::string> errors = zv::test::SchemaCheck(schema).check(j);
     ASSERT_TRUE(errors.empty()) << keys << "\n" << errors.front();
     if (!files->touchstone.empty()) {

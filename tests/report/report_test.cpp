@@ -204,8 +204,8 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
     for (const std::vector<double>& row : run.rows) {
       ASSERT_GE(row.size(), 2u);
       const double f = row[0];
-      const double model =
-          returnLossDb(std::abs(reflection(inputImpedance(r.parts, load.at(f), f, kF0), dev.at(f))));
+      const double model = returnLossDb(
+          std::abs(reflection(inputImpedance(r.parts, load.at(f), f, kF0), dev.at(f))));
       if (model < 60) {
         EXPECT_NEAR(-row[1], model, 0.01) << l.name << " " << f;
       }

@@ -17,14 +17,14 @@ struct FixedCase {
 TEST(Fixed, RoundsAlignsAndWidens) {
   const FixedCase cases[] = {
       {3.14159, 6, 2, "  3.14"},
-      {145.0, 6, 3, "145.000"},      // wider than the field: takes the room
-      {0.125, 4, 2, "0.13"},         // exact binary tie: half away from zero
+      {145.0, 6, 3, "145.000"},  // wider than the field: takes the room
+      {0.125, 4, 2, "0.13"},     // exact binary tie: half away from zero
       {-0.125, 5, 2, "-0.13"},
       {2.5, 1, 0, "3"},
-      {0.05, 3, 1, "0.1"},           // 0.05 is slightly above: up
-      {0.15, 3, 1, "0.1"},           // 0.15 is slightly below in binary: down
-      {9.96, 4, 1, "10.0"},          // carry into a new digit
-      {-1e-06, 6, 1, "  -0.0"},      // negative rounds to zero but keeps its sign
+      {0.05, 3, 1, "0.1"},       // 0.05 is slightly above: up
+      {0.15, 3, 1, "0.1"},       // 0.15 is slightly below in binary: down
+      {9.96, 4, 1, "10.0"},      // carry into a new digit
+      {-1e-06, 6, 1, "  -0.0"},  // negative rounds to zero but keeps its sign
       {0.0, 6, 1, "   0.0"},
       {-0.0, 4, 1, " 0.0"},
       {50.000001, 6, 1, "  50.0"},
@@ -33,7 +33,8 @@ TEST(Fixed, RoundsAlignsAndWidens) {
       {1e20, 1, 0, "100000000000000000000"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(fixed(c.value, c.width, c.decimals), c.text) << c.value << ":" << c.width << ":" << c.decimals;
+    EXPECT_EQ(fixed(c.value, c.width, c.decimals), c.text)
+        << c.value << ":" << c.width << ":" << c.decimals;
 }
 
 TEST(Fixed, NeverWritesNanOrInf) {
@@ -79,15 +80,15 @@ struct FittedCase {
 TEST(Fitted, KeepsToItsRoom) {
   const double inf = std::numeric_limits<double>::infinity();
   const FittedCase cases[] = {
-      {6.04, 5, 1, 5, "  6.0"},             // fits: exactly as fixed
-      {1200.0, 5, 1, 5, " 1200"},           // decimals go first
+      {6.04, 5, 1, 5, "  6.0"},               // fits: exactly as fixed
+      {1200.0, 5, 1, 5, " 1200"},             // decimals go first
       {-2343370395.2, 3, 1, 9, "-2.3434E9"},  // then an exponent
       {1e12, 6, 3, 9, "  1E12"},
-      {4.99995e11, 6, 3, 9, "  5E11"},        // trailing zeros dropped,
+      {4.99995e11, 6, 3, 9, "  5E11"},  // trailing zeros dropped,
       {2.5e7, 4, 1, 9, "25000000"},
-      {1e-300, 4, 1, 6, " 0.0"},             // small values round as fixed does
+      {1e-300, 4, 1, 6, " 0.0"},  // small values round as fixed does
       {123456.0, 3, 1, 3, "1E5"},
-      {-123456.0, 3, 1, 3, "***"},          // no form fits
+      {-123456.0, 3, 1, 3, "***"},  // no form fits
       {inf, 5, 1, 5, "  ---"},
       {std::nan(""), 3, 1, 9, "---"},
   };
@@ -100,9 +101,8 @@ TEST(Fitted, KeepsToItsRoom) {
 
 TEST(ParseNumber, AcceptsTheProgramsSyntax) {
   const std::pair<const char*, double> ok[] = {
-      {"145", 145},     {"  145", 145},   {"-3.5", -3.5}, {"+2", 2},
-      {"1e3", 1000},    {"1E+3", 1000},   {"2.5e-3", 0.0025},
-      {"0", 0},         {"100000", 100000},
+      {"145", 145},   {"  145", 145},     {"-3.5", -3.5}, {"+2", 2},          {"1e3", 1000},
+      {"1E+3", 1000}, {"2.5e-3", 0.0025}, {"0", 0},       {"100000", 100000},
   };
   for (const auto& [text, v] : ok) {
     auto got = parseNumber(text);
@@ -112,9 +112,9 @@ TEST(ParseNumber, AcceptsTheProgramsSyntax) {
 }
 
 TEST(ParseNumber, RefusesEverythingElse) {
-  for (const char* text : {"", " ", "145 ", "1,5", "1.2.3", "abc", "1e", "1e+", "--1", "+",
-                           ".", "5.", ".5", "1e400", "-1e400", "1e-400", "0x10", "1 2", "12a",
-                           "\t1", "1\t", "nan", "inf"}) {
+  for (const char* text :
+       {"",   " ",     "145 ",   "1,5",    "1.2.3", "abc", "1e",  "1e+", "--1", "+",   ".",  "5.",
+        ".5", "1e400", "-1e400", "1e-400", "0x10",  "1 2", "12a", "\t1", "1\t", "nan", "inf"}) {
     EXPECT_FALSE(parseNumber(text).has_value()) << '"' << text << '"';
   }
 }

@@ -42,7 +42,9 @@ TEST(LineEditor, BackspaceEscapeControlAndExtendedKeys) {
   keys += '\0';
   keys += 'H';
   keys += '\x01';
-  keys += "\x1b" "7\n";
+  keys +=
+      "\x1b"
+      "7\n";
   ScriptedSession t(keys);
   double v = 0;
   readValue(t.s, v, 0, 100, "N = ");

@@ -39,10 +39,10 @@ TEST(Schematics, EachDrawingHasItsExactRows) {
        "         ----+---------+---- "},
       {schematicE, "(E)", "         ----+---Cc----+---- ", " LOAD       Ct         L        DEVICE",
        "         ----+---------+---- "},
-      {schematicW1, "(W)", "         -:---L2---+--L1---:- ", " LOAD    (C4)     C2      C1    DEVICE",
-       "         -:--------+-------:- "},
-      {schematicW2, "(W)", "         -:---L2---+--L1---:- ", " LOAD     C2      C1     (C3)   DEVICE",
-       "         -:--------+-------:- "},
+      {schematicW1, "(W)", "         -:---L2---+--L1---:- ",
+       " LOAD    (C4)     C2      C1    DEVICE", "         -:--------+-------:- "},
+      {schematicW2, "(W)", "         -:---L2---+--L1---:- ",
+       " LOAD     C2      C1     (C3)   DEVICE", "         -:--------+-------:- "},
   };
   for (const auto& c : cases) {
     ScriptedSession t;

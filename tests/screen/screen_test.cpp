@@ -130,9 +130,9 @@ TEST(Panels, EveryPanelHasItsRectangleAndColours) {
     int x1, y1, x2, y2, bg, fg;
   };
   const Expect cases[] = {
-      {Panel::TitleLine, 1, 1, 39, 1, 1, 11},       {Panel::HeadPanel, 1, 2, 39, 5, 1, 15},
-      {Panel::ImpedanceLine, 1, 6, 39, 6, 1, 14},   {Panel::SchematicPanel, 42, 1, 80, 23, 5, 15},
-      {Panel::ClockField, 60, 24, 80, 24, 0, 3},    {Panel::SignatureField, 56, 25, 80, 25, 7, 1},
+      {Panel::TitleLine, 1, 1, 39, 1, 1, 11},     {Panel::HeadPanel, 1, 2, 39, 5, 1, 15},
+      {Panel::ImpedanceLine, 1, 6, 39, 6, 1, 14}, {Panel::SchematicPanel, 42, 1, 80, 23, 5, 15},
+      {Panel::ClockField, 60, 24, 80, 24, 0, 3},  {Panel::SignatureField, 56, 25, 80, 25, 7, 1},
   };
   for (const auto& e : cases) {
     ScriptedSession t;
@@ -177,7 +177,8 @@ TEST(Cp437, DegreeSignAndBoxCharactersShowAsUnicode) {
   EXPECT_EQ(cp437ToUtf8("\xC4\xB3"), "\u2500\u2502");
   EXPECT_EQ(unicodeToCp437(0x00B0), 0xF8);
   EXPECT_EQ(unicodeToCp437(0x20AC), 0);  // the euro sign has no code
-  for (int c = 128; c < 256; ++c) EXPECT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<std::uint8_t>(c))), c);
+  for (int c = 128; c < 256; ++c)
+    EXPECT_EQ(unicodeToCp437(cp437ToUnicode(static_cast<std::uint8_t>(c))), c);
 }
 
 }  // namespace

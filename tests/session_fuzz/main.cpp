@@ -16,7 +16,8 @@ namespace {
 volatile std::sig_atomic_t gSeed = 0;
 void onHang(int) {
   char buf[64];
-  const int n = std::snprintf(buf, sizeof buf, "hang in session seed %ld\n", static_cast<long>(gSeed));
+  const int n =
+      std::snprintf(buf, sizeof buf, "hang in session seed %ld\n", static_cast<long>(gSeed));
   (void)::write(2, buf, static_cast<std::size_t>(n));
   ::_exit(2);
 }
@@ -54,7 +55,8 @@ int main(int argc, char** argv) {
       ++faults;
     }
     if ((i + 1) % 1000 == 0) {
-      std::printf("%ld sessions, %ld keys, %ld prompts, %ld reports\n", i + 1, keys, prompts, reports);
+      std::printf("%ld sessions, %ld keys, %ld prompts, %ld reports\n", i + 1, keys, prompts,
+                  reports);
       std::fflush(stdout);
     }
   }

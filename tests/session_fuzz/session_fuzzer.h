@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "control/main_loop.h"
-#include "state/session.h"
 #include "report/report_capture.h"
 #include "screen/format.h"
+#include "state/session.h"
 
 namespace zv::fuzz {
 
@@ -25,7 +25,7 @@ struct Outcome {
   std::string problem;  // empty: the session was sound
   long keys = 0, prompts = 0, reports = 0;
   std::set<std::string> questions;  // the distinct questions met, for coverage
-  std::string typed;                 // the keys, to replay a fault in batch use
+  std::string typed;                // the keys, to replay a fault in batch use
 };
 
 // The first fault a text shows, or empty: "nan"/"inf" as words, the
@@ -81,7 +81,8 @@ class FuzzKeyboard : public Keyboard {
     if (!out.problem.empty()) return;
     std::string text;
     for (int r = 1; r <= Screen::kRows; ++r)
-      if (r != s_.screen.cursorRow()) text += s_.screen.rowText(r) + "\n";  // typing echoes as typed
+      if (r != s_.screen.cursorRow())
+        text += s_.screen.rowText(r) + "\n";  // typing echoes as typed
     if (std::string f = faultIn(text); !f.empty()) {
       out.problem = f + " on the screen:\n" + s_.screen.text();
       return;
@@ -101,12 +102,13 @@ class FuzzKeyboard : public Keyboard {
   unsigned pick(unsigned n) { return static_cast<unsigned>(rng_() % n); }
   std::string number() {
     static const char* const kExtreme[] = {
-        "0",      "1",     "-1",    "50",     "145",    "3.8",    "0.5",    "1000",  "2000",
-        "1e-300", "1e300", "1e-6",  "1e-7",   "1e12",   "-1e12",  "1e11",   "-180",  "180",
-        "100",    "-100",  "99.99", "1e-12",  "0.1",    "120",    "-150",   "0.05",  "1e6",
-        "999999", "1e-200", "7e-5", "-0.0",   "1e-30",  "65535",  "4.5e9",  "1e-9",  "0.999999"};
+        "0",      "1",      "-1",    "50",    "145",   "3.8",   "0.5",   "1000", "2000",
+        "1e-300", "1e300",  "1e-6",  "1e-7",  "1e12",  "-1e12", "1e11",  "-180", "180",
+        "100",    "-100",   "99.99", "1e-12", "0.1",   "120",   "-150",  "0.05", "1e6",
+        "999999", "1e-200", "7e-5",  "-0.0",  "1e-30", "65535", "4.5e9", "1e-9", "0.999999"};
     switch (pick(4)) {
-      case 0: return kExtreme[pick(sizeof kExtreme / sizeof *kExtreme)];
+      case 0:
+        return kExtreme[pick(sizeof kExtreme / sizeof *kExtreme)];
       case 1: {  // log-uniform over the whole range the prompts allow
         std::uniform_real_distribution<double> e(-13, 13);
         const double v = std::pow(10.0, e(rng_)) * (pick(4) == 0 ? -1 : 1);
@@ -114,11 +116,12 @@ class FuzzKeyboard : public Keyboard {
         std::snprintf(buf, sizeof buf, "%.*g", 1 + static_cast<int>(pick(8)), v);
         return buf;
       }
-      case 2: return std::to_string(static_cast<int>(pick(400)) - 50);
+      case 2:
+        return std::to_string(static_cast<int>(pick(400)) - 50);
       default: {  // something that is not a number, or a broken one
-        static const char* const kHostile[] = {"", "abc", "1,5", "1.2.3", "1e400", "-1e400",
-                                               "1e", ".5", "5.", "--1", "0x10", "1 2",
-                                               "\x1b[A", "\x01\x02", "\xc3\xa6", "\x7f\x7f"};
+        static const char* const kHostile[] = {
+            "",   "abc", "1,5",  "1.2.3", "1e400",  "-1e400",   "1e",       ".5",
+            "5.", "--1", "0x10", "1 2",   "\x1b[A", "\x01\x02", "\xc3\xa6", "\x7f\x7f"};
         return kHostile[pick(sizeof kHostile / sizeof *kHostile)];
       }
     }
@@ -154,8 +157,8 @@ class FuzzKeyboard : public Keyboard {
     const unsigned roll = pick(100);
     if (roll < 4) {
       // Raw hostile bytes: control keys, Escape, Backspace, a long line.
-      static const char* const kBytes[] = {"\x1b", "\b", "\t", "\x03", "\x1a", "\x7f", "\xff",
-                                           "\x00", "\r"};
+      static const char* const kBytes[] = {"\x1b", "\b",   "\t",   "\x03", "\x1a",
+                                           "\x7f", "\xff", "\x00", "\r"};
       const std::size_t n = 1 + pick(20);
       for (std::size_t i = 0; i < n; ++i) queue_ += kBytes[pick(9)];
       if (queue_.empty()) queue_ = "\n";

@@ -124,7 +124,7 @@ TEST(SessionKeys, CommentLinesAreLeftOut) {
   const Case cases[] = {
       {"# frequency\n 100\n", " 100\n"},
       {"a\n# note\nb\n", "a\nb\n"},
-      {"x#y\n", "x#y\n"},            // a '#' inside a line is a key
+      {"x#y\n", "x#y\n"},                      // a '#' inside a line is a key
       {"y\x10# trailing", "y\x10# trailing"},  // not at a line's start
       {"#only", ""},
       {"\n#\n\n", "\n\n"},

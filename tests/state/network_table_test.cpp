@@ -2,13 +2,13 @@
 // designs is in it with the elements its result block names, and nothing
 // else is. The physics of each entry (that a ladder built in its order and
 // kinds matches) is checked by the circuit tests.
+#include "state/network_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
-
-#include "state/network_table.h"
 
 namespace zv {
 namespace {

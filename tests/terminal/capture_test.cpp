@@ -69,14 +69,17 @@ TEST(Capture, AWriteFailingPartWayLeavesNoFile) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit lim {2048, 2048};
+    struct rlimit lim {
+      2048, 2048
+    };
     ::setrlimit(RLIMIT_FSIZE, &lim);
     const CaptureComposer big = [](const std::string&, const std::string&) {
       return std::optional<CaptureFiles>(
           CaptureFiles{std::string(1000, 'h'), {{"cir", std::string(5000, 'c')}}});
     };
-    const bool ok = captureScreen(sample(), dir.string(), big).find("File too large") != std::string::npos &&
-                    captureScreen(sample(), dir.string()).rfind("Print-screen failed: ", 0) == 0;
+    const bool ok =
+        captureScreen(sample(), dir.string(), big).find("File too large") != std::string::npos &&
+        captureScreen(sample(), dir.string()).rfind("Print-screen failed: ", 0) == 0;
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;

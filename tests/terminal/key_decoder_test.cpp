@@ -21,7 +21,10 @@ TEST(KeyDecoder, MapsBytesToPcKeyCodes) {
       {"\x7f", {8}},
       {"\b", {8}},
       {"\x10", {kPrintScreenEvent}},
-      {std::string("14\0" "5", 4), {'1', '4', '5'}},  // a lone NUL (Ctrl-@) is dropped
+      {std::string("14\0"
+                   "5",
+                   4),
+       {'1', '4', '5'}},  // a lone NUL (Ctrl-@) is dropped
       {"\x1b[A", {0, 72}},
       {"\x1b[B", {0, 80}},
       {"\x1b[C", {0, 77}},
@@ -41,16 +44,22 @@ TEST(KeyDecoder, MapsBytesToPcKeyCodes) {
       {"\x1b[21~", {0, 68}},
       {"\x1b[23~", {0, 133}},
       {"\x1b[24~", {0, 134}},
-      {"\x1b[1;5A", {0, 72}},        // modifiers ignored
-      {"\x1b[99~x", {'x'}},          // unknown sequence: swallowed whole
-      {"\x1b[200~", {}},             // bracketed-paste marker: nothing
-      {"\x1b[<0;3;4M", {}},          // mouse report: nothing
-      {"\xC2\xB0", {0xF8}},          // degree sign as its CP437 code
-      {"\xC3\xA9", {0x82}},          // e acute
-      {"\xE2\x82\xAC", {}},          // the euro sign has no code: ignored
-      {"\xFF" "a", {'a'}},           // invalid UTF-8 byte dropped
-      {"\xC3" "a", {'a'}},           // broken sequence: the next byte stands
-      {"\x1b" "\x1b", {27, 27}},
+      {"\x1b[1;5A", {0, 72}},  // modifiers ignored
+      {"\x1b[99~x", {'x'}},    // unknown sequence: swallowed whole
+      {"\x1b[200~", {}},       // bracketed-paste marker: nothing
+      {"\x1b[<0;3;4M", {}},    // mouse report: nothing
+      {"\xC2\xB0", {0xF8}},    // degree sign as its CP437 code
+      {"\xC3\xA9", {0x82}},    // e acute
+      {"\xE2\x82\xAC", {}},    // the euro sign has no code: ignored
+      {"\xFF"
+       "a",
+       {'a'}},  // invalid UTF-8 byte dropped
+      {"\xC3"
+       "a",
+       {'a'}},  // broken sequence: the next byte stands
+      {"\x1b"
+       "\x1b",
+       {27, 27}},
   };
   for (const auto& [bytes, keys] : cases) EXPECT_EQ(decode(bytes), keys) << bytes;
 }

@@ -74,8 +74,7 @@ struct Rig {
   Screen screen;
   TerminalGuard guard{sys, 0, 1};
   std::string captured;
-  TerminalKeyboard keys{sys, 0, 1, screen, guard, ColourMode::Ansi16,
-                        [this](const Screen&) {
+  TerminalKeyboard keys{sys, 0, 1, screen, guard, ColourMode::Ansi16, [this](const Screen&) {
                           captured = "yes";
                           return std::string("Screen saved: test.txt, test.html");
                         }};
@@ -190,7 +189,8 @@ TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
       EXPECT_EQ(e.exitCode, 128 + sig);
     }
   }
-  for (int sig : {SIGWINCH, SIGXFSZ, SIGPIPE, SIGCHLD, SIGURG}) EXPECT_FALSE(endsTheRun(sig)) << sig;
+  for (int sig : {SIGWINCH, SIGXFSZ, SIGPIPE, SIGCHLD, SIGURG})
+    EXPECT_FALSE(endsTheRun(sig)) << sig;
 }
 
 // The real binary on a pseudo-terminal.
@@ -224,7 +224,9 @@ struct PtyRun {
   void drain(int ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < until) {
-      struct pollfd p {master, POLLIN, 0};
+      struct pollfd p {
+        master, POLLIN, 0
+      };
       if (::poll(&p, 1, 20) > 0) {
         char buf[4096];
         const ssize_t n = ::read(master, buf, sizeof buf);
