@@ -168,14 +168,17 @@ Band bandAround(const std::vector<Part>& parts, const Termination& load, const T
   b.found = true;
   // A step of a fortieth of the half-power width the working Q implies
   // near f0, growing with the distance from it (the curve flattens
-  // outwards), never coarser than 1 % of f0.
+  // outwards), never coarser than 1 % of f0, and never finer than a tenth
+  // of the 1e-6 f0 the edges are refined to: a huge typed Q would otherwise
+  // ask for steps below the resolution of f0 itself, which never move.
   const double q = workingQ > 0 ? std::max(workingQ, 0.5) : 100;
-  const double base = std::min(f0 / (40 * q), 0.01 * f0);
+  const double base = std::clamp(f0 / (40 * q), 1e-7 * f0, 0.01 * f0);
   auto edge = [&](double dir, double limit, bool& open) {
     double in = f0;
     for (;;) {
       const double step = std::min(std::max(base, 0.02 * std::fabs(in - f0)), 0.01 * f0);
       double out = in + dir * step;
+      if (out == in) return in;  // no step left in the arithmetic
       if (dir * (out - limit) >= 0) {
         out = limit;
         if (inside(out)) {

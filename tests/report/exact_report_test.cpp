@@ -24,6 +24,22 @@ namespace {
 using namespace zv::report::test;
 namespace fs = std::filesystem;
 
+// A working Q typed absurdly high (the session fuzzer's 7e14) asks for scan
+// steps below the resolution of f0 itself: the search still ends, with a
+// band no wider than its refinement.
+TEST(ExactBand, AHugeWorkingQStillEnds) {
+  const double R = 50, X = R / 2e6;
+  const std::vector<Part> parts{ind(Element::ShuntL, X, "L"), cap(Element::ShuntC, X, "Ct")};
+  const Termination t = Termination::fromImpedance({R, 0}, kF0);
+  for (double Qw : {1e6, 7.157e14, 1e300}) {
+    const Band b = bandAround(parts, t, t, kF0, 20, 0.2 * kF0, 5 * kF0, Qw);
+    ASSERT_TRUE(b.found) << Qw;
+    EXPECT_LT(b.fHi - b.fLo, 1e-4 * kF0) << Qw;
+    EXPECT_LE(b.fLo, kF0);
+    EXPECT_GE(b.fHi, kF0);
+  }
+}
+
 // A tank (L and C, each of reactance X at f0) across a matched R-R line:
 // Gamma = -jBR / (2 + jBR) with B = (u - 1/u) / X, u = f / f0, so |Gamma|
 // = g where u - 1/u = +-k, k = 2 g X / (R sqrt(1 - g^2)).
