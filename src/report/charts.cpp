@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "amplifier/two_port.h"
@@ -10,15 +11,61 @@
 
 namespace zv::report {
 
-namespace {
+namespace {}  // namespace
 
-// A coordinate or length for SVG: two decimals, always finite.
-std::string n(double v) {
+void putSvgNumber(std::string& out, double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
+  // v = m 2^e exactly, so 100 v = 100 m 2^e: an integer (100 m < 2^60)
+  // shifted, rounded to the nearest hundredth with ties to even, as
+  // to_chars rounds the exact binary value, in integer arithmetic.
+  int e = 0;
+  const double mant = std::frexp(std::fabs(v), &e);
+  const auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));
+  e -= 53;
+  const std::uint64_t scaled = m * 100;
+  std::uint64_t q = 0;
+  if (e >= 0) {
+    q = scaled << e;  // |v| <= 1e6: no overflow
+  } else if (e > -64) {
+    const int s = -e;
+    q = scaled >> s;
+    const std::uint64_t rem = scaled & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    if (rem > half || (rem == half && (q & 1))) ++q;
+  }  // else below 2^-63 of a hundredth: 0.00
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
-  return std::string(buf, res.ptr);
+  char* p = buf + sizeof buf;
+  const std::uint64_t cents = q % 100;
+  *--p = static_cast<char>('0' + cents % 10);
+  *--p = static_cast<char>('0' + cents / 10);
+  *--p = '.';
+  std::uint64_t whole = q / 100;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  if (std::signbit(v)) *--p = '-';
+  out.append(p, buf + sizeof buf);
+}
+
+namespace {
+
+void put(std::string& out, double v) { putSvgNumber(out, v); }
+
+std::string n(double v) {
+  std::string s;
+  put(s, v);
+  return s;
+}
+
+// A point of a path, " L" x "," y (or "M" for the first), appended: a
+// sweep's path has hundreds.
+void putPoint(std::string& d, const char* op, double x, double y) {
+  d += op;
+  put(d, x);
+  d += ',';
+  put(d, y);
 }
 
 // The reflection plane drawn as a circle of R pixels about (cx, cy).
@@ -156,9 +203,11 @@ SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, c
                       double f0) {
   SmithLocus l;
   std::vector<double> fs;
+  fs.reserve(sweep.points.size() + sweep.dense.size());
   for (const SweepPoint& p : sweep.points) fs.push_back(p.f);
   for (const SweepPoint& p : sweep.dense) fs.push_back(p.f);
   std::sort(fs.begin(), fs.end());
+  l.gamma.reserve(fs.size());
   auto at = [&](double f) { return gammaOf(inputImpedance(parts, load.at(f), f, f0), kSmithZ0); };
   for (double f : fs) l.gamma.push_back(at(f));
   l.atF0 = at(f0);
@@ -185,7 +234,7 @@ std::string segmentPath(const Plane& p, const SmithSegment& seg) {
                    std::abs(a) <= 1 + 1e-6 && std::abs(b) <= 1 + 1e-6;
   std::string d = "M" + n(p.x(a)) + "," + n(p.y(a));
   if (!arc) {
-    for (std::size_t i = 1; i < g.size(); ++i) d += " L" + n(p.x(g[i])) + "," + n(p.y(g[i]));
+    for (std::size_t i = 1; i < g.size(); ++i) putPoint(d, " L", p.x(g[i]), p.y(g[i]));
     return d;
   }
   constexpr double kTau = 2 * M_PI;
@@ -230,12 +279,12 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
   smithGrid(out, p, "smith-net");
   LabelPlacer labels;
   if (locus && !locus->gamma.empty()) {
-    std::string d;
+    out += "<path d=\"";
     for (std::size_t i = 0; i < locus->gamma.size(); ++i)
-      d += (i == 0 ? "M" : " L") + n(p.x(locus->gamma[i])) + "," + n(p.y(locus->gamma[i]));
-    out += "<path d=\"" + d +
-           "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
-           "clip-path=\"url(#smith-net)\"/>\n";
+      putPoint(out, i == 0 ? "M" : " L", p.x(locus->gamma[i]), p.y(locus->gamma[i]));
+    out +=
+        "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
+        "clip-path=\"url(#smith-net)\"/>\n";
   }
   int k = 0;
   for (std::size_t s = 0; s < path.segments.size(); ++s) {
@@ -491,10 +540,10 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
     for (double m : marks)
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(m)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
              n(yOf(m)) + "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
-    std::string d;
+    out += "<path d=\"";
     for (std::size_t i = 0; i < pts.size(); ++i)
-      d += (i == 0 ? "M" : " L") + n(xOf(pts[i].f)) + "," + n(yOf(value(pts[i])));
-    out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
+      putPoint(out, i == 0 ? "M" : " L", xOf(pts[i].f), yOf(value(pts[i])));
+    out += "\" fill=\"none\" stroke=\"#0050c0\" stroke-width=\"1.8\"/>\n";
     out += "<line x1=\"" + n(xOf(f0)) + "\" y1=\"" + n(y0 + T) + "\" x2=\"" + n(xOf(f0)) +
            "\" y2=\"" + n(y0 + T + h) + "\" stroke=\"#888\"/>\n";
   };

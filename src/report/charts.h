@@ -16,6 +16,11 @@ namespace zv::report {
 // Text made safe for HTML and SVG content and attribute values: < > & and ".
 std::string htmlEscape(const std::string& s);
 
+// A coordinate or length for SVG appended to `out`: two decimals, rounded
+// as std::to_chars rounds (to nearest, ties to even, on the exact value),
+// held to +-1e6, 0 for what is not finite.
+void putSvgNumber(std::string& out, double v);
+
 // Reflection coefficient of z against z0, staying finite for any z.
 Complex gammaOf(Complex z, double z0);
 

@@ -81,13 +81,19 @@ Complex partImpedance(const Part& p, double f, double f0) {
 }
 
 Complex inputImpedance(const std::vector<Part>& parts, Complex zLoad, double f, double f0) {
-  std::vector<Element> ladder;
-  std::vector<double> lossR;
+  // The ladder walk of zv::inputImpedance step for step (the same operations
+  // in the same order, so the same bits), without copying the parts into a
+  // ladder first: a sweep and its band search call this thousands of times.
+  const double w = kTwoPi * f;
+  Complex z = zLoad;
   for (const Part& p : parts) {
-    ladder.push_back(p.e);
-    lossR.push_back(lossOf(p, f0));
+    const double r = lossOf(p, f0);
+    if (isShunt(p.e.kind))
+      z = z / (1.0 + z * zv::shuntAdmittance(p.e, w, r));
+    else
+      z += zv::elementImpedance(p.e, w, r);
   }
-  return zv::inputImpedance(ladder, zLoad, f, lossR);
+  return z;
 }
 
 Complex reflection(Complex zIn, Complex zDev) { return zv::matchReflection(zIn, zDev); }

@@ -2,11 +2,68 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 namespace zv {
+
+namespace {
+
+// The exact decimal expansion of `mag` (finite, not negative), a few digits
+// past the last one shown, then rounded by hand half away from zero: printf
+// alone would round exact binary ties to even. Slow (the expansion of a
+// large or tiny double is long), kept for the ties.
+std::string fixedByHand(double mag, int decimals) {
+  // 25 digits past the last shown are enough: a double that is not itself a
+  // tie lies further than that from one.
+  const int extra = 25;
+  // Large enough for any double in %f form (309 integer digits) and the
+  // widest decimals a dialogue asks for.
+  char buf[512];
+  const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals + extra, mag);
+  std::string digits(buf, static_cast<std::size_t>(n));
+  const std::size_t point = digits.find('.');
+  std::string intPart = digits.substr(0, point);
+  std::string frac = digits.substr(point + 1);
+  const bool roundUp = frac[static_cast<std::size_t>(decimals)] >= '5';
+  std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
+  if (roundUp) {
+    int i = static_cast<int>(kept.size()) - 1;
+    while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
+      kept[static_cast<std::size_t>(i)] = '0';
+      --i;
+    }
+    if (i < 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[static_cast<std::size_t>(i)];
+  }
+  const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
+  std::string body = kept.substr(0, intLen);
+  if (decimals > 0) body += "." + kept.substr(intLen);
+  return body;
+}
+
+// Whether `mag` (finite, > 0) lies exactly halfway between two numbers of
+// `decimals` decimals. With mag = m 2^e, m odd, mag 10^d = m 5^d 2^(e+d)
+// has the fraction one half exactly when e + d = -1.
+bool exactTie(double mag, int decimals) {
+  int e = 0;
+  const double mant = std::frexp(mag, &e);  // mag = mant 2^e, 0.5 <= mant < 1
+  auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));
+  e -= 53;
+  if (m == 0) return false;
+  while ((m & 1) == 0) {
+    m >>= 1;
+    ++e;
+  }
+  return e == -decimals - 1;
+}
+
+}  // namespace
 
 std::string fixed(double value, int width, int decimals) {
   std::string body;
@@ -14,37 +71,18 @@ std::string fixed(double value, int width, int decimals) {
     body = "(?)";
   } else {
     if (decimals < 0) decimals = 0;
+    if (decimals > 60) decimals = 60;
     const bool negative = std::signbit(value) && value != 0.0;
     const double mag = std::fabs(value);
-    // The exact decimal expansion of the double, a few digits past the last
-    // one shown, then rounded by hand half away from zero: printf alone
-    // would round exact binary ties to even.
-    const int extra = 25;
-    // Large enough for any double in %f form (309 integer digits) and the
-    // widest decimals a dialogue asks for.
-    if (decimals > 60) decimals = 60;
-    char buf[512];
-    const int n = std::snprintf(buf, sizeof buf, "%.*f", decimals + extra, mag);
-    std::string digits(buf, static_cast<std::size_t>(n));
-    const std::size_t point = digits.find('.');
-    std::string intPart = digits.substr(0, point);
-    std::string frac = digits.substr(point + 1);
-    const bool roundUp = frac[static_cast<std::size_t>(decimals)] >= '5';
-    std::string kept = intPart + frac.substr(0, static_cast<std::size_t>(decimals));
-    if (roundUp) {
-      int i = static_cast<int>(kept.size()) - 1;
-      while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') {
-        kept[static_cast<std::size_t>(i)] = '0';
-        --i;
-      }
-      if (i < 0)
-        kept.insert(kept.begin(), '1');
-      else
-        ++kept[static_cast<std::size_t>(i)];
+    if (mag > 0 && exactTie(mag, decimals)) {
+      body = fixedByHand(mag, decimals);
+    } else {
+      // Not a tie: the correctly rounded digits are the same whichever way
+      // ties would go, and to_chars gives them without printf's cost.
+      char buf[400];
+      const auto r = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::fixed, decimals);
+      body.assign(buf, r.ptr);
     }
-    const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
-    body = kept.substr(0, intLen);
-    if (decimals > 0) body += "." + kept.substr(intLen);
     if (negative) body.insert(body.begin(), '-');
   }
   if (static_cast<int>(body.size()) < width)

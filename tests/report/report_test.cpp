@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 
@@ -114,6 +117,36 @@ TEST(ReportPage, EverySvgStandsAloneAsWellFormedXml) {
     EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
     EXPECT_EQ(markupFault(svg, false), "") << svg.substr(0, 200);
     EXPECT_FALSE(showsNonFinite(svg));
+  }
+}
+
+TEST(SvgNumber, IsToCharsWithTwoDecimalsHeldToAMillion) {
+  auto reference = [](double v) {
+    if (!std::isfinite(v)) v = 0;
+    v = std::clamp(v, -1e6, 1e6);
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    return std::string(buf, r.ptr);
+  };
+  auto fast = [](double v) {
+    std::string s = "x";  // appended to what is there
+    putSvgNumber(s, v);
+    return s.substr(1);
+  };
+  // Ties to even on the exact value (0.125, 0.375), just beside them, the
+  // sign of a negative zero and of what rounds to zero, the clamp, and what
+  // is not finite.
+  const double cases[] = {0.125, 0.375, -0.125, 2.675,     1.005,   std::nextafter(0.125, 1.0),
+                          -0.0,  0.0,   -0.001, 1e-300,    -5e-324, 999999.995,
+                          1e6,   -1e6,  3e7,    -1e300,    0.005,   0.015,
+                          9.995, 199.5, NAN,    -INFINITY, INFINITY};
+  for (double v : cases) EXPECT_EQ(fast(v), reference(v)) << v;
+  std::mt19937_64 rng(7);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng),
+                          static_cast<int>(rng() % 40) - 20);
+    if (i % 3 == 0) v = (static_cast<double>(rng() % 2000000) - 1e6) / 8;  // exact eighths
+    ASSERT_EQ(fast(v), reference(v)) << v;
   }
 }
 

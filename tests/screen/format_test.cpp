@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -69,6 +73,89 @@ TEST(Fixed, HugeValuesKeepAllDigits) {
   const std::string t = fixed(1.7e308, 1, 1);
   EXPECT_EQ(t.size(), 309u + 2u);
   EXPECT_EQ(t.substr(0, 4), "1699");  // the exact binary value
+}
+
+// What fixed promises, worked out the slow way: the exact decimal expansion
+// of the double (every double has a finite one, at most 1074 fraction
+// digits), rounded half away from zero at `decimals`.
+std::string exactHalfAway(double value, int decimals) {
+  std::vector<char> buf(2000);
+  std::snprintf(buf.data(), buf.size(), "%.1100f", std::fabs(value));
+  std::string digits(buf.data());
+  const std::size_t point = digits.find('.');
+  std::string kept = digits.substr(0, point) + digits.substr(point + 1, decimals);
+  if (digits[point + 1 + static_cast<std::size_t>(decimals)] >= '5') {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0)
+      kept.insert(kept.begin(), '1');
+    else
+      ++kept[i - 1];
+  }
+  const std::size_t intLen = kept.size() - static_cast<std::size_t>(decimals);
+  std::string out = kept.substr(0, intLen);
+  if (decimals > 0) out += "." + kept.substr(intLen);
+  return (std::signbit(value) && value != 0 ? "-" : "") + out;
+}
+
+TEST(Fixed, RoundsTheExactBinaryValueHalfAwayFromZero) {
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  const double awkward[] = {0.5,
+                            1.5,
+                            2.5,
+                            -2.5,
+                            0.125,
+                            0.375,
+                            -0.375,
+                            0.0625,
+                            1.0 / 1024,
+                            4503599627370495.5,
+                            std::nextafter(0.125, 0.0),
+                            std::nextafter(0.125, 1.0),
+                            std::nextafter(2.5, 0.0),
+                            std::nextafter(2.5, 3.0),
+                            1.005,
+                            2.675,
+                            9.995,
+                            0.045,
+                            1.45,
+                            0.049999999999999996,
+                            99.95,
+                            999999.995,
+                            -0.0,
+                            0.0,
+                            1e-300,
+                            tiny,
+                            -tiny,
+                            2.2250738585072014e-308,
+                            1e15 + 0.5,
+                            9007199254740993.0,
+                            1e22,
+                            1.7976931348623157e308,
+                            -1e300,
+                            0.1,
+                            0.7,
+                            1.0 / 3,
+                            2.0 / 3,
+                            123456.789,
+                            5e-7,
+                            4.9999999999999996e-7};
+  for (double v : awkward)
+    for (int d : {0, 1, 2, 3, 4, 6, 9, 12, 17, 25, 60}) {
+      ASSERT_EQ(fixed(v, 0, d), exactHalfAway(v, d)) << v << " to " << d;
+    }
+  // Decimals outside 0 .. 60 are held to it.
+  EXPECT_EQ(fixed(2.5, 0, -3), "3");
+  EXPECT_EQ(fixed(0.125, 0, 99), exactHalfAway(0.125, 60));
+  // Values of every magnitude, and the ties of fixed decimals k / 2^(d+1).
+  std::mt19937_64 rng(14);
+  for (int i = 0; i < 20000; ++i) {
+    const int d = static_cast<int>(rng() % 13);
+    double v = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(rng),
+                          static_cast<int>(rng() % 80) - 40);
+    if (i % 4 == 0) v = std::ldexp(static_cast<double>(rng() % 100000) + 0.5, -d);
+    ASSERT_EQ(fixed(v, 0, d), exactHalfAway(v, d)) << v << " to " << d;
+  }
 }
 
 struct FittedCase {
