@@ -1,6 +1,7 @@
 #include "report/charts.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -19,10 +20,14 @@ void putSvgNumber(std::string& out, double v) {
   // v = m 2^e exactly, so 100 v = 100 m 2^e: an integer (100 m < 2^60)
   // shifted, rounded to the nearest hundredth with ties to even, as
   // to_chars rounds the exact binary value, in integer arithmetic.
-  int e = 0;
-  const double mant = std::frexp(std::fabs(v), &e);
-  const auto m = static_cast<std::uint64_t>(std::ldexp(mant, 53));
-  e -= 53;
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;  // a subnormal or zero
+  if (biased > 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
   const std::uint64_t scaled = m * 100;
   std::uint64_t q = 0;
   if (e >= 0) {

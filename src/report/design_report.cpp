@@ -173,7 +173,7 @@ void stressSections(std::string& out, const NetworkRecord& rec) {
       "output.</p></section>\n";
 }
 
-void networkSections(std::string& out, const NetworkRecord& rec) {
+void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw) {
   const double f0 = rec.f0, w = kTwoPi * f0;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network)));
   out += "<section><h2>Design record</h2>\n<table>\n";
@@ -275,7 +275,6 @@ void networkSections(std::string& out, const NetworkRecord& rec) {
   load.measured = rec.loadMeasured;
   const Termination& dev = devM;
   const std::vector<Part> lossy = builtParts(rec, true).parts;
-  const Sweep sw = reportSweep(rec);
   const int d = mhzDecimals(f0);
   out += "<section><h2>Frequency sweep, " + fixed(sw.fLo * 1e-6, 0, d) + " to " +
          fixed(sw.fHi * 1e-6, 0, d) + " MHz (" + fixed(sw.fLo / f0, 0, 2) + " f0 to " +
@@ -542,12 +541,12 @@ double returnLossWithE24(const NetworkRecord& rec) {
 }
 
 std::string reportHtml(const ReportInput& in, const std::string& title,
-                       const std::string& screenPre) {
+                       const std::string& screenPre, const Sweep* sweep) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
                     htmlEscape(title) + "</title>\n" + kStyle +
                     "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
   out += "<section>" + screenPre + "</section>\n";
-  if (in.network) networkSections(out, *in.network);
+  if (in.network) networkSections(out, *in.network, sweep ? *sweep : reportSweep(*in.network));
   if (in.amplifier) amplifierSections(out, *in.amplifier);
   out += "</body></html>\n";
   return out;

@@ -57,8 +57,10 @@ double presentedCapacitance(double C, double strayH, double w);
 double returnLossWithE24(const NetworkRecord& rec);
 
 // The whole HTML page. `screenPre` is the screen as a <pre> element.
+// `sweep`, when given, is the network's reportSweep already computed (a
+// print-screen computes it once for the page and the data files).
 std::string reportHtml(const ReportInput& in, const std::string& title,
-                       const std::string& screenPre);
+                       const std::string& screenPre, const Sweep* sweep = nullptr);
 
 // A netlist of the network for a circuit simulator in batch mode: the source
 // carries the device impedance, the load its impedance at f0 (each modelled

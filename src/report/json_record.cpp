@@ -117,7 +117,7 @@ std::string band(const Band& b) {
 
 std::string qOrNull(double q) { return q > 0 ? num(q) : "null"; }
 
-void networkMembers(Obj& o, const NetworkRecord& rec) {
+void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
   const double f0 = rec.f0;
   const double w0 = kTwoPi * f0;
   o.add("frequency_hz", num(f0));
@@ -187,7 +187,6 @@ void networkMembers(Obj& o, const NetworkRecord& rec) {
   Termination load = loadModel(rec);
   load.measured = rec.loadMeasured;
   const Termination dev = deviceModel(rec);
-  const Sweep sw = reportSweep(rec);
   std::vector<std::string> rows;
   for (const SweepPoint& p : sw.points) {
     Obj row;
@@ -324,12 +323,12 @@ void amplifierMembers(Obj& o, const AmplifierRecord& a) {
 
 }  // namespace
 
-std::string designRecordJson(const ReportInput& in, const std::string& title) {
+std::string designRecordJson(const ReportInput& in, const std::string& title, const Sweep* sweep) {
   Obj o;
   o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
   o.add("title", str(title));
   o.add("kind", str(in.network ? "network" : "amplifier"));
-  if (in.network) networkMembers(o, *in.network);
+  if (in.network) networkMembers(o, *in.network, sweep ? *sweep : reportSweep(*in.network));
   if (in.amplifier) {
     if (!in.network) o.add("frequency_hz", num(in.amplifier->f0));
     Obj amp;

@@ -9,6 +9,8 @@
 
 namespace zv::report {
 
-std::string designRecordJson(const ReportInput& in, const std::string& title);
+// `sweep`, when given, is the network's reportSweep already computed.
+std::string designRecordJson(const ReportInput& in, const std::string& title,
+                             const Sweep* sweep = nullptr);
 
 }  // namespace zv::report

@@ -17,14 +17,18 @@ std::optional<ReportFiles> designReportFiles(const Session& s, const std::string
   const ReportInput in = reportInputFrom(s);
   if (!in.network && !in.amplifier) return std::nullopt;
   ReportFiles files;
-  files.html = reportHtml(in, stem, screenPre);
+  // The network's sweep once for the page, the Touchstone file and the record.
+  const std::optional<Sweep> sweep =
+      in.network ? std::optional<Sweep>(reportSweep(*in.network)) : std::nullopt;
+  const Sweep* sw = sweep ? &*sweep : nullptr;
+  files.html = reportHtml(in, stem, screenPre, sw);
   if (in.network) {
     files.netlist = networkNetlist(*in.network, stem);
-    files.touchstone = networkTouchstone(*in.network, stem);
+    files.touchstone = networkTouchstone(*in.network, stem, sw);
   } else if (in.amplifier && in.amplifier->lMatch) {
     files.netlist = lMatchNetlist(*in.amplifier->lMatch, stem);
   }
-  files.record = designRecordJson(in, stem);
+  files.record = designRecordJson(in, stem, sw);
   return files;
 }
 

@@ -55,8 +55,10 @@ TwoPortPoint ladderSParams(const std::vector<Part>& parts, double f, double f0) 
   return p;
 }
 
-std::string networkTouchstone(const NetworkRecord& rec, const std::string& title) {
-  const std::vector<Part> parts = lossyParts(rec);
+std::string networkTouchstone(const NetworkRecord& rec, const std::string& title,
+                              const Sweep* sweep) {
+  // The parts as the page builds them: a negative capacitor is its inductor.
+  const std::vector<Part> parts = builtParts(rec, true).parts;
   const bool lossy =
       std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
   std::string out = "! " + title + ": matching network ";
@@ -68,9 +70,12 @@ std::string networkTouchstone(const NetworkRecord& rec, const std::string& title
   out += lossy ? "! With the losses of the realisation's unloaded Qs.\n"
                : "! The parts are lossless: no unloaded Q of a realisation is known.\n";
   out += "# Hz S RI R 50\n";
-  const Termination load = Termination::fromImpedance(rec.loadEntered, rec.f0);
-  const Termination dev = Termination::fromImpedance(rec.devEntered, rec.f0);
-  for (const SweepPoint& sp : sweepNetwork(parts, load, dev, rec.f0).points) {
+  // The page's frequencies: its span follows the bands of the load and the
+  // device as they were entered.
+  const Sweep own = sweep ? Sweep{} : reportSweep(rec);
+  const Sweep& sw = sweep ? *sweep : own;
+  out.reserve(out.size() + 200 * sw.points.size());  // a line is under 200 characters
+  for (const SweepPoint& sp : sw.points) {
     const TwoPortPoint p = ladderSParams(parts, sp.f, rec.f0);
     appendNumber(out, p.f);
     for (const Complex& s : {p.s11, p.s21, p.s12, p.s22}) {

@@ -130,20 +130,32 @@ TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
 }
 
 // The S-parameters, terminated by the load at port 2 and seen from the
-// device at port 1, give the report's sweep; a lossless network passes all
-// the power it does not reflect; the file reads back as written.
+// device at port 1, give the report's sweep at the report's frequencies (a
+// parallel entry's model, a negative capacitor built as its inductor); a
+// lossless network passes all the power it does not reflect; the file reads
+// back as written.
 TEST(NetlistLosses, TheTouchstoneFileHoldsTheNetworkOverTheSweep) {
-  for (const NamedLadder& l : withAndWithoutLosses()) {
+  std::vector<NamedLadder> ladders = withAndWithoutLosses();
+  for (NamedLadder l : sampleLadders()) {
+    l.rec.loadParallel = l.rec.devParallel = true;
+    l.rec.workingQ = 12;
+    ladders.push_back(l);
+  }
+  using E = Element;
+  ladders.push_back({"negative capacitor", test::recordFor({Part{"Cc", {E::SeriesC, -53.05e-12, 0}},
+                                                            test::cap(E::ShuntC, 40, "Ct"),
+                                                            test::ind(E::SeriesL, 30, "L")},
+                                                           {50, -80})});
+  for (const NamedLadder& l : ladders) {
     const NetworkRecord& r = l.rec;
     const std::string s2p = networkTouchstone(r, "zarvolin-20270305-070809");
     EXPECT_NE(s2p.find("\n# Hz S RI R 50\n"), std::string::npos);
     TouchstoneData data;
     TouchstoneError err;
     ASSERT_TRUE(readTouchstone(s2p, 2, 2, data, err)) << l.name << ": " << err.what;
-    const std::vector<Part> parts = lossyParts(r);
-    const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
-    const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
-    const Sweep sw = sweepNetwork(parts, load, dev, kF0);
+    const Termination load = loadModel(r);
+    const Termination dev = deviceModel(r);
+    const Sweep sw = reportSweep(r);
     ASSERT_EQ(data.points.size(), sw.points.size()) << l.name;
     for (std::size_t i = 0; i < sw.points.size(); ++i) {
       const TouchstonePoint& p = data.points[i];
