@@ -18,12 +18,22 @@ namespace zv::report {
 
 namespace {
 
-// A number as JSON: the shortest round-trip text; null for what is not one.
-std::string num(double v) {
-  if (!std::isfinite(v)) return "null";
+// A number as JSON appended: the shortest round-trip text; null for what
+// is not one.
+void putNum(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";
+    return;
+  }
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
+  out.append(buf, r.ptr);
+}
+
+std::string num(double v) {
+  std::string s;
+  putNum(s, v);
+  return s;
 }
 
 // A string as JSON: the program's texts are code page 437, JSON is UTF-8.
@@ -51,12 +61,21 @@ std::string str(const std::string& cp437) {
 struct Obj {
   std::string body;
   Obj& add(const char* key, const std::string& json) {
+    this->key(key);
+    body += json;
+    return *this;
+  }
+  // A number member, appended without a string of its own.
+  Obj& addNum(const char* key, double v) {
+    this->key(key);
+    putNum(body, v);
+    return *this;
+  }
+  void key(const char* key) {
     if (!body.empty()) body += ", ";
     body += '"';
     body += key;  // keys are plain ASCII names
     body += "\": ";
-    body += json;
-    return *this;
   }
   std::string text() const { return "{" + body + "}"; }
 };
@@ -187,18 +206,26 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
   Termination load = loadModel(rec);
   load.measured = rec.loadMeasured;
   const Termination dev = deviceModel(rec);
-  std::vector<std::string> rows;
+  // Hundreds of rows: written into one string, each row's object reusing
+  // the same buffer.
+  std::string rows = "[";
+  rows.reserve(sw.points.size() * 130);
+  Obj row;
   for (const SweepPoint& p : sw.points) {
-    Obj row;
-    row.add("f_hz", num(p.f)).add("return_loss_db", num(p.rl)).add("vswr", num(p.vswr));
+    row.body.clear();
+    row.addNum("f_hz", p.f).addNum("return_loss_db", p.rl).addNum("vswr", p.vswr);
     if (sw.lossy) {
       const double gt = transducerGain(built, load.at(p.f), dev.at(p.f), p.f, f0);
-      row.add("insertion_loss_db", num(gt > 0 ? -10 * std::log10(gt) : NAN));
+      row.addNum("insertion_loss_db", gt > 0 ? -10 * std::log10(gt) : NAN);
     }
     if (sw.measuredLoad) row.add("measured_load", p.measuredLoad ? "true" : "false");
-    rows.push_back(row.text());
+    if (rows.size() > 1) rows += ",\n    ";
+    rows += '{';
+    rows += row.body;
+    rows += '}';
   }
-  o.add("sweep", arr(rows, ",\n    "));
+  rows += ']';
+  o.add("sweep", rows);
   o.add("lossy", sw.lossy ? "true" : "false");
   o.add("return_loss_f0_db", num(sw.rlAtF0));
   // The design's own match at f0, the parts lossless (the sweep's f0 point).
