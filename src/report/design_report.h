@@ -63,9 +63,11 @@ std::string reportHtml(const ReportInput& in, const std::string& title,
                        const std::string& screenPre, const Sweep* sweep = nullptr);
 
 // A netlist of the network for a circuit simulator in batch mode: the source
-// carries the device impedance, the load its impedance at f0 (each modelled
-// as R with a series L or C), an AC sweep from 0.7 f0 to 1.3 f0, and the
-// return loss at the device port measured at f0 (rl_f0) and printed.
+// carries the device impedance, the load its impedance at f0 (each in the
+// model of its entry's form, as loadModel and deviceModel give it, and so
+// commented), an AC sweep from 0.7 f0 to 1.3 f0, and the return loss and
+// insertion loss at the device port measured at f0 (rl_f0, il_f0) and
+// printed.
 std::string networkNetlist(const NetworkRecord& rec, const std::string& title);
 
 }  // namespace zv::report

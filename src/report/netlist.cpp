@@ -100,14 +100,44 @@ void writeReactance(std::string& out, const Termination& t, const std::string& n
   if (t.C > 0) out += "C" + name + " " + a + " " + b + " " + sp(t.C) + "\n";
 }
 
+// The reactive half of a parallel model, from `node` to ground. An inductor
+// there closes loops of inductors with the ladder's shunt and series coils,
+// which at DC are shorts and make the operating point singular: it gets a
+// 1 nOhm resistance in series, some 1e-11 of its reactance.
+void writeParallelReactance(std::string& out, Nodes& nodes, const Termination& t,
+                            const std::string& name, const std::string& node) {
+  if (t.L > 0) {
+    const std::string inner = "x_" + name;
+    out += "L" + name + " " + node + " " + inner + " " + sp(t.L) + "\n";
+    out += "Rx" + name + " " + inner + " 0 1e-9 ; breaks DC loops of inductors\n";
+    nodes.push_back(inner);
+  }
+  if (t.C > 0) out += "C" + name + " " + node + " 0 " + sp(t.C) + "\n";
+}
+
+// How a load or device model is written, for the comment lines.
+std::string formText(const Termination& t) {
+  const std::string x = t.L > 0 ? "an inductor" : t.C > 0 ? "a capacitor" : "";
+  if (t.parallel) {
+    const std::string r = t.R > 0 ? "its parallel resistance" : "no resistance";
+    return "parallel form, " + r + (x.empty() ? "" : " across " + x + " giving its susceptance");
+  }
+  return "series form, its resistance" + (x.empty() ? "" : " with " + x + " giving its reactance");
+}
+
 }  // namespace
 
 std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   const double f0 = rec.f0;
-  const Termination dev = Termination::fromImpedance(rec.devEntered, f0);
-  const Termination load = Termination::fromImpedance(rec.loadEntered, f0);
+  // The load and the device in the model of their entry's form, as the
+  // report's sweep has them.
+  const Termination dev = deviceModel(rec);
+  const Termination load = loadModel(rec);
   const bool devX = dev.L > 0 || dev.C > 0;
   const bool loadX = load.L > 0 || load.C > 0;
+  // In series form the reactance sits between the resistance and ground
+  // (node l1); in parallel form everything hangs on the load node.
+  const bool loadMid = loadX && !load.parallel;
   const std::vector<Part> parts = lossyParts(rec);
   const bool lossy =
       std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
@@ -117,8 +147,10 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
          std::string(1, static_cast<char>(std::toupper(rec.network))) + " at " +
          fixed(f0 * 1e-6, 0, 6) + " MHz\n";
   out +=
-      "* The load and the device are known only at f0: each is modelled as its\n"
-      "* resistance with a series inductor or capacitor giving its reactance at f0.\n";
+      "* The load and the device are known only at f0: each is modelled in the form\n"
+      "* it was entered, at f0.\n";
+  out += "* Load model: " + formText(load) + ".\n";
+  out += "* Device model: " + formText(dev) + ".\n";
   out += "* Device " + fixed(rec.devEntered.real(), 0, 4) + " " +
          (rec.devEntered.imag() < 0 ? "-" : "+") + " j" +
          fixed(std::fabs(rec.devEntered.imag()), 0, 4) + " Ohm, load " +
@@ -128,14 +160,28 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
                  "* series resistance |X(f0)| / Qu (the Rq lines), as in the report's sweep.\n"
                : "* The parts are lossless: no unloaded Q of a realisation is known.\n";
   out += "* Node dev is the device port, node load the load port.\n";
-  out +=
-      "* gam carries the power-wave reflection at the device port for the 1 V\n"
-      "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
-  out += "Vsrc src 0 DC 0 AC 1\n";
-  out += "Vsense src d1 0\n";
-  out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
-  if (devX) nodes.push_back("d2");
-  writeReactance(out, dev, "dev", "d2", "dev");
+  // The power-wave reflection |(Zin - conj Zs) / (Zin + Zs)|: for a series
+  // model a 1 V source behind Zs gives it as V - conj(Zs) I; for a parallel
+  // model a 1 A source across Ys = G + jB gives (Ys* - Yin) / (Ys + Yin),
+  // of the same magnitude, as 2 G V - 1.
+  if (dev.parallel) {
+    out +=
+        "* The device drives as a 1 A source across its parallel model; gam carries\n"
+        "* the reflection at the device port, 2 V(dev) / Rdev - 1; the return loss is\n"
+        "* -vdb(gam).\n";
+    out += "Isrc 0 dev DC 0 AC 1\n";
+    if (dev.R > 0) out += "Rdev dev 0 " + sp(dev.R) + "\n";
+    writeParallelReactance(out, nodes, dev, "dev", "dev");
+  } else {
+    out +=
+        "* gam carries the power-wave reflection at the device port for the 1 V\n"
+        "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
+    out += "Vsrc src 0 DC 0 AC 1\n";
+    out += "Vsense src d1 0\n";
+    out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
+    if (devX) nodes.push_back("d2");
+    writeReactance(out, dev, "dev", "d2", "dev");
+  }
   out += "* network, from the device to the load\n";
   std::string node = "dev";
   int k = 0;
@@ -161,28 +207,40 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
     out += "Vport dev load 0\n";
     node = "load";
   }
-  out += "Rload load " + std::string(loadX ? "l1 " : "0 ") + sp(load.R) + "\n";
-  if (loadX) nodes.push_back("l1");
-  writeReactance(out, load, "load", "l1", "0");
+  if (!load.parallel || load.R > 0)
+    out += "Rload load " + std::string(loadMid ? "l1 " : "0 ") + sp(load.R) + "\n";
+  if (loadMid) nodes.push_back("l1");
+  if (load.parallel)
+    writeParallelReactance(out, nodes, load, "load", "load");
+  else
+    writeReactance(out, load, "load", "l1", "0");
   out += "* reflection at the device port\n";
-  out += "Fa 0 ga Vsense -1\n";
-  out += "Rga ga 0 " + sp(dev.R) + "\n";
-  if (devX) {
-    out += "Fb 0 gb Vsense 1\n";
-    writeReactance(out, dev, "gb", "gb", "0");
-    nodes.push_back("gb");
+  if (dev.parallel) {
+    out += "Vone one 0 DC 0 AC 1\n";
+    out += "Eg1 gam g1 dev 0 " + sp(dev.R > 0 ? 2 / dev.R : 0.0) + "\n";
+    out += "Eg2 g1 0 one 0 -1\n";
+  } else {
+    out += "Fa 0 ga Vsense -1\n";
+    out += "Rga ga 0 " + sp(dev.R) + "\n";
+    if (devX) {
+      out += "Fb 0 gb Vsense 1\n";
+      writeReactance(out, dev, "gb", "gb", "0");
+      nodes.push_back("gb");
+    }
+    out += "Eg1 gam g1 dev 0 1\n";
+    out += std::string("Eg2 g1 ") + (devX ? "g2" : "0") + " ga 0 1\n";
+    if (devX) out += "Eg3 g2 0 gb 0 1\n";
   }
-  out += "Eg1 gam g1 dev 0 1\n";
-  out += std::string("Eg2 g1 ") + (devX ? "g2" : "0") + " ga 0 1\n";
-  if (devX) out += "Eg3 g2 0 gb 0 1\n";
-  // The transducer gain is 4 Rdev Rload |I(load)|^2 for the 1 V source:
-  // il carries its square root, the voltage across Rload times
-  // 2 sqrt(Rdev / Rload); the insertion loss is -vdb(il).
+  // The transducer gain is the power in the load resistance Rl over the
+  // source's available power, 1 / (4 Rdev) for the 1 V source, Rdev / 4 for
+  // the 1 A one: il carries its square root, the voltage across Rl times
+  // 2 sqrt(Rdev / Rl) or 2 / sqrt(Rdev Rl); the insertion loss is -vdb(il).
   const bool gain = dev.R > 0 && load.R > 0;
   if (gain) {
+    const double scale =
+        dev.parallel ? 2 / std::sqrt(dev.R * load.R) : 2 * std::sqrt(dev.R / load.R);
     out += "* insertion loss: il carries the square root of the transducer gain\n";
-    out += "Eil il 0 load " + std::string(loadX ? "l1 " : "0 ") +
-           sp(2 * std::sqrt(dev.R / load.R)) + "\n";
+    out += "Eil il 0 load " + std::string(loadMid ? "l1 " : "0 ") + sp(scale) + "\n";
   }
   // Series capacitors leave nodes without a path to ground at DC, where the
   // simulator's operating point would find a singular matrix: every node

@@ -22,8 +22,10 @@ using test::NamedLadder;
 using test::sampleLadders;
 
 // Each sample ladder lossless, and with a coil of Qu 80 and a tuning
-// capacitor of Qu 300 (the network W's second coil apart at Qu 60).
-std::vector<NamedLadder> withAndWithoutLosses() {
+// capacitor of Qu 300 (the network W's second coil apart at Qu 60); with
+// `parallelForms`, also each with the load, the device or both entered in
+// parallel form.
+std::vector<NamedLadder> withAndWithoutLosses(bool parallelForms = false) {
   std::vector<NamedLadder> out;
   for (NamedLadder l : sampleLadders()) {
     out.push_back(l);
@@ -33,6 +35,15 @@ std::vector<NamedLadder> withAndWithoutLosses() {
     r.QuCt = 300;
     l.rec.realisation = r;
     out.push_back(l);
+    if (!parallelForms) continue;
+    for (const auto& [loadP, devP] : {std::pair{true, false}, {false, true}, {true, true}}) {
+      l.rec.loadParallel = loadP;
+      l.rec.devParallel = devP;
+      l.rec.realisation.reset();
+      out.push_back(l);
+      l.rec.realisation = r;
+      out.push_back(l);
+    }
   }
   NamedLadder w = sampleLadders()[4];  // two L sections, as network W
   w.rec.network = 'w';
@@ -46,22 +57,36 @@ std::vector<NamedLadder> withAndWithoutLosses() {
 }
 
 double insertionLossDb(const NetworkRecord& r, const std::vector<Part>& parts, double f) {
-  const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
-  const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
+  const Termination load = loadModel(r);
+  const Termination dev = deviceModel(r);
   return -10 * std::log10(transducerGain(parts, load.at(f), dev.at(f), f, kF0));
 }
 
+// The report's own figures (its sweep, the load and device in the models
+// of their entry's forms) against the simulator's run of the netlist.
 TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWarning) {
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   int k = 0;
-  for (const NamedLadder& l : withAndWithoutLosses()) {
+  for (const NamedLadder& l : withAndWithoutLosses(true)) {
     const NetworkRecord& r = l.rec;
     const std::string cir = networkNetlist(r, "t");
-    const std::vector<Part> parts = lossyParts(r);
-    const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
-    const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
-    const Sweep sw = sweepNetwork(parts, load, dev, kF0);
-    const std::string name = std::string(l.name) + (sw.lossy ? ", lossy" : ", lossless");
+    const std::vector<Part> parts = builtParts(r, true).parts;
+    const Termination load = loadModel(r);
+    const Termination dev = deviceModel(r);
+    const Sweep sw = reportSweep(r);
+    const std::string name = std::string(l.name) + (sw.lossy ? ", lossy" : ", lossless") +
+                             (r.loadParallel ? ", parallel load" : "") +
+                             (r.devParallel ? ", parallel device" : "");
+    // The netlist names the models it writes.
+    EXPECT_NE(
+        cir.find(r.loadParallel ? "* Load model: parallel form" : "* Load model: series form"),
+        std::string::npos)
+        << name << "\n"
+        << cir;
+    EXPECT_NE(
+        cir.find(r.devParallel ? "* Device model: parallel form" : "* Device model: series form"),
+        std::string::npos)
+        << name;
     // The netlist says which, and comments each loss resistor.
     EXPECT_EQ(cir.find("The parts are lossless") != std::string::npos, !sw.lossy) << name;
     int losses = 0;
