@@ -4,12 +4,16 @@
 // program's own Touchstone reader.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "entry/touchstone.h"
+#include "report/stress.h"
 #include "report/touchstone_out.h"
 #include "report_fixtures.h"
 #include "simulator.h"
@@ -125,6 +129,99 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
         EXPECT_NEAR(-row[1], rl, 0.01) << name << " " << f;
       }
       EXPECT_NEAR(-row[2], insertionLossDb(r, parts, f), 0.001) << name << " " << f;
+    }
+  }
+}
+
+// The part stress at 1 W against the simulator: the netlist's own circuit
+// at f0, scaled to 1 W in the load resistance. The simulator gives the
+// voltage across each capacitance and the current through each coil; the
+// part's own reactance in the netlist gives the other of the two.
+TEST(NetlistLosses, ThePartStressAt1WIsTheSimulatorsAtF0) {
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  std::vector<NamedLadder> ladders = withAndWithoutLosses(true);
+  using E = Element;
+  ladders.push_back({"negative capacitor", test::recordFor({Part{"Cc", {E::SeriesC, -53.05e-12, 0}},
+                                                            test::cap(E::ShuntC, 40, "Ct"),
+                                                            test::ind(E::SeriesL, 30, "L")},
+                                                           {50, -80})});
+  const double w = 2 * M_PI * kF0;
+  int run = 0;
+  for (const NamedLadder& l : ladders) {
+    const NetworkRecord& r = l.rec;
+    const std::vector<StressRow> stress = partStress1W(r);
+    ASSERT_EQ(stress.size(), r.parts.size()) << l.name;
+    const std::string name = std::string(l.name) + (r.realisation ? ", lossy" : "") +
+                             (r.loadParallel ? ", parallel load" : "") +
+                             (r.devParallel ? ", parallel device" : "");
+    std::string cir = networkNetlist(r, "t");
+    cir.erase(cir.find(".control\n"));
+    // An element line's name, nodes and value.
+    struct Line {
+      std::string a, b;
+      double value = 0;
+    };
+    auto element = [&](const std::string& prefix) -> std::optional<Line> {
+      const std::size_t at = cir.find("\n" + prefix + " ");
+      if (at == std::string::npos) return std::nullopt;
+      std::istringstream in(cir.substr(at + 1 + prefix.size()));
+      Line line;
+      in >> line.a >> line.b >> line.value;
+      return line;
+    };
+    auto v = [](const Line& e) {
+      return "v(" + e.a + ")" + (e.b == "0" ? std::string() : "-v(" + e.b + ")");
+    };
+    const std::optional<Line> rload = element("Rload");
+    ASSERT_TRUE(rload) << name;
+    cir += ".control\nac lin 1 " + std::to_string(kF0) + " " + std::to_string(kF0) + "\n";
+    cir += "let vr = mag(" + v(*rload) + ")\nprint vr\n";
+    struct Probe {
+      bool coil;
+      Line e;
+    };
+    std::vector<std::optional<Probe>> probes;
+    const std::size_t n = r.parts.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      // Elements are numbered from the device end.
+      const std::string id = std::to_string(n - i) + "_" + r.parts[i].name;
+      std::optional<Probe> probe;
+      if (const auto c = element("C" + id)) {
+        probe = Probe{false, *c};
+        cir += "let p" + std::to_string(i) + " = mag(" + v(*c) + ")\n";
+      } else if (const auto coil = element("L" + id)) {
+        probe = Probe{true, *coil};
+        std::string branch = "l" + id + "#branch";
+        for (char& ch : branch)
+          ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        cir += "let p" + std::to_string(i) + " = mag(" + branch + ")\n";
+      }
+      if (probe) cir += "print p" + std::to_string(i) + "\n";
+      probes.push_back(probe);
+    }
+    cir += ".endc\n.end\n";
+    const zv::test::SimulatorRun sim =
+        zv::test::simulateNetlist(cir, "stress" + std::to_string(run++));
+    EXPECT_TRUE(zv::test::warningLines(sim.log).empty()) << name << "\n" << sim.log;
+    ASSERT_TRUE(sim.meas.count("vr")) << name << "\n" << sim.log << cir;
+    // 1 W in the load resistance: |V|^2 / R, the phasors taken as RMS.
+    const double scale = std::sqrt(rload->value) / sim.meas.at("vr");
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_TRUE(probes[i]) << name << " " << r.parts[i].name << "\n" << cir;
+      const std::string key = "p" + std::to_string(i);
+      ASSERT_TRUE(sim.meas.count(key)) << name << " " << key << "\n" << sim.log;
+      const double m = sim.meas.at(key) * scale;
+      // The coil's current or the capacitance's RMS voltage, and the
+      // reactance of the element itself.
+      const double x = probes[i]->coil ? w * probes[i]->e.value : -1 / (w * probes[i]->e.value);
+      const double iRms = probes[i]->coil ? m : m / std::fabs(x);
+      const double vPeak = std::sqrt(2.0) * iRms * std::fabs(x);
+      const StressRow& s = stress[i];
+      EXPECT_EQ(s.name, r.parts[i].name);
+      EXPECT_NEAR(s.iRms, iRms, 2e-6 * iRms) << name << " " << s.name;
+      EXPECT_NEAR(s.vPeak, vPeak, 2e-6 * vPeak) << name << " " << s.name;
+      EXPECT_NEAR(s.var, iRms * iRms * x, 4e-6 * std::fabs(iRms * iRms * x))
+          << name << " " << s.name;
     }
   }
 }
