@@ -136,6 +136,17 @@ std::string band(const Band& b) {
 
 std::string qOrNull(double q) { return q > 0 ? num(q) : "null"; }
 
+// A load or device model as the sweep takes it: its form, the resistance
+// (null for a parallel form without one) and the inductor or capacitor.
+std::string model(const Termination& t) {
+  return Obj()
+      .add("form", str(t.parallel ? "parallel" : "series"))
+      .add("r_ohm", t.parallel && !(t.R > 0) ? "null" : num(t.R))
+      .add("l_h", t.L > 0 ? num(t.L) : "null")
+      .add("c_f", t.C > 0 ? num(t.C) : "null")
+      .text();
+}
+
 void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
   const double f0 = rec.f0;
   const double w0 = kTwoPi * f0;
@@ -145,12 +156,14 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
                     .add("name", str(rec.loadName))
                     .add("entered", impedance(rec.loadEntered))
                     .add("used", impedance(rec.loadUsed))
+                    .add("model", model(loadModel(rec)))
                     .add("c4_used", rec.c4Used ? "true" : "false")
                     .text());
   o.add("device", Obj()
                       .add("name", str(rec.devName))
                       .add("entered", impedance(rec.devEntered))
                       .add("used", impedance(rec.devUsed))
+                      .add("model", model(deviceModel(rec)))
                       .add("c3_used", rec.c3Used ? "true" : "false")
                       .text());
   o.add("working_q", num(rec.workingQ));

@@ -53,7 +53,12 @@ TEST(JsonRecord, TheCheckerRefusesWhatBreaksTheSchema) {
 }
 
 TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
+  std::vector<NamedLadder> ladders = sampleLadders();
   for (NamedLadder l : sampleLadders()) {
+    l.rec.loadParallel = true;  // the load in parallel form, the device in series form
+    ladders.push_back(l);
+  }
+  for (NamedLadder l : ladders) {
     for (bool lossy : {false, true}) {
       NetworkRecord& r = l.rec;
       if (lossy) {
@@ -63,7 +68,8 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
         r.realisation->QuL = 90;
         r.realisation->QuCt = 350;
       }
-      const std::string name = std::string(l.name) + (lossy ? ", lossy" : "");
+      const std::string name = std::string(l.name) + (lossy ? ", lossy" : "") +
+                               (r.loadParallel ? ", parallel load" : "");
       ReportInput in;
       in.network = r;
       const Json j = parsed(designRecordJson(in, "zarvolin-20270305-070809"));
@@ -72,6 +78,15 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
       EXPECT_EQ(j["frequency_hz"].n, kF0);
       EXPECT_EQ(j["device"]["entered"]["r_ohm"].n, r.devEntered.real());
       EXPECT_EQ(j["device"]["entered"]["x_ohm"].n, r.devEntered.imag());
+      // The models the sweep takes, each in its entry's form.
+      for (const auto& [side, t] : {std::pair{"load", loadModel(r)}, {"device", deviceModel(r)}}) {
+        const Json& m = j[side]["model"];
+        EXPECT_EQ(m["form"].s, t.parallel ? "parallel" : "series") << name << " " << side;
+        EXPECT_EQ(m["r_ohm"].n, t.R) << name << " " << side;
+        EXPECT_EQ(m["l_h"].kind == Json::Null, !(t.L > 0)) << name << " " << side;
+        EXPECT_EQ(m["c_f"].kind == Json::Null, !(t.C > 0)) << name << " " << side;
+        EXPECT_EQ(t.L > 0 ? m["l_h"].n : t.C > 0 ? m["c_f"].n : 0, t.L > 0 ? t.L : t.C);
+      }
       ASSERT_EQ(j["elements"].a.size(), r.parts.size()) << name;
       for (std::size_t i = 0; i < r.parts.size(); ++i) {
         const Json& e = j["elements"].a[i];
