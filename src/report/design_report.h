@@ -65,9 +65,10 @@ std::string reportHtml(const ReportInput& in, const std::string& title,
 // A netlist of the network for a circuit simulator in batch mode: the source
 // carries the device impedance, the load its impedance at f0 (each in the
 // model of its entry's form, as loadModel and deviceModel give it, and so
-// commented), an AC sweep from 0.7 f0 to 1.3 f0, and the return loss and
-// insertion loss at the device port measured at f0 (rl_f0, il_f0) and
-// printed.
-std::string networkNetlist(const NetworkRecord& rec, const std::string& title);
+// commented), the return loss and insertion loss at the device port at f0
+// itself (rl_f0, il_f0), and an AC sweep of both over the report's span,
+// printed. `sweep`, when given, is reportSweep(rec).
+std::string networkNetlist(const NetworkRecord& rec, const std::string& title,
+                           const Sweep* sweep = nullptr);
 
 }  // namespace zv::report

@@ -127,7 +127,7 @@ std::string formText(const Termination& t) {
 
 }  // namespace
 
-std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
+std::string networkNetlist(const NetworkRecord& rec, const std::string& title, const Sweep* sweep) {
   const double f0 = rec.f0;
   // The load and the device in the model of their entry's form, as the
   // report's sweep has them.
@@ -247,17 +247,21 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title) {
   // gets one through a resistance far too large to change the AC figures.
   out += "* DC paths for the operating point, 1 TOhm each\n";
   for (const std::string& n : nodes) out += "Rdc_" + n + " " + n + " 0 1e12\n";
+  // The figures at f0 from an analysis at f0 alone (an interpolation
+  // between sweep points would miss the bottom of a sharp match), then the
+  // sweep over the report's span.
+  const Sweep own = sweep ? Sweep{} : reportSweep(rec);
+  const Sweep& sw = sweep ? *sweep : own;
+  out += "* rl_f0 and il_f0 at f0 itself, then the sweep over the report's span\n";
   out += ".control\n";
-  out +=
-      "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(0.7 * f0) + " " + sp(1.3 * f0) + "\n";
-  out += "meas ac gam_f0 find vdb(gam) at=" + sp(f0) + "\n";
-  out += "let rl_f0 = -gam_f0\n";
+  out += "ac lin 1 " + sp(f0) + " " + sp(f0) + "\n";
+  out += "let rl_f0 = -vdb(gam)\n";
   out += "print rl_f0\n";
   if (gain) {
-    out += "meas ac gt_f0 find vdb(il) at=" + sp(f0) + "\n";
-    out += "let il_f0 = -gt_f0\n";
+    out += "let il_f0 = -vdb(il)\n";
     out += "print il_f0\n";
   }
+  out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(sw.fLo) + " " + sp(sw.fHi) + "\n";
   out += "print vdb(gam)" + std::string(gain ? " vdb(il)" : "") + "\n";
   out += ".endc\n";
   out += ".end\n";

@@ -23,7 +23,7 @@ std::optional<ReportFiles> designReportFiles(const Session& s, const std::string
   const Sweep* sw = sweep ? &*sweep : nullptr;
   files.html = reportHtml(in, stem, screenPre, sw);
   if (in.network) {
-    files.netlist = networkNetlist(*in.network, stem);
+    files.netlist = networkNetlist(*in.network, stem, sw);
     files.touchstone = networkTouchstone(*in.network, stem, sw);
   } else if (in.amplifier && in.amplifier->lMatch) {
     files.netlist = lMatchNetlist(*in.amplifier->lMatch, stem);

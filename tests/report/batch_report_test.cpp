@@ -57,7 +57,7 @@ TEST(BatchReport, PrintScreenAfterADesignWritesReportAndNetlist) {
   ASSERT_EQ(r.files.size(), 5u) << r.err;
   EXPECT_NE(r.files.at(".html").find("Design record"), std::string::npos);
   EXPECT_NE(r.files.at(".html").find("Network A"), std::string::npos);
-  EXPECT_NE(r.files.at(".cir").find("\nlet rl_f0 = -gam_f0\n"), std::string::npos);
+  EXPECT_NE(r.files.at(".cir").find("\nlet rl_f0 = -vdb(gam)\n"), std::string::npos);
   EXPECT_NE(r.files.at(".txt").find("Working Frequency = 100.000 MHz"), std::string::npos);
   EXPECT_NE(r.err.find("Screen saved: zarvolin-"), std::string::npos) << r.err;
   for (const char* ext : {".cir", ".s2p", ".json"})

@@ -78,7 +78,7 @@ TEST(ReportCapture, EveryNetworkOnScreenGivesItsRecordReportAndNetlist) {
     const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "<pre></pre>");
     ASSERT_TRUE(files) << f.name;
     EXPECT_NE(files->html.find("Design record"), std::string::npos);
-    EXPECT_NE(files->netlist.find("\nlet rl_f0 = -gam_f0\n"), std::string::npos);
+    EXPECT_NE(files->netlist.find("\nlet rl_f0 = -vdb(gam)\n"), std::string::npos);
     if (haveSimulator()) {
       EXPECT_GT(simulatedReturnLoss(files->netlist), 60) << f.name << "\n" << files->netlist;
     }

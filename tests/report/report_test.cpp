@@ -200,10 +200,12 @@ TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
   const NetworkRecord& r = ladders[3].rec;
   const std::string cir = networkNetlist(r, "zarvolin-20270305-070809");
   EXPECT_EQ(cir.rfind("* zarvolin-20270305-070809", 0), 0u);
-  for (const char* line :
-       {"\nac lin 241 70000000 130000000\n", "\nmeas ac gam_f0 find vdb(gam) at=100000000\n",
-        "\nlet rl_f0 = -gam_f0\n", "\nprint rl_f0\n", "\nprint vdb(gam) vdb(il)\n", "\n.end\n"})
-    EXPECT_NE(cir.find(line), std::string::npos) << line;
+  // The figures at f0 from f0 alone, then the sweep (its span, the
+  // report's, is checked through the simulator below).
+  for (const char* line : {"\nac lin 1 100000000 100000000\nlet rl_f0 = -vdb(gam)\nprint rl_f0\n"
+                           "let il_f0 = -vdb(il)\nprint il_f0\nac lin 241 ",
+                           "\nprint vdb(gam) vdb(il)\n", "\n.end\n"})
+    EXPECT_NE(cir.find(line), std::string::npos) << line << cir;
   // Numbered from the device: C3 with its stray across the device, L in
   // series, Ct across, Cc in series, C4 with its stray across the load.
   for (const char* part :
@@ -221,19 +223,20 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
     const NetworkRecord& r = l.rec;
     const zv::test::SimulatorRun run = zv::test::simulateNetlist(networkNetlist(r, "t"), "ladder");
     ASSERT_TRUE(run.meas.count("rl_f0")) << l.name << "\n" << run.log;
-    const Termination load = Termination::fromImpedance(r.loadEntered, kF0);
-    const Termination dev = Termination::fromImpedance(r.devEntered, kF0);
-    const Sweep sw = sweepNetwork(r.parts, load, dev, kF0);
+    const Termination load = loadModel(r);
+    const Termination dev = deviceModel(r);
+    const Sweep sw = reportSweep(r);
     const double rl = run.meas.at("rl_f0");
     if (sw.rlAtF0 >= 99.9) {
       EXPECT_GT(rl, 60) << l.name;  // a conjugate match to the digits written
     } else {
       EXPECT_NEAR(rl, sw.rlAtF0, 0.005) << l.name;
     }
-    // The printed sweep, 0.7 f0 to 1.3 f0, follows the model point by point.
+    // The printed sweep, over the report's span, follows the model point
+    // by point.
     ASSERT_EQ(run.rows.size(), 241u) << l.name << "\n" << run.log;
-    EXPECT_NEAR(run.rows.front()[0], 0.7 * kF0, 1);
-    EXPECT_NEAR(run.rows.back()[0], 1.3 * kF0, 1);
+    EXPECT_NEAR(run.rows.front()[0], sw.fLo, 1e-6 * kF0);
+    EXPECT_NEAR(run.rows.back()[0], sw.fHi, 1e-6 * kF0);
     for (const std::vector<double>& row : run.rows) {
       ASSERT_GE(row.size(), 2u);
       const double f = row[0];
