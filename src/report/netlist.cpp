@@ -148,7 +148,7 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
          fixed(f0 * 1e-6, 0, 6) + " MHz\n";
   out +=
       "* The load and the device are known only at f0: each is modelled in the form\n"
-      "* it was entered, at f0.\n";
+      "* it was entered in, with the values that give its impedance at f0.\n";
   out += "* Load model: " + formText(load) + ".\n";
   out += "* Device model: " + formText(dev) + ".\n";
   out += "* Device " + fixed(rec.devEntered.real(), 0, 4) + " " +
