@@ -55,7 +55,8 @@ const std::string& shorter(const std::string& a, const std::string& b) {
 // (col, row); a position below 1 is unknown. Vertical moves never change the
 // column and horizontal ones never the row, so the best of each is combined
 // and weighed against one absolute move. Line feeds only ever go down from a
-// row above the last, so they never scroll.
+// row above the last, and a reverse index (ESC M, one row up in two bytes)
+// only up from a row below the first, so neither ever scrolls.
 std::string cursorTo(int fromCol, int fromRow, int col, int row) {
   std::string absolute = "\x1b[";
   if (row != 1 || col != 1) absolute += std::to_string(row);
@@ -68,7 +69,7 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
     vertical = shorter(std::string(static_cast<std::size_t>(row - fromRow), '\n'),
                        csiCount(row - fromRow, 'B'));
   } else if (row < fromRow) {
-    vertical = csiCount(fromRow - row, 'A');
+    vertical = fromRow - row == 1 ? std::string("\x1bM") : csiCount(fromRow - row, 'A');
   }
   if (row != fromRow) vertical = shorter(vertical, csiCount(row, 'd'));
 
@@ -111,8 +112,17 @@ class Painter {
   // down a column costs a line feed a row, where erasing row by row among
   // the text costs a move back to the erase column and another past the
   // leading blanks on every row (a panel recoloured beside one that stays).
-  void paint(bool byBackground, bool erasedFirst = false) {
-    if (erasedFirst) eraseRowEnds();
+  //
+  // With ordered, the changed cells are first painted in pieces (runs of a
+  // row with no long stretch of unchanged cells) taken in the order of the
+  // cheapest next step from wherever the cursor stands, not in reading
+  // order: a panel of short labels in columns (an overview of circuits) is
+  // crossed for a line feed and a backspace or two between labels under one
+  // another, where reading order pays a column move for every row and gap.
+  // The passes after it find nothing left to paint in the rows it covered.
+  void paint(bool byBackground, bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
+    if (erasedFirst) eraseRowEnds(eraseFrom);
+    if (ordered) paintPieces();
     if (!byBackground) {
       for (int r = 1; r <= Screen::kRows; ++r) {
         // A row whose text slid sideways (an input field scrolling under the
@@ -195,12 +205,131 @@ class Painter {
     }
   }
 
+  // A piece: changed cells of one row with no more than a few unchanged
+  // ones between them, where the cursor enters (its first changed cell) and
+  // about where it leaves (after its last character, or where its trailing
+  // blanks were erased from), with the colours it starts and ends in.
+  struct Piece {
+    int row, from, to;
+    int inCol, outCol;  // outCol -1: after column 80, where the cursor's column is unknown
+    Cell head, tail;
+  };
+
+  // The bytes of changing from the colours of `from` to what `to` needs.
+  std::size_t colourStep(const Cell& from, const Cell& to) const {
+    const bool f = !isBlank(to) && to.fg != from.fg;
+    const bool b = to.bg != from.bg;
+    if (!f && !b) return 0;
+    return 3 + (f ? fgParam(to.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
+           (b ? bgParam(to.bg, mode_).size() : 0);
+  }
+
+  // The pieces in the order that the cursor moves and colour changes
+  // between them (estimated from where each piece leaves the cursor) cost
+  // least: the nearest piece next, then pieces and short chains of them
+  // moved to wherever they join their neighbours for less. What is painted
+  // is the same in any order; only the bytes between pieces differ, and the
+  // frame's painting as a whole is still weighed against the other orders.
+  void paintPieces() {
+    constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
+    std::vector<Piece> pieces;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        if (!changed(c, r)) continue;
+        Piece p{r, c, c, c, 0, frame_->at(c, r), Cell{}};
+        for (int k = c + 1; k <= Screen::kCols && k - p.to <= kJoin; ++k)
+          if (changed(k, r)) p.to = k;
+        p.tail = frame_->at(p.to, r);
+        int out = p.to;
+        if (isBlank(p.tail))
+          while (out > p.from && isBlank(frame_->at(out - 1, r)) &&
+                 frame_->at(out - 1, r).bg == p.tail.bg)
+            --out;
+        else
+          out = p.to < Screen::kCols ? p.to + 1 : -1;
+        p.outCol = out;
+        pieces.push_back(p);
+        c = p.to;
+      }
+    const std::size_t n = pieces.size();
+    if (n == 0) return;
+    // step[a][b]: from piece a (n: the cursor now) into piece b (n: the
+    // final cursor position).
+    std::vector<std::vector<std::size_t>> step(n + 1, std::vector<std::size_t>(n + 1, 0));
+    const Cell now{'x', static_cast<std::uint8_t>(st_.fg < 0 ? 0xFF : st_.fg),
+                   static_cast<std::uint8_t>(st_.bg < 0 ? 0xFF : st_.bg)};
+    for (std::size_t a = 0; a <= n; ++a)
+      for (std::size_t b = 0; b <= n; ++b) {
+        if (a == b) continue;
+        const int fc = a < n ? pieces[a].outCol : st_.curCol;
+        const int fr = a < n ? pieces[a].row : st_.curRow;
+        const int tc = b < n ? pieces[b].inCol : cursorCol_;
+        const int tr = b < n ? pieces[b].row : cursorRow_;
+        step[a][b] = moveCost(fc, fr, tc, tr) +
+                     (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0);
+      }
+    // Nearest first.
+    std::vector<std::size_t> order;
+    std::vector<bool> taken(n, false);
+    for (std::size_t at = n; order.size() < n;) {
+      std::size_t best = n;
+      for (std::size_t b = 0; b < n; ++b)
+        if (!taken[b] && (best == n || step[at][b] < step[at][best])) best = b;
+      taken[best] = true;
+      order.push_back(best);
+      at = best;
+    }
+    // Then move chains of one to three pieces while that saves bytes. The
+    // tour runs from the cursor now (n) through the pieces to the final
+    // cursor position (n again, as a target).
+    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
+    for (int pass = 0; pass < 8; ++pass) {
+      bool better = false;
+      for (std::size_t len = 1; len <= 3; ++len)
+        for (std::size_t i = 0; i + len <= order.size(); ++i) {
+          const std::size_t j = i + len - 1;
+          const std::size_t prev = i > 0 ? order[i - 1] : n;
+          const std::size_t next = j + 1 < order.size() ? order[j + 1] : n;
+          const std::size_t head = order[i], tail = order[j];
+          const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
+                           static_cast<long>(link(prev, next));
+          long bestGain = 0;
+          std::size_t bestAt = order.size() + 1;
+          // Insert between order[k - 1] and order[k] (k counted without the chain).
+          std::vector<std::size_t> rest;
+          rest.reserve(order.size() - len);
+          for (std::size_t k = 0; k < order.size(); ++k)
+            if (k < i || k > j) rest.push_back(order[k]);
+          for (std::size_t k = 0; k <= rest.size(); ++k) {
+            if (k == i) continue;  // where it was
+            const std::size_t x = k > 0 ? rest[k - 1] : n;
+            const std::size_t y = k < rest.size() ? rest[k] : n;
+            const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
+                                     static_cast<long>(link(x, y)));
+            if (gain > bestGain) {
+              bestGain = gain;
+              bestAt = k;
+            }
+          }
+          if (bestAt > rest.size()) continue;
+          std::vector<std::size_t> chain(order.begin() + static_cast<long>(i),
+                                         order.begin() + static_cast<long>(j) + 1);
+          rest.insert(rest.begin() + static_cast<long>(bestAt), chain.begin(), chain.end());
+          order = std::move(rest);
+          better = true;
+        }
+      if (!better) break;
+    }
+    for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
+  }
+
   // The erase pass: each row whose last run of one background has wrong
   // blanks and no text that is already right from its first wrong cell on
   // is erased from there (text that is right would have to be written again).
-  void eraseRowEnds() {
+  void eraseRowEnds(int from) {
     if (st_.wide) return;
-    for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int k = 0; k < Screen::kRows; ++k) {
+      const int r = (from - 1 + k) % Screen::kRows + 1;
       int start = Screen::kCols;
       while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
       int first = start;
@@ -243,6 +372,15 @@ class Painter {
   }
 
   bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
+
+  // The bytes colours(cell) would send.
+  std::size_t colourCost(const Cell& cell) const {
+    const bool f = !isBlank(cell) && cell.fg != st_.fg;
+    const bool b = cell.bg != st_.bg;
+    if (!f && !b) return 0;
+    return 3 + (f ? fgParam(cell.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
+           (b ? bgParam(cell.bg, mode_).size() : 0);
+  }
 
   // Sends only the colour that differs; a blank needs no text colour.
   void colours(const Cell& cell) {
@@ -467,11 +605,11 @@ struct Candidate {
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
                     int cursorRow, ColourMode mode, bool full, bool byBackground,
-                    bool erasedFirst = false) {
+                    bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground, erasedFirst);
+  p.paint(byBackground, erasedFirst, ordered, eraseFrom);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -500,17 +638,37 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
   return cost(a, frame, mode) < cost(b, frame, mode);
 }
 
-// Both painting orders, the cheaper kept; small updates (typing above all)
+// The painting orders, the cheapest kept; small updates (typing above all)
 // are painted row by row alone.
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
                    int cursorCol, int cursorRow, ColourMode mode, bool full) {
   Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
   if (rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
-  for (const auto& [byBackground, erasedFirst] :
-       {std::pair{true, false}, {false, true}, {true, true}}) {
+  struct Order {
+    bool byBackground, erasedFirst, ordered;
+  };
+  for (const Order& o :
+       {Order{true, false, false}, Order{false, true, false}, Order{true, true, false},
+        Order{false, false, true}, Order{false, true, true}}) {
+    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, o.byBackground,
+                            o.erasedFirst, o.ordered);
+    if (costsLess(c, best, frame, mode)) best = std::move(c);
+  }
+  // The erase pass may also start lower and come round to the top (one
+  // row move back up) so that it ends beside the first row of text: then
+  // the pieces start with a line feed where they would start with a jump
+  // from the foot of the pass.
+  int firstText = 0;
+  for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!isBlank(frame.at(c, r)) && !looksSame(st.shown.at(c, r), frame.at(c, r))) {
+        firstText = r;
+        break;
+      }
+  for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
     Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, byBackground, erasedFirst);
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false, true, true, from);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
