@@ -268,6 +268,49 @@ class Painter {
         step[a][b] = moveCost(fc, fr, tc, tr) +
                      (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0);
       }
+    // A tour runs from the cursor now (n) through the pieces to the final
+    // cursor position (n again, as a target); chains of one to three pieces
+    // are moved in it while that saves bytes.
+    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
+    auto improve = [&](std::vector<std::size_t>& tour) {
+      for (int pass = 0; pass < 8; ++pass) {
+        bool better = false;
+        for (std::size_t len = 1; len <= 3; ++len)
+          for (std::size_t i = 0; i + len <= tour.size(); ++i) {
+            const std::size_t j = i + len - 1;
+            const std::size_t prev = i > 0 ? tour[i - 1] : n;
+            const std::size_t next = j + 1 < tour.size() ? tour[j + 1] : n;
+            const std::size_t head = tour[i], tail = tour[j];
+            const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
+                             static_cast<long>(link(prev, next));
+            long bestGain = 0;
+            std::size_t bestAt = tour.size() + 1;
+            // Insert between rest[k - 1] and rest[k], the tour without the chain.
+            std::vector<std::size_t> rest;
+            rest.reserve(tour.size() - len);
+            for (std::size_t k = 0; k < tour.size(); ++k)
+              if (k < i || k > j) rest.push_back(tour[k]);
+            for (std::size_t k = 0; k <= rest.size(); ++k) {
+              if (k == i) continue;  // where it was
+              const std::size_t x = k > 0 ? rest[k - 1] : n;
+              const std::size_t y = k < rest.size() ? rest[k] : n;
+              const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
+                                       static_cast<long>(link(x, y)));
+              if (gain > bestGain) {
+                bestGain = gain;
+                bestAt = k;
+              }
+            }
+            if (bestAt > rest.size()) continue;
+            std::vector<std::size_t> chain(tour.begin() + static_cast<long>(i),
+                                           tour.begin() + static_cast<long>(j) + 1);
+            rest.insert(rest.begin() + static_cast<long>(bestAt), chain.begin(), chain.end());
+            tour = std::move(rest);
+            better = true;
+          }
+        if (!better) break;
+      }
+    };
     // Nearest first.
     std::vector<std::size_t> order;
     std::vector<bool> taken(n, false);
@@ -279,47 +322,20 @@ class Painter {
       order.push_back(best);
       at = best;
     }
-    // Then move chains of one to three pieces while that saves bytes. The
-    // tour runs from the cursor now (n) through the pieces to the final
-    // cursor position (n again, as a target).
-    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
-    for (int pass = 0; pass < 8; ++pass) {
-      bool better = false;
-      for (std::size_t len = 1; len <= 3; ++len)
-        for (std::size_t i = 0; i + len <= order.size(); ++i) {
-          const std::size_t j = i + len - 1;
-          const std::size_t prev = i > 0 ? order[i - 1] : n;
-          const std::size_t next = j + 1 < order.size() ? order[j + 1] : n;
-          const std::size_t head = order[i], tail = order[j];
-          const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
-                           static_cast<long>(link(prev, next));
-          long bestGain = 0;
-          std::size_t bestAt = order.size() + 1;
-          // Insert between order[k - 1] and order[k] (k counted without the chain).
-          std::vector<std::size_t> rest;
-          rest.reserve(order.size() - len);
-          for (std::size_t k = 0; k < order.size(); ++k)
-            if (k < i || k > j) rest.push_back(order[k]);
-          for (std::size_t k = 0; k <= rest.size(); ++k) {
-            if (k == i) continue;  // where it was
-            const std::size_t x = k > 0 ? rest[k - 1] : n;
-            const std::size_t y = k < rest.size() ? rest[k] : n;
-            const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
-                                     static_cast<long>(link(x, y)));
-            if (gain > bestGain) {
-              bestGain = gain;
-              bestAt = k;
-            }
-          }
-          if (bestAt > rest.size()) continue;
-          std::vector<std::size_t> chain(order.begin() + static_cast<long>(i),
-                                         order.begin() + static_cast<long>(j) + 1);
-          rest.insert(rest.begin() + static_cast<long>(bestAt), chain.begin(), chain.end());
-          order = std::move(rest);
-          better = true;
-        }
-      if (!better) break;
-    }
+    auto tourCost = [&](const std::vector<std::size_t>& tour) {
+      std::size_t total = 0, at = n;
+      for (std::size_t k : tour) {
+        total += link(at, k);
+        at = k;
+      }
+      return total + link(at, n);
+    };
+    // The nearest-first tour and reading order, both improved; the cheaper.
+    std::vector<std::size_t> reading(n);
+    for (std::size_t k = 0; k < n; ++k) reading[k] = k;
+    improve(order);
+    improve(reading);
+    if (tourCost(reading) < tourCost(order)) order = std::move(reading);
     for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
   }
 
@@ -413,22 +429,40 @@ class Painter {
     st_.curCol = c < Screen::kCols ? c + 1 : -1;
   }
 
-  // Bytes needed to rewrite the unchanged cells between the cursor and
-  // (col, row) in the colours now set; -1 when that is not possible.
-  int rewriteCost(int col, int row) const {
-    if (st_.curRow != row || st_.curCol < 1 || st_.curCol >= col) return -1;
+  // Bytes needed to rewrite the cells of row `row` from column `from` up to
+  // `col` in the colours now set; -1 when that is not possible.
+  int rewriteCost(int from, int col, int row) const {
+    if (from < 1 || from >= col) return -1;
     std::size_t cost = 0;
-    for (int c = st_.curCol; c < col; ++c) {
+    for (int c = from; c < col; ++c) {
       const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
       cost += utf8Length(cp437ToUnicode(cell.ch));
     }
     return static_cast<int>(cost);
   }
+  int rewriteCost(int col, int row) const {
+    return st_.curRow == row ? rewriteCost(st_.curCol, col, row) : -1;
+  }
+
+  // A move to another row that goes straight up or down and then rewrites
+  // the few cells up to the target (a line feed and a space where a column
+  // move costs three bytes or more): its vertical part and the rewrite's
+  // bytes, or an empty sequence when that is not possible.
+  std::pair<std::string, int> verticalThenRewrite(int fromCol, int fromRow, int col,
+                                                  int row) const {
+    if (fromRow < 1 || fromRow == row || fromCol < 1 || fromCol >= col) return {"", -1};
+    const int rewrite = rewriteCost(fromCol, col, row);
+    if (rewrite < 0) return {"", -1};
+    return {cursorTo(fromCol, fromRow, fromCol, row), rewrite};
+  }
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
-    return cursorTo(fromCol, fromRow, col, row).size();
+    std::size_t cost = cursorTo(fromCol, fromRow, col, row).size();
+    const auto [vertical, rewrite] = verticalThenRewrite(fromCol, fromRow, col, row);
+    if (rewrite >= 0) cost = std::min(cost, vertical.size() + static_cast<std::size_t>(rewrite));
+    return cost;
   }
 
   void moveTo(int col, int row) {
@@ -442,6 +476,14 @@ class Painter {
     if (st_.curCol < 1 || st_.curRow < 1 ||
         std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
       jumped_ = true;
+    const auto [vertical, rewriteThere] = verticalThenRewrite(st_.curCol, st_.curRow, col, row);
+    if (rewriteThere >= 0 && vertical.size() + static_cast<std::size_t>(rewriteThere) < m.size()) {
+      drawn();  // cells are written after the jump: the cursor is hidden for it
+      out_ += vertical;
+      st_.curRow = row;
+      for (int c = st_.curCol; c < col; ++c) put(c, row);
+      return;
+    }
     out_ += m;
     st_.curCol = col;
     st_.curRow = row;
