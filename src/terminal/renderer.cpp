@@ -389,20 +389,36 @@ class Painter {
 
   bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
 
-  // The bytes colours(cell) would send.
-  std::size_t colourCost(const Cell& cell) const {
-    const bool f = !isBlank(cell) && cell.fg != st_.fg;
-    const bool b = cell.bg != st_.bg;
-    if (!f && !b) return 0;
-    return 3 + (f ? fgParam(cell.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
-           (b ? bgParam(cell.bg, mode_).size() : 0);
+  // The text colour the frame will want next in background bg: that of its
+  // first changed character there, else the typing colour if typing is
+  // drawn there; -1 for none.
+  int textColourAhead(int bg) const {
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& cell = frame_->at(c, r);
+        if (cell.bg == bg && !isBlank(cell) && changed(c, r)) return cell.fg;
+      }
+    return bg == frame_->textBackgroundNow() ? frame_->textColorNow() : -1;
   }
 
-  // Sends only the colour that differs; a blank needs no text colour.
+  // Sends only the colour that differs; a blank needs no text colour, but
+  // when its background changes, the text colour wanted next in it goes
+  // into the same sequence (a separator, where a sequence of its own later
+  // costs three bytes more).
   void colours(const Cell& cell) {
     const bool f = !isBlank(cell) && cell.fg != st_.fg;
     const bool b = cell.bg != st_.bg;
     if (!f && !b) return;
+    if (isBlank(cell) && b) {
+      const int ahead = textColourAhead(cell.bg);
+      if (ahead >= 0 && ahead != st_.fg) {
+        Cell withText = cell;
+        withText.ch = 'x';
+        withText.fg = static_cast<std::uint8_t>(ahead);
+        colours(withText);
+        return;
+      }
+    }
     out_ += "\x1b[";
     if (f) out_ += fgParam(cell.fg, mode_);
     if (f && b) out_ += ';';
