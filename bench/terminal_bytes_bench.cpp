@@ -109,22 +109,22 @@ std::size_t floorBytes(const Screen& a, const Screen& b) {
 //   without being written, and the rest cost their UTF-8 bytes;
 // - every row with such cells is entered, and the bytes between the last
 //   character written elsewhere and the first written in the row are a
-//   stretch of their own: none when autowrap, if switched on, carries the
-//   character after one at column 80 to column 1 of the row below; one byte
-//   when a single control goes there (a line feed down one row into the same
-//   column, or to column 1 in newline mode, or one character written at
-//   column 1 after such a wrap); at least two otherwise, since no byte moves
-//   the cursor more than one row or up, or down and to another column but
-//   the first, and every longer control is two bytes or more. The entry is
-//   taken at the cheapest of the row's changed cells, and the row entered
+//   stretch of their own. When the row above has characters to write, that
+//   stretch may be empty (autowrap, if switched on, carries the character
+//   after one at column 80 on to column 1, and what was written where can
+//   still be slid along its row afterwards), so it counts nothing. When it
+//   has none, the last character written before is two rows away or more,
+//   or below, and the stretch is two bytes at least: no single byte moves
+//   the cursor up, or down more than one row, and coming by the row above
+//   takes a byte to get into it and another to leave it. The row entered
 //   first is free (the cursor may stand there already);
 // - in a row, the cells no look of the old row can supply (sure to be
 //   written) form groups of adjacent cells; each group but the first
 //   started in time is reached either by a control or by writing the cell
 //   just left of it, at least a byte that nothing above counts when that
-//   cell is not one of the counted characters. Writing a group elsewhere and
-//   sliding it into place instead costs an insert or delete of three bytes
-//   or more, which can save at most that (one gap and a row's entry);
+//   cell is not one of the counted characters. Writing groups side by side
+//   and sliding them apart instead costs an insert or delete of three bytes
+//   or more for each gap it saves;
 // - each further pair of colours among the cells sure to be written needs a
 //   colour change, three bytes at the least (ESC [ m).
 // None of these bytes is counted twice: characters, cursor motion and
@@ -186,18 +186,7 @@ std::size_t writeFloor(const Screen& a, const Screen& b) {
       if (seenGroup && excess[c - 1] == 0) ++gaps;
       seenGroup = true;
     }
-    std::size_t entry = r == 1 ? 2 : SIZE_MAX;
-    for (int c = 1; c <= Screen::kCols && r > 1; ++c) {
-      if (!changedText(c, r)) continue;
-      const bool above80 = changedText(Screen::kCols, r - 1);
-      std::size_t e = 2;
-      if (c == 1 && above80)
-        e = 0;
-      else if ((c > 1 && changedText(c - 1, r - 1)) || (c == 1 && anyChanged(r - 1)) ||
-               (c == 2 && above80))
-        e = 1;
-      entry = std::min(entry, e);
-    }
+    const std::size_t entry = r > 1 && anyChanged(r - 1) ? 0 : 2;
     entries += entry;
     dearest = std::max(dearest, entry);
   }
