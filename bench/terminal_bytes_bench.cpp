@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,101 @@ std::size_t floorBytes(const Screen& a, const Screen& b) {
     }
   }
   return text + (groups > 0 ? groups - 1 : 0) + 3 * (colours.size() > 0 ? colours.size() - 1 : 0);
+}
+
+// A tighter floor for renderers like this one: every changed character
+// written in UTF-8 (no repeat command, no other character set), nothing
+// scrolled or moved between rows. It holds because:
+// - a changed cell that is not blank shows either a character written into
+//   it or one slid there along its own row by inserting or deleting
+//   characters (which move cells with their colours and bring in only
+//   blanks); so of the changed cells of one look (character and colours) in
+//   a row, at most as many as that look has cells in the old row can come
+//   without being written, and the rest cost their UTF-8 bytes;
+// - every row with such cells is entered, and the bytes between the last
+//   character written elsewhere and the first written in the row are a
+//   stretch of their own. When the row above has characters to write, that
+//   stretch may be empty (autowrap, if switched on, carries the character
+//   after one at column 80 on to column 1, and what was written where can
+//   still be slid along its row afterwards), so it counts nothing. When it
+//   has none, the last character written before is two rows away or more,
+//   or below, and the stretch is two bytes at least: no single byte moves
+//   the cursor up, or down more than one row, and coming by the row above
+//   takes a byte to get into it and another to leave it. The row entered
+//   first is free (the cursor may stand there already);
+// - in a row, the cells no look of the old row can supply (sure to be
+//   written) form groups of adjacent cells; each group but the first
+//   started in time is reached either by a control or by writing the cell
+//   just left of it, at least a byte that nothing above counts when that
+//   cell is not one of the counted characters. Writing groups side by side
+//   and sliding them apart instead costs an insert or delete of three bytes
+//   or more for each gap it saves;
+// - each further pair of colours among the cells sure to be written needs a
+//   colour change, three bytes at the least (ESC [ m).
+// None of these bytes is counted twice: characters, cursor motion and
+// colour changes are different bytes. Blanks are free (erased in passing).
+std::size_t writeFloor(const Screen& a, const Screen& b) {
+  auto sameLook = [](const Cell& x, const Cell& y) {
+    return x.ch == y.ch && x.fg == y.fg && x.bg == y.bg;
+  };
+  auto blank = [](const Cell& x) { return cp437ToUnicode(x.ch) == U' '; };
+  auto changedText = [&](int c, int r) {
+    return !blank(b.at(c, r)) && !looksSame(a.at(c, r), b.at(c, r));
+  };
+  auto anyChanged = [&](int r) {
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (changedText(c, r)) return true;
+    return false;
+  };
+  std::size_t text = 0, gaps = 0, entries = 0, dearest = 0;
+  std::vector<std::pair<int, int>> colours;
+  std::string u;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    // For each changed cell: how many more cells of its look the row wants
+    // than the old row has (0: all may be slid into place).
+    int excess[Screen::kCols + 1] = {};
+    bool written = false;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      if (!changedText(c, r)) continue;
+      int wanted = 0, before = 0;
+      for (int k = 1; k <= Screen::kCols; ++k) {
+        wanted += changedText(k, r) && sameLook(b.at(k, r), b.at(c, r)) ? 1 : 0;
+        before += sameLook(a.at(k, r), b.at(c, r)) ? 1 : 0;
+      }
+      excess[c] = std::max(0, wanted - before);
+      // Count each look once, at its first changed cell in the row.
+      bool seen = false;
+      for (int k = 1; k < c && !seen; ++k)
+        seen = changedText(k, r) && sameLook(b.at(k, r), b.at(c, r));
+      if (seen || excess[c] == 0) continue;
+      u.clear();
+      appendUtf8(u, cp437ToUnicode(b.at(c, r).ch));
+      text += static_cast<std::size_t>(excess[c]) * u.size();
+      written = true;
+    }
+    if (!written) continue;
+    // Cells sure to be written: their look is nowhere in the old row.
+    auto sure = [&](int c) {
+      if (!changedText(c, r)) return false;
+      for (int k = 1; k <= Screen::kCols; ++k)
+        if (sameLook(a.at(k, r), b.at(c, r))) return false;
+      return true;
+    };
+    bool seenGroup = false;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      if (!sure(c)) continue;
+      const std::pair<int, int> colour{b.at(c, r).fg, b.at(c, r).bg};
+      if (std::find(colours.begin(), colours.end(), colour) == colours.end())
+        colours.push_back(colour);
+      if (c > 1 && sure(c - 1)) continue;
+      if (seenGroup && excess[c - 1] == 0) ++gaps;
+      seenGroup = true;
+    }
+    const std::size_t entry = r > 1 && anyChanged(r - 1) ? 0 : 2;
+    entries += entry;
+    dearest = std::max(dearest, entry);
+  }
+  return text + gaps + entries - dearest + 3 * (colours.empty() ? 0 : colours.size() - 1);
 }
 
 // A typed character echoed where the cursor stood: a printable key changed
@@ -185,10 +281,14 @@ struct Figures {
   std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
-  double worstChangeRatio = 0;      // the full change with the most bytes against ncurses'
-  double worstChangeFloor = 0;      // that change's floor against ncurses' bytes
-  std::size_t changesOverHalf = 0;  // full changes above half of ncurses' bytes
-  std::string worstChange;          // where that change is, for the label
+  double worstChangeRatio = 0;          // the full change with the most bytes against ncurses'
+  double worstChangeFloor = 0;          // that change's floor against ncurses' bytes
+  std::size_t changesOverHalf = 0;      // full changes above half of ncurses' bytes
+  std::size_t overHalfUnreachable = 0;  // of those, the ones whose write floor is above it too
+  std::string worstChange;              // where that change is, for the label
+  double worstReachableRatio = 0;       // the worst of those over half that could reach it
+  std::string worstReachable;
+  std::vector<std::string> overHalf;  // one line for each change above half of ncurses
 };
 
 void add(Figures& into, const Figures& f) {
@@ -207,6 +307,12 @@ void add(Figures& into, const Figures& f) {
   into.ncEchoBytes += f.ncEchoBytes;
   into.ncChangeBytes += f.ncChangeBytes;
   into.changesOverHalf += f.changesOverHalf;
+  into.overHalfUnreachable += f.overHalfUnreachable;
+  into.overHalf.insert(into.overHalf.end(), f.overHalf.begin(), f.overHalf.end());
+  if (f.worstReachableRatio > into.worstReachableRatio) {
+    into.worstReachableRatio = f.worstReachableRatio;
+    into.worstReachable = f.worstReachable;
+  }
   if (f.worstChangeRatio > into.worstChangeRatio) {
     into.worstChangeRatio = f.worstChangeRatio;
     into.worstChangeFloor = f.worstChangeFloor;
@@ -259,7 +365,23 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
       fig.changeFloor += floor;
       fig.ncChangeBytes += ncn;
       if (ncn == 0) continue;
-      if (per(n, ncn) > 0.5) ++fig.changesOverHalf;
+      if (per(n, ncn) > 0.5) {
+        ++fig.changesOverHalf;
+        const std::size_t wf = writeFloor(frames[i - 1].screen, f.screen);
+        const bool unreachable = 2 * wf > ncn;
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%s frame %zu: %zu bytes, ncurses %zu (x %.3f), write floor %zu (x %.3f)%s",
+                      name.c_str(), i, n, ncn, per(n, ncn), wf, per(wf, ncn),
+                      unreachable ? ", half unreachable" : "");
+        fig.overHalf.push_back(line);
+        if (unreachable) {
+          ++fig.overHalfUnreachable;
+        } else if (per(n, ncn) > fig.worstReachableRatio) {
+          fig.worstReachableRatio = per(n, ncn);
+          fig.worstReachable = line;
+        }
+      }
       if (per(n, ncn) > fig.worstChangeRatio) {
         fig.worstChangeRatio = per(n, ncn);
         fig.worstChangeFloor = per(floor, ncn);
@@ -274,7 +396,16 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
   return fig;
 }
 
-void report(benchmark::State& state, const Figures& f) {
+void report(benchmark::State& state, const Figures& f, const std::string& what) {
+  // The changes still above half of ncurses, each against its write floor;
+  // once for each benchmark, which may be run more than once.
+  static std::set<std::string> listed;
+  if (!f.overHalf.empty() && listed.insert(what).second) {
+    std::printf("%s: %zu full changes above half of ncurses' bytes\n", what.c_str(),
+                f.overHalf.size());
+    for (const std::string& line : f.overHalf) std::printf("  %s\n", line.c_str());
+    std::fflush(stdout);
+  }
   auto& c = state.counters;
   c["session_bytes"] = static_cast<double>(f.bytes);
   c["first_frame"] = static_cast<double>(f.first);
@@ -294,7 +425,9 @@ void report(benchmark::State& state, const Figures& f) {
     c["x_nc_worst_change"] = f.worstChangeRatio;
     c["x_nc_worst_change_floor"] = f.worstChangeFloor;
     c["changes_over_half_nc"] = static_cast<double>(f.changesOverHalf);
-    state.SetLabel(f.worstChange);
+    c["changes_over_half_nc_unreachable"] = static_cast<double>(f.overHalfUnreachable);
+    state.SetLabel(f.worstChange +
+                   (f.worstReachable.empty() ? "" : "; worst reachable: " + f.worstReachable));
   }
 }
 
@@ -314,14 +447,16 @@ void SessionBytes(benchmark::State& state, const std::string& name, ColourMode m
       for (const Frame& f : frames)
         benchmark::DoNotOptimize(renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode));
     }
-  report(state, total);
+  report(state, total,
+         (name.empty() ? "all sessions" : name) +
+             (mode == ColourMode::Ansi16 ? ", 16 colours" : ", 24-bit"));
 }
 
 void EntryDialogueBytes(benchmark::State& state, ColourMode mode) {
   const std::vector<Frame> frames = test::framesOfKeys(kEntryDialogue);
   const Figures f = measure(frames, mode, true, "entry dialogue");
   for (auto _ : state) benchmark::DoNotOptimize(measure(frames, mode, false).bytes);
-  report(state, f);
+  report(state, f, "entry dialogue");
 }
 
 // The real binary on a pseudo-terminal of 80 x 25: time from fork and exec

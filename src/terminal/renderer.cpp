@@ -55,7 +55,8 @@ const std::string& shorter(const std::string& a, const std::string& b) {
 // (col, row); a position below 1 is unknown. Vertical moves never change the
 // column and horizontal ones never the row, so the best of each is combined
 // and weighed against one absolute move. Line feeds only ever go down from a
-// row above the last, so they never scroll.
+// row above the last, and a reverse index (ESC M, one row up in two bytes)
+// only up from a row below the first, so neither ever scrolls.
 std::string cursorTo(int fromCol, int fromRow, int col, int row) {
   std::string absolute = "\x1b[";
   if (row != 1 || col != 1) absolute += std::to_string(row);
@@ -68,7 +69,7 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
     vertical = shorter(std::string(static_cast<std::size_t>(row - fromRow), '\n'),
                        csiCount(row - fromRow, 'B'));
   } else if (row < fromRow) {
-    vertical = csiCount(fromRow - row, 'A');
+    vertical = fromRow - row == 1 ? std::string("\x1bM") : csiCount(fromRow - row, 'A');
   }
   if (row != fromRow) vertical = shorter(vertical, csiCount(row, 'd'));
 
@@ -111,8 +112,17 @@ class Painter {
   // down a column costs a line feed a row, where erasing row by row among
   // the text costs a move back to the erase column and another past the
   // leading blanks on every row (a panel recoloured beside one that stays).
-  void paint(bool byBackground, bool erasedFirst = false) {
-    if (erasedFirst) eraseRowEnds();
+  //
+  // With ordered, the changed cells are first painted in pieces (runs of a
+  // row with no long stretch of unchanged cells) taken in the order of the
+  // cheapest next step from wherever the cursor stands, not in reading
+  // order: a panel of short labels in columns (an overview of circuits) is
+  // crossed for a line feed and a backspace or two between labels under one
+  // another, where reading order pays a column move for every row and gap.
+  // The passes after it find nothing left to paint in the rows it covered.
+  void paint(bool byBackground, bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
+    if (erasedFirst) eraseRowEnds(eraseFrom);
+    if (ordered) paintPieces();
     if (!byBackground) {
       for (int r = 1; r <= Screen::kRows; ++r) {
         // A row whose text slid sideways (an input field scrolling under the
@@ -195,12 +205,147 @@ class Painter {
     }
   }
 
+  // A piece: changed cells of one row with no more than a few unchanged
+  // ones between them, where the cursor enters (its first changed cell) and
+  // about where it leaves (after its last character, or where its trailing
+  // blanks were erased from), with the colours it starts and ends in.
+  struct Piece {
+    int row, from, to;
+    int inCol, outCol;  // outCol -1: after column 80, where the cursor's column is unknown
+    Cell head, tail;
+  };
+
+  // The bytes of changing from the colours of `from` to what `to` needs.
+  std::size_t colourStep(const Cell& from, const Cell& to) const {
+    const bool f = !isBlank(to) && to.fg != from.fg;
+    const bool b = to.bg != from.bg;
+    if (!f && !b) return 0;
+    return 3 + (f ? fgParam(to.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
+           (b ? bgParam(to.bg, mode_).size() : 0);
+  }
+
+  // The pieces in the order that the cursor moves and colour changes
+  // between them (estimated from where each piece leaves the cursor) cost
+  // least: the nearest piece next, then pieces and short chains of them
+  // moved to wherever they join their neighbours for less. What is painted
+  // is the same in any order; only the bytes between pieces differ, and the
+  // frame's painting as a whole is still weighed against the other orders.
+  void paintPieces() {
+    constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
+    std::vector<Piece> pieces;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        if (!changed(c, r)) continue;
+        Piece p{r, c, c, c, 0, frame_->at(c, r), Cell{}};
+        for (int k = c + 1; k <= Screen::kCols && k - p.to <= kJoin; ++k)
+          if (changed(k, r)) p.to = k;
+        p.tail = frame_->at(p.to, r);
+        int out = p.to;
+        if (isBlank(p.tail))
+          while (out > p.from && isBlank(frame_->at(out - 1, r)) &&
+                 frame_->at(out - 1, r).bg == p.tail.bg)
+            --out;
+        else
+          out = p.to < Screen::kCols ? p.to + 1 : -1;
+        p.outCol = out;
+        pieces.push_back(p);
+        c = p.to;
+      }
+    const std::size_t n = pieces.size();
+    if (n == 0) return;
+    // step[a][b]: from piece a (n: the cursor now) into piece b (n: the
+    // final cursor position).
+    std::vector<std::vector<std::size_t>> step(n + 1, std::vector<std::size_t>(n + 1, 0));
+    const Cell now{'x', static_cast<std::uint8_t>(st_.fg < 0 ? 0xFF : st_.fg),
+                   static_cast<std::uint8_t>(st_.bg < 0 ? 0xFF : st_.bg)};
+    for (std::size_t a = 0; a <= n; ++a)
+      for (std::size_t b = 0; b <= n; ++b) {
+        if (a == b) continue;
+        const int fc = a < n ? pieces[a].outCol : st_.curCol;
+        const int fr = a < n ? pieces[a].row : st_.curRow;
+        const int tc = b < n ? pieces[b].inCol : cursorCol_;
+        const int tr = b < n ? pieces[b].row : cursorRow_;
+        step[a][b] = moveCost(fc, fr, tc, tr) +
+                     (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0);
+      }
+    // A tour runs from the cursor now (n) through the pieces to the final
+    // cursor position (n again, as a target); chains of one to three pieces
+    // are moved in it while that saves bytes.
+    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
+    auto improve = [&](std::vector<std::size_t>& tour) {
+      for (int pass = 0; pass < 8; ++pass) {
+        bool better = false;
+        for (std::size_t len = 1; len <= 3; ++len)
+          for (std::size_t i = 0; i + len <= tour.size(); ++i) {
+            const std::size_t j = i + len - 1;
+            const std::size_t prev = i > 0 ? tour[i - 1] : n;
+            const std::size_t next = j + 1 < tour.size() ? tour[j + 1] : n;
+            const std::size_t head = tour[i], tail = tour[j];
+            const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
+                             static_cast<long>(link(prev, next));
+            long bestGain = 0;
+            std::size_t bestAt = tour.size() + 1;
+            // Insert between rest[k - 1] and rest[k], the tour without the chain.
+            std::vector<std::size_t> rest;
+            rest.reserve(tour.size() - len);
+            for (std::size_t k = 0; k < tour.size(); ++k)
+              if (k < i || k > j) rest.push_back(tour[k]);
+            for (std::size_t k = 0; k <= rest.size(); ++k) {
+              if (k == i) continue;  // where it was
+              const std::size_t x = k > 0 ? rest[k - 1] : n;
+              const std::size_t y = k < rest.size() ? rest[k] : n;
+              const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
+                                       static_cast<long>(link(x, y)));
+              if (gain > bestGain) {
+                bestGain = gain;
+                bestAt = k;
+              }
+            }
+            if (bestAt > rest.size()) continue;
+            std::vector<std::size_t> chain(tour.begin() + static_cast<long>(i),
+                                           tour.begin() + static_cast<long>(j) + 1);
+            rest.insert(rest.begin() + static_cast<long>(bestAt), chain.begin(), chain.end());
+            tour = std::move(rest);
+            better = true;
+          }
+        if (!better) break;
+      }
+    };
+    // Nearest first.
+    std::vector<std::size_t> order;
+    std::vector<bool> taken(n, false);
+    for (std::size_t at = n; order.size() < n;) {
+      std::size_t best = n;
+      for (std::size_t b = 0; b < n; ++b)
+        if (!taken[b] && (best == n || step[at][b] < step[at][best])) best = b;
+      taken[best] = true;
+      order.push_back(best);
+      at = best;
+    }
+    auto tourCost = [&](const std::vector<std::size_t>& tour) {
+      std::size_t total = 0, at = n;
+      for (std::size_t k : tour) {
+        total += link(at, k);
+        at = k;
+      }
+      return total + link(at, n);
+    };
+    // The nearest-first tour and reading order, both improved; the cheaper.
+    std::vector<std::size_t> reading(n);
+    for (std::size_t k = 0; k < n; ++k) reading[k] = k;
+    improve(order);
+    improve(reading);
+    if (tourCost(reading) < tourCost(order)) order = std::move(reading);
+    for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
+  }
+
   // The erase pass: each row whose last run of one background has wrong
   // blanks and no text that is already right from its first wrong cell on
   // is erased from there (text that is right would have to be written again).
-  void eraseRowEnds() {
+  void eraseRowEnds(int from) {
     if (st_.wide) return;
-    for (int r = 1; r <= Screen::kRows; ++r) {
+    for (int k = 0; k < Screen::kRows; ++k) {
+      const int r = (from - 1 + k) % Screen::kRows + 1;
       int start = Screen::kCols;
       while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
       int first = start;
@@ -244,11 +389,36 @@ class Painter {
 
   bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
 
-  // Sends only the colour that differs; a blank needs no text colour.
+  // The text colour the frame will want next in background bg: that of its
+  // first changed character there, else the typing colour if typing is
+  // drawn there; -1 for none.
+  int textColourAhead(int bg) const {
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& cell = frame_->at(c, r);
+        if (cell.bg == bg && !isBlank(cell) && changed(c, r)) return cell.fg;
+      }
+    return bg == frame_->textBackgroundNow() ? frame_->textColorNow() : -1;
+  }
+
+  // Sends only the colour that differs; a blank needs no text colour, but
+  // when its background changes, the text colour wanted next in it goes
+  // into the same sequence (a separator, where a sequence of its own later
+  // costs three bytes more).
   void colours(const Cell& cell) {
     const bool f = !isBlank(cell) && cell.fg != st_.fg;
     const bool b = cell.bg != st_.bg;
     if (!f && !b) return;
+    if (isBlank(cell) && b) {
+      const int ahead = textColourAhead(cell.bg);
+      if (ahead >= 0 && ahead != st_.fg) {
+        Cell withText = cell;
+        withText.ch = 'x';
+        withText.fg = static_cast<std::uint8_t>(ahead);
+        colours(withText);
+        return;
+      }
+    }
     out_ += "\x1b[";
     if (f) out_ += fgParam(cell.fg, mode_);
     if (f && b) out_ += ';';
@@ -275,22 +445,40 @@ class Painter {
     st_.curCol = c < Screen::kCols ? c + 1 : -1;
   }
 
-  // Bytes needed to rewrite the unchanged cells between the cursor and
-  // (col, row) in the colours now set; -1 when that is not possible.
-  int rewriteCost(int col, int row) const {
-    if (st_.curRow != row || st_.curCol < 1 || st_.curCol >= col) return -1;
+  // Bytes needed to rewrite the cells of row `row` from column `from` up to
+  // `col` in the colours now set; -1 when that is not possible.
+  int rewriteCost(int from, int col, int row) const {
+    if (from < 1 || from >= col) return -1;
     std::size_t cost = 0;
-    for (int c = st_.curCol; c < col; ++c) {
+    for (int c = from; c < col; ++c) {
       const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
       cost += utf8Length(cp437ToUnicode(cell.ch));
     }
     return static_cast<int>(cost);
   }
+  int rewriteCost(int col, int row) const {
+    return st_.curRow == row ? rewriteCost(st_.curCol, col, row) : -1;
+  }
+
+  // A move to another row that goes straight up or down and then rewrites
+  // the few cells up to the target (a line feed and a space where a column
+  // move costs three bytes or more): its vertical part and the rewrite's
+  // bytes, or an empty sequence when that is not possible.
+  std::pair<std::string, int> verticalThenRewrite(int fromCol, int fromRow, int col,
+                                                  int row) const {
+    if (fromRow < 1 || fromRow == row || fromCol < 1 || fromCol >= col) return {"", -1};
+    const int rewrite = rewriteCost(fromCol, col, row);
+    if (rewrite < 0) return {"", -1};
+    return {cursorTo(fromCol, fromRow, fromCol, row), rewrite};
+  }
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
-    return cursorTo(fromCol, fromRow, col, row).size();
+    std::size_t cost = cursorTo(fromCol, fromRow, col, row).size();
+    const auto [vertical, rewrite] = verticalThenRewrite(fromCol, fromRow, col, row);
+    if (rewrite >= 0) cost = std::min(cost, vertical.size() + static_cast<std::size_t>(rewrite));
+    return cost;
   }
 
   void moveTo(int col, int row) {
@@ -304,6 +492,14 @@ class Painter {
     if (st_.curCol < 1 || st_.curRow < 1 ||
         std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
       jumped_ = true;
+    const auto [vertical, rewriteThere] = verticalThenRewrite(st_.curCol, st_.curRow, col, row);
+    if (rewriteThere >= 0 && vertical.size() + static_cast<std::size_t>(rewriteThere) < m.size()) {
+      drawn();  // cells are written after the jump: the cursor is hidden for it
+      out_ += vertical;
+      st_.curRow = row;
+      for (int c = st_.curCol; c < col; ++c) put(c, row);
+      return;
+    }
     out_ += m;
     st_.curCol = col;
     st_.curRow = row;
@@ -467,11 +663,11 @@ struct Candidate {
 
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
                     int cursorRow, ColourMode mode, bool full, bool byBackground,
-                    bool erasedFirst = false) {
+                    bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground, erasedFirst);
+  p.paint(byBackground, erasedFirst, ordered, eraseFrom);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
@@ -500,17 +696,37 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
   return cost(a, frame, mode) < cost(b, frame, mode);
 }
 
-// Both painting orders, the cheaper kept; small updates (typing above all)
+// The painting orders, the cheapest kept; small updates (typing above all)
 // are painted row by row alone.
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
                    int cursorCol, int cursorRow, ColourMode mode, bool full) {
   Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
   if (rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
-  for (const auto& [byBackground, erasedFirst] :
-       {std::pair{true, false}, {false, true}, {true, true}}) {
+  struct Order {
+    bool byBackground, erasedFirst, ordered;
+  };
+  for (const Order& o :
+       {Order{true, false, false}, Order{false, true, false}, Order{true, true, false},
+        Order{false, false, true}, Order{false, true, true}}) {
+    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, o.byBackground,
+                            o.erasedFirst, o.ordered);
+    if (costsLess(c, best, frame, mode)) best = std::move(c);
+  }
+  // The erase pass may also start lower and come round to the top (one
+  // row move back up) so that it ends beside the first row of text: then
+  // the pieces start with a line feed where they would start with a jump
+  // from the foot of the pass.
+  int firstText = 0;
+  for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!isBlank(frame.at(c, r)) && !looksSame(st.shown.at(c, r), frame.at(c, r))) {
+        firstText = r;
+        break;
+      }
+  for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
     Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, byBackground, erasedFirst);
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false, true, true, from);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;

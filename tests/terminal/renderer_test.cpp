@@ -109,6 +109,19 @@ TEST(Renderer, RandomChangesAndScreenJumpsShowTheModelOnAnEmulator) {
   }
 }
 
+// What the emulator shows wrong against the model: a cell, the cursor, or
+// (in a 90 x 30 window) a margin cell no longer in the terminal's own colour.
+std::string wrongOnScreen(const Emulator& em, const Screen& s, int cursorCol, int cursorRow,
+                          bool wide) {
+  std::string wrong = em.differenceFrom(s);
+  if (!wrong.empty()) return wrong;
+  if (em.cursor() != std::make_pair(cursorCol, cursorRow)) return "cursor";
+  for (int r = 1; wide && r <= 30; ++r)
+    for (int c = r <= Screen::kRows ? Screen::kCols + 1 : 1; c <= 90; ++c)
+      if (em.at(c, r).bg != -1) return "margin " + std::to_string(c) + "," + std::to_string(r);
+  return "";
+}
+
 // Rows whose text slides a few columns either way (a scrolling input field,
 // a value that gains or loses a digit), with other text beside it that
 // stays, in a window of the screen's size and in a larger one whose margin
@@ -143,14 +156,59 @@ TEST(Renderer, RowsSlidingSidewaysShowTheModelAndLeaveTheMarginAlone) {
         if (rng() % 2) s.at(to, row).ch = static_cast<std::uint8_t>('0' + rng() % 10);
         const int cc = 1 + static_cast<int>(rng() % 80), cr = 1 + static_cast<int>(rng() % 25);
         em.feed(renderFrame(st, s, cc, cr, mode));
-        ASSERT_EQ(em.differenceFrom(s), "")
+        ASSERT_EQ(wrongOnScreen(em, s, cc, cr, wide), "")
             << "round " << round << ", " << modeName(mode) << (wide ? ", wide" : "");
-        ASSERT_EQ(em.cursor(), std::make_pair(cc, cr)) << "round " << round;
-        if (!wide) continue;
-        for (int r = 1; r <= 30; ++r)
-          for (int c = r <= Screen::kRows ? Screen::kCols + 1 : 1; c <= 90; ++c)
-            ASSERT_EQ(em.at(c, r).bg, -1) << "margin " << c << "," << r << " round " << round;
       }
+    }
+}
+
+// Panels of short labels in columns, recoloured as a whole (an overview of
+// circuits drawn over another screen): painted piece by piece in the
+// cheapest order, up and down between labels under one another, and still
+// showing the model, in a window of the screen's size and in a larger one
+// whose margin must keep the terminal's own colours.
+TEST(Renderer, LabelPanelsPaintedOutOfReadingOrderShowTheModel) {
+  std::mt19937 rng(4242);
+  auto pick = [&rng](int n) { return 1 + static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  for (ColourMode mode : kModes)
+    for (const bool wide : {false, true}) {
+      Emulator em(wide ? 90 : Screen::kCols, wide ? 30 : Screen::kRows);
+      TerminalState st;
+      st.wide = wide;
+      Screen s = sampleScreen();
+      bool wentUp = false;
+      for (int round = 0; round < 80; ++round) {
+        const int x1 = pick(50), y1 = pick(6);
+        const int x2 = round % 2 ? 80 : x1 + 20 + pick(80 - x1 - 20 + 1) - 1;
+        const int y2 = y1 + 8 + pick(25 - y1 - 8 + 1) - 1;
+        s.window(x1, y1, x2, y2);
+        s.textBackground(static_cast<int>(rng() % 8));
+        s.clrScr();
+        // A few columns of labels, most in one colour.
+        const int columns = pick(4), width = x2 - x1 + 1, height = y2 - y1 + 1;
+        const int fg = static_cast<int>(rng() % 16);
+        for (int k = 0; k < columns; ++k) {
+          const int col = pick(std::max(1, width - 8));
+          for (int row = pick(3); row <= height; row += pick(3)) {
+            s.gotoXY(col + static_cast<int>(rng() % 3), row);
+            s.textColor(rng() % 5 ? fg : static_cast<int>(rng() % 16));
+            std::string label;
+            for (int n = pick(8); n > 0; --n)
+              label += static_cast<char>(rng() % 6 ? 'A' + rng() % 26 : ' ');
+            s.write(label);
+          }
+        }
+        s.window(1, 1, 80, 25);
+        const int cc = pick(80), cr = pick(25);
+        const std::string bytes = renderFrame(st, s, cc, cr, mode);
+        wentUp = wentUp || bytes.find("\x1bM") != std::string::npos;
+        em.feed(bytes);
+        ASSERT_EQ(wrongOnScreen(em, s, cc, cr, wide), "")
+            << "round " << round << ", " << modeName(mode) << (wide ? ", wide" : "");
+      }
+      // The panels were crossed upwards too (a reverse index), not only in
+      // reading order.
+      EXPECT_TRUE(wentUp) << modeName(mode) << (wide ? ", wide" : "");
     }
 }
 
