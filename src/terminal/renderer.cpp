@@ -14,9 +14,26 @@ namespace {
 // the terminal's run black, red, green, yellow, blue, magenta, cyan, white.
 constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-bool isBlank(const Cell& c) { return cp437ToUnicode(c.ch) == U' '; }
-
 std::size_t utf8Length(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
+
+// Per character code: whether it shows as a blank, and its UTF-8 length;
+// looked up for every cell of every painting tried.
+struct CodeFacts {
+  std::array<bool, 256> blank{};
+  std::array<std::uint8_t, 256> bytes{};
+  CodeFacts() {
+    for (int c = 0; c < 256; ++c) {
+      const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
+      blank[static_cast<std::size_t>(c)] = u == U' ';
+      bytes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(utf8Length(u));
+    }
+  }
+};
+// Built at start-up from the code page's constant tables.
+const CodeFacts kCodeFacts;
+
+bool isBlank(const Cell& c) { return kCodeFacts.blank[c.ch]; }
+std::size_t cellBytes(const Cell& c) { return kCodeFacts.bytes[c.ch]; }
 
 void appendRgb(std::string& out, unsigned rgb) {
   out += std::to_string((rgb >> 16) & 0xFF) + ";" + std::to_string((rgb >> 8) & 0xFF) + ";" +
@@ -88,6 +105,34 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
   return shorter(absolute, relative);
 }
 
+// The length of cursorTo's sequence, worked out without building it: the
+// painter weighs thousands of moves a frame.
+int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + digits(n / 10000); }
+std::size_t csiCountLength(int n) { return n == 1 ? 3 : 3 + static_cast<std::size_t>(digits(n)); }
+
+std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
+  std::size_t absolute = 3;
+  if (row != 1 || col != 1) absolute += static_cast<std::size_t>(digits(row));
+  if (col != 1) absolute += 1 + static_cast<std::size_t>(digits(col));
+  if (fromRow < 1) return absolute;
+  std::size_t vertical = 0;
+  if (row > fromRow)
+    vertical = std::min(static_cast<std::size_t>(row - fromRow), csiCountLength(row - fromRow));
+  else if (row < fromRow)
+    vertical = fromRow - row == 1 ? 2 : csiCountLength(fromRow - row);
+  if (row != fromRow) vertical = std::min(vertical, csiCountLength(row));
+  std::size_t horizontal = 0;
+  if (col != fromCol) {
+    horizontal = std::min(col > 1 ? 1 + csiCountLength(col - 1) : 1, csiCountLength(col));
+    if (fromCol >= 1 && col > fromCol)
+      horizontal = std::min(horizontal, csiCountLength(col - fromCol));
+    if (fromCol >= 1 && col < fromCol)
+      horizontal = std::min(
+          {horizontal, csiCountLength(fromCol - col), static_cast<std::size_t>(fromCol - col)});
+  }
+  return std::min(absolute, vertical + horizontal);
+}
+
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
 // on copies and the cheaper one kept.
@@ -98,7 +143,15 @@ class Painter {
         frame_(&frame),
         mode_(mode),
         cursorCol_(cursorCol),
-        cursorRow_(cursorRow) {}
+        cursorRow_(cursorRow) {
+    // The characters to be written, in reading order: where the text colour
+    // wanted next in a background is looked up (a whole-screen scan at every
+    // colour change made large frames slow).
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c)
+        if (!isBlank(frame.at(c, r)) && changed(c, r))
+          textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
+  }
 
   std::string& out() { return out_; }
   TerminalState& state() { return st_; }
@@ -232,6 +285,8 @@ class Painter {
   // frame's painting as a whole is still weighed against the other orders.
   void paintPieces() {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
+    constexpr std::size_t kOrderUpTo = 60;
+    constexpr std::size_t kImproveUpTo = 60;
     std::vector<Piece> pieces;
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kCols; ++c) {
@@ -252,7 +307,11 @@ class Painter {
         c = p.to;
       }
     const std::size_t n = pieces.size();
-    if (n == 0) return;
+    // The table of steps between pieces costs time in the square of their
+    // number; a frame of many pieces (a first frame, a screen of scattered
+    // figures) is left to the row passes, for a few bytes against
+    // milliseconds.
+    if (n == 0 || n > kOrderUpTo) return;
     // step[a][b]: from piece a (n: the cursor now) into piece b (n: the
     // final cursor position).
     std::vector<std::vector<std::size_t>> step(n + 1, std::vector<std::size_t>(n + 1, 0));
@@ -284,16 +343,15 @@ class Painter {
             const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
                              static_cast<long>(link(prev, next));
             long bestGain = 0;
-            std::size_t bestAt = tour.size() + 1;
-            // Insert between rest[k - 1] and rest[k], the tour without the chain.
-            std::vector<std::size_t> rest;
-            rest.reserve(tour.size() - len);
-            for (std::size_t k = 0; k < tour.size(); ++k)
-              if (k < i || k > j) rest.push_back(tour[k]);
-            for (std::size_t k = 0; k <= rest.size(); ++k) {
+            const std::size_t restSize = tour.size() - len;
+            std::size_t bestAt = restSize + 1;
+            // Insert between rest[k - 1] and rest[k], rest being the tour
+            // without the chain (read in place: no copy for every chain tried).
+            auto rest = [&](std::size_t m) { return m < i ? tour[m] : tour[m + len]; };
+            for (std::size_t k = 0; k <= restSize; ++k) {
               if (k == i) continue;  // where it was
-              const std::size_t x = k > 0 ? rest[k - 1] : n;
-              const std::size_t y = k < rest.size() ? rest[k] : n;
+              const std::size_t x = k > 0 ? rest(k - 1) : n;
+              const std::size_t y = k < restSize ? rest(k) : n;
               const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
                                        static_cast<long>(link(x, y)));
               if (gain > bestGain) {
@@ -301,11 +359,19 @@ class Painter {
                 bestAt = k;
               }
             }
-            if (bestAt > rest.size()) continue;
-            std::vector<std::size_t> chain(tour.begin() + static_cast<long>(i),
-                                           tour.begin() + static_cast<long>(j) + 1);
-            rest.insert(rest.begin() + static_cast<long>(bestAt), chain.begin(), chain.end());
-            tour = std::move(rest);
+            if (bestAt > restSize) continue;
+            std::vector<std::size_t> moved;
+            moved.reserve(tour.size());
+            for (std::size_t m = 0; m < restSize; ++m) {
+              if (m == bestAt)
+                moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
+                             tour.begin() + static_cast<long>(j) + 1);
+              moved.push_back(rest(m));
+            }
+            if (bestAt == restSize)
+              moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
+                           tour.begin() + static_cast<long>(j) + 1);
+            tour = std::move(moved);
             better = true;
           }
         if (!better) break;
@@ -333,8 +399,10 @@ class Painter {
     // The nearest-first tour and reading order, both improved; the cheaper.
     std::vector<std::size_t> reading(n);
     for (std::size_t k = 0; k < n; ++k) reading[k] = k;
-    improve(order);
-    improve(reading);
+    if (n <= kImproveUpTo) {
+      improve(order);
+      improve(reading);
+    }
     if (tourCost(reading) < tourCost(order)) order = std::move(reading);
     for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
   }
@@ -393,11 +461,11 @@ class Painter {
   // first changed character there, else the typing colour if typing is
   // drawn there; -1 for none.
   int textColourAhead(int bg) const {
-    for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kCols; ++c) {
-        const Cell& cell = frame_->at(c, r);
-        if (cell.bg == bg && !isBlank(cell) && changed(c, r)) return cell.fg;
-      }
+    for (const std::uint16_t k : textAhead_) {
+      const int c = k % Screen::kCols + 1, r = k / Screen::kCols + 1;
+      const Cell& cell = frame_->at(c, r);
+      if (cell.bg == bg && changed(c, r)) return cell.fg;
+    }
     return bg == frame_->textBackgroundNow() ? frame_->textColorNow() : -1;
   }
 
@@ -453,7 +521,7 @@ class Painter {
     for (int c = from; c < col; ++c) {
       const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
-      cost += utf8Length(cp437ToUnicode(cell.ch));
+      cost += cellBytes(cell);
     }
     return static_cast<int>(cost);
   }
@@ -475,9 +543,14 @@ class Painter {
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
-    std::size_t cost = cursorTo(fromCol, fromRow, col, row).size();
-    const auto [vertical, rewrite] = verticalThenRewrite(fromCol, fromRow, col, row);
-    if (rewrite >= 0) cost = std::min(cost, vertical.size() + static_cast<std::size_t>(rewrite));
+    std::size_t cost = cursorToLength(fromCol, fromRow, col, row);
+    // Straight up or down, then the cells up to the target written again.
+    if (fromRow >= 1 && fromRow != row && fromCol >= 1 && fromCol < col) {
+      const int rewrite = rewriteCost(fromCol, col, row);
+      if (rewrite >= 0)
+        cost = std::min(cost, cursorToLength(fromCol, fromRow, fromCol, row) +
+                                  static_cast<std::size_t>(rewrite));
+    }
     return cost;
   }
 
@@ -631,6 +704,7 @@ class Painter {
   const Screen* frame_;
   ColourMode mode_;
   std::string out_;
+  std::vector<std::uint16_t> textAhead_;  // cells (row-major) with text to write at the start
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
@@ -732,6 +806,13 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   return best;
 }
 
+std::size_t nonBlankCells(const Screen& frame) {
+  std::size_t n = 0;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) n += isBlank(frame.at(c, r)) ? 0 : 1;
+  return n;
+}
+
 // Clears the terminal in the frame's commonest blank background and paints
 // what differs from that.
 Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
@@ -747,6 +828,13 @@ Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& fram
 }
 
 }  // namespace
+
+std::string cursorMove(int fromCol, int fromRow, int col, int row) {
+  return cursorTo(fromCol, fromRow, col, row);
+}
+std::size_t cursorMoveLength(int fromCol, int fromRow, int col, int row) {
+  return cursorToLength(fromCol, fromRow, col, row);
+}
 
 bool looksSame(const Cell& a, const Cell& b) {
   return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
@@ -774,7 +862,9 @@ std::string renderFrame(TerminalState& st, const Screen& frame, int cursorCol, i
   } else {
     best = cheapest(st, "", frame, cursorCol, cursorRow, mode, false);
     // When most of the screen changes, a clear and a repaint can cost less.
-    if (!st.wide && best.bytes.size() > 200) {
+    // It writes every character on the screen at least once, so it is not
+    // tried where those alone cost no less than the update found.
+    if (!st.wide && best.bytes.size() > 200 && nonBlankCells(frame) + 4 < cost(best, frame, mode)) {
       Candidate cleared = clearAndPaint(st, "", frame, cursorCol, cursorRow, mode);
       if (costsLess(cleared, best, frame, mode)) best = std::move(cleared);
     }

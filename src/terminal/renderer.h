@@ -33,6 +33,11 @@ struct TerminalState {
 std::string renderFrame(TerminalState& state, const Screen& frame, int cursorCol, int cursorRow,
                         ColourMode mode);
 
+// The cheapest cursor motion between two positions (a position below 1 is
+// unknown), and its length in bytes worked out without building it.
+std::string cursorMove(int fromCol, int fromRow, int col, int row);
+std::size_t cursorMoveLength(int fromCol, int fromRow, int col, int row);
+
 // True when the two cells look the same on a terminal: same character and
 // background, and for anything but a blank the same text colour too (the
 // text colour of a blank cannot be seen).

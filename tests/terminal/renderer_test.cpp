@@ -253,6 +253,21 @@ TEST(Renderer, TypingAtTheCursorSendsTheCharacterAlone) {
   }
 }
 
+TEST(Renderer, CursorMoveLengthIsTheLengthOfTheMove) {
+  // The painter weighs moves by the length alone; it must be the length of
+  // the sequence it then sends, from every position (known or not) to every
+  // cell, across the boundaries of one, two and three digits.
+  const int from[] = {-1, 0, 1, 2, 3, 8, 9, 10, 11, 12, 24, 25, 40, 79, 80};
+  for (const int fr : from)
+    for (const int fc : from)
+      for (int r = 1; r <= Screen::kRows; ++r)
+        for (int c = 1; c <= Screen::kCols; ++c)
+          ASSERT_EQ(cursorMoveLength(fc, fr, c, r), cursorMove(fc, fr, c, r).size())
+              << fc << "," << fr << " -> " << c << "," << r;
+  EXPECT_EQ(cursorMoveLength(5, 5, 120, 130), cursorMove(5, 5, 120, 130).size());
+  EXPECT_EQ(cursorMoveLength(300, 200, 1, 1), cursorMove(300, 200, 1, 1).size());
+}
+
 TEST(Renderer, AnUnchangedFrameSendsNothing) {
   TerminalState st;
   Screen a = sampleScreen();
