@@ -42,23 +42,7 @@ std::string row(std::initializer_list<std::string> cells, bool head = false) {
   return out + "</tr>\n";
 }
 
-const char* kindText(Element::Kind k) {
-  switch (k) {
-    case Element::SeriesL:
-      return "series L";
-    case Element::SeriesC:
-      return "series C";
-    case Element::ShuntL:
-      return "shunt L";
-    case Element::ShuntC:
-      return "shunt C";
-    case Element::SeriesR:
-      return "series R";
-    case Element::ShuntR:
-      return "shunt R";
-  }
-  return "";
-}
+const char* kindText(Element::Kind k) { return kindNames(k).text; }
 
 // Decimals of a frequency in MHz near f0: three at 1 MHz and above, one
 // more for each decade below, so that a band edge keeps its digits.

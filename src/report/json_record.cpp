@@ -105,23 +105,7 @@ std::string circle(const std::optional<GammaCircle>& c) {
   return Obj().add("centre", complexValue(c->centre)).add("radius", num(c->radius)).text();
 }
 
-const char* kindName(Element::Kind k) {
-  switch (k) {
-    case Element::SeriesL:
-      return "series_l";
-    case Element::SeriesC:
-      return "series_c";
-    case Element::ShuntL:
-      return "shunt_l";
-    case Element::ShuntC:
-      return "shunt_c";
-    case Element::SeriesR:
-      return "series_r";
-    case Element::ShuntR:
-      return "shunt_r";
-  }
-  return "";
-}
+const char* kindName(Element::Kind k) { return kindNames(k).key; }
 
 std::string networkName(const NetworkRecord& rec) {
   std::string n(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network))));

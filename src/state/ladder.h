@@ -15,6 +15,30 @@ struct LadderElement {
   double strayH = 0;
 };
 
+// An element kind as a reader sees it ("series L") and as a record's key
+// names it ("series_l").
+struct ElementKindNames {
+  const char* text;
+  const char* key;
+};
+inline ElementKindNames kindNames(LadderElement::Kind k) {
+  switch (k) {
+    case LadderElement::SeriesL:
+      return {"series L", "series_l"};
+    case LadderElement::SeriesC:
+      return {"series C", "series_c"};
+    case LadderElement::ShuntL:
+      return {"shunt L", "shunt_l"};
+    case LadderElement::ShuntC:
+      return {"shunt C", "shunt_c"};
+    case LadderElement::SeriesR:
+      return {"series R", "series_r"};
+    case LadderElement::ShuntR:
+      return {"shunt R", "shunt_r"};
+  }
+  return {"", ""};
+}
+
 // What the network steps record of the last network designed: which network,
 // its elements between load and device, and the compensation capacitors C3
 // (across the device) and C4 (across the load), each with its stray
