@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "pty_child.h"
 #include "session_frames.h"
 #include "terminal/renderer.h"
 
@@ -472,15 +473,7 @@ void ExecToFirstFrame(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
-      ::setsid();
-      const int s = ::open(slave.c_str(), O_RDWR);
-      struct winsize ws {};
-      ws.ws_col = 80;
-      ws.ws_row = 25;
-      ::ioctl(s, TIOCSWINSZ, &ws);
-      ::dup2(s, 0);
-      ::dup2(s, 1);
-      ::dup2(s, 2);
+      test::becomePtyChild(slave, 80, 25);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
     }

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "emulator.h"
+#include "pty_child.h"
 #include "screen/panels.h"
 
 namespace zv {
@@ -207,15 +208,7 @@ struct PtyRun {
     pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      ::setsid();
-      const int s = ::open(slave.c_str(), O_RDWR);
-      struct winsize ws {};
-      ws.ws_col = static_cast<unsigned short>(cols);
-      ws.ws_row = static_cast<unsigned short>(rows);
-      ::ioctl(s, TIOCSWINSZ, &ws);
-      ::dup2(s, 0);
-      ::dup2(s, 1);
-      ::dup2(s, 2);
+      test::becomePtyChild(slave, cols, rows);
       if (::chdir(cwd.c_str()) != 0) ::_exit(126);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -362,15 +355,7 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   run.pid = ::fork();
   ASSERT_GE(run.pid, 0);
   if (run.pid == 0) {
-    ::setsid();
-    const int fd = ::open(slave.c_str(), O_RDWR);
-    struct winsize ws {};
-    ws.ws_col = 80;
-    ws.ws_row = 25;
-    ::ioctl(fd, TIOCSWINSZ, &ws);
-    ::dup2(fd, 0);
-    ::dup2(fd, 1);
-    ::dup2(fd, 2);
+    test::becomePtyChild(slave, 80, 25);
     ::setenv("PS1", "SHELL> ", 1);
     ::execl("/bin/bash", "bash", "--norc", "--noprofile", "-i", static_cast<char*>(nullptr));
     ::_exit(127);
