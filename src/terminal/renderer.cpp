@@ -286,7 +286,6 @@ class Painter {
   void paintPieces() {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
     constexpr std::size_t kOrderUpTo = 60;
-    constexpr std::size_t kImproveUpTo = 60;
     std::vector<Piece> pieces;
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kCols; ++c) {
@@ -399,10 +398,8 @@ class Painter {
     // The nearest-first tour and reading order, both improved; the cheaper.
     std::vector<std::size_t> reading(n);
     for (std::size_t k = 0; k < n; ++k) reading[k] = k;
-    if (n <= kImproveUpTo) {
-      improve(order);
-      improve(reading);
-    }
+    improve(order);
+    improve(reading);
     if (tourCost(reading) < tourCost(order)) order = std::move(reading);
     for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
   }
@@ -531,26 +528,21 @@ class Painter {
 
   // A move to another row that goes straight up or down and then rewrites
   // the few cells up to the target (a line feed and a space where a column
-  // move costs three bytes or more): its vertical part and the rewrite's
-  // bytes, or an empty sequence when that is not possible.
-  std::pair<std::string, int> verticalThenRewrite(int fromCol, int fromRow, int col,
-                                                  int row) const {
-    if (fromRow < 1 || fromRow == row || fromCol < 1 || fromCol >= col) return {"", -1};
-    const int rewrite = rewriteCost(fromCol, col, row);
-    if (rewrite < 0) return {"", -1};
-    return {cursorTo(fromCol, fromRow, fromCol, row), rewrite};
+  // move costs three bytes or more): the rewrite's bytes after the vertical
+  // move cursorTo(fromCol, fromRow, fromCol, row), or -1 when that is not
+  // possible.
+  int rewriteAfterVertical(int fromCol, int fromRow, int col, int row) const {
+    if (fromRow < 1 || fromRow == row || fromCol < 1 || fromCol >= col) return -1;
+    return rewriteCost(fromCol, col, row);
   }
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
     std::size_t cost = cursorToLength(fromCol, fromRow, col, row);
-    // Straight up or down, then the cells up to the target written again.
-    if (fromRow >= 1 && fromRow != row && fromCol >= 1 && fromCol < col) {
-      const int rewrite = rewriteCost(fromCol, col, row);
-      if (rewrite >= 0)
-        cost = std::min(cost, cursorToLength(fromCol, fromRow, fromCol, row) +
-                                  static_cast<std::size_t>(rewrite));
-    }
+    const int rewrite = rewriteAfterVertical(fromCol, fromRow, col, row);
+    if (rewrite >= 0)
+      cost = std::min(
+          cost, cursorToLength(fromCol, fromRow, fromCol, row) + static_cast<std::size_t>(rewrite));
     return cost;
   }
 
@@ -565,10 +557,12 @@ class Painter {
     if (st_.curCol < 1 || st_.curRow < 1 ||
         std::abs(col - st_.curCol) + std::abs(row - st_.curRow) > 1)
       jumped_ = true;
-    const auto [vertical, rewriteThere] = verticalThenRewrite(st_.curCol, st_.curRow, col, row);
-    if (rewriteThere >= 0 && vertical.size() + static_cast<std::size_t>(rewriteThere) < m.size()) {
+    const int rewriteThere = rewriteAfterVertical(st_.curCol, st_.curRow, col, row);
+    if (rewriteThere >= 0 && cursorToLength(st_.curCol, st_.curRow, st_.curCol, row) +
+                                     static_cast<std::size_t>(rewriteThere) <
+                                 m.size()) {
       drawn();  // cells are written after the jump: the cursor is hidden for it
-      out_ += vertical;
+      out_ += cursorTo(st_.curCol, st_.curRow, st_.curCol, row);
       st_.curRow = row;
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
