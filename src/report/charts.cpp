@@ -12,8 +12,6 @@
 
 namespace zv::report {
 
-namespace {}  // namespace
-
 void putSvgNumber(std::string& out, double v) {
   if (!std::isfinite(v)) v = 0;
   v = std::clamp(v, -1e6, 1e6);
@@ -56,11 +54,9 @@ void putSvgNumber(std::string& out, double v) {
 
 namespace {
 
-void put(std::string& out, double v) { putSvgNumber(out, v); }
-
 std::string n(double v) {
   std::string s;
-  put(s, v);
+  putSvgNumber(s, v);
   return s;
 }
 
@@ -68,9 +64,9 @@ std::string n(double v) {
 // sweep's path has hundreds.
 void putPoint(std::string& d, const char* op, double x, double y) {
   d += op;
-  put(d, x);
+  putSvgNumber(d, x);
   d += ',';
-  put(d, y);
+  putSvgNumber(d, y);
 }
 
 // The reflection plane drawn as a circle of R pixels about (cx, cy).
