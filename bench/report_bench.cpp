@@ -64,8 +64,8 @@ void DataFilesNetworkACoil(benchmark::State& state) {
   if (!in.network) throw std::runtime_error("no network on screen");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    bytes = report::networkTouchstone(*in.network, "t").size() +
-            report::designRecordJson(in, "t").size();
+    bytes = report::networkTouchstone(report::buildCircuit(*in.network), "t").size() +
+            report::designRecordJson(report::buildReport(in), "t").size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);

@@ -19,27 +19,20 @@ std::string polarText(Complex g) {
 
 }  // namespace
 
-std::string noiseRows(const AmplifierRecord& a, AmplifierChart& chart) {
+std::string noiseRows(const AmplifierFigures& fig) {
+  const AmplifierRecord& a = fig.rec;
   if (!a.noise) return cells("Noise figures", "none: " + htmlEscape(a.noiseMissing));
   const NoiseParams& n = *a.noise;
   std::string out = cells("Minimum noise figure NFmin", fixed(n.nfminDb, 0, 2) + " dB");
   out += cells("Optimum source &Gamma;opt", polarText(n.gammaOpt));
   out += cells("Noise resistance Rn", fixed(n.rnOhm, 0, 2) + " &Omega;");
-  if (a.matched) {
-    double nf = 0;
+  if (a.matched)
     out += cells("Noise figure at the chosen &Gamma;S",
-                 noiseFigureDb(n, a.gammaS, nf) ? fixed(nf, 0, 2) + " dB"
-                                                : std::string("not defined (&Gamma;S outside "
-                                                              "the chart)"));
-  }
-  chart.gammaOpt = n.gammaOpt;
-  for (double step : kNoiseCircleSteps) {
-    NoiseCircle c;
-    if (!noiseCircle(n, n.nfminDb + step, c)) continue;
-    chart.noiseCircles.push_back({n.nfminDb + step, {c.centre, c.radius}});
-    out += cells("Noise figure " + fixed(n.nfminDb + step, 0, 2) + " dB circle",
+                 fig.nfAtGammaSDb ? fixed(*fig.nfAtGammaSDb, 0, 2) + " dB"
+                                  : std::string("not defined (&Gamma;S outside the chart)"));
+  for (const auto& [nf, c] : fig.chart.noiseCircles)
+    out += cells("Noise figure " + fixed(nf, 0, 2) + " dB circle",
                  "centre " + polarText(c.centre) + ", radius " + fixed(c.radius, 0, 3));
-  }
   return out;
 }
 

@@ -6,17 +6,17 @@
 
 #include <string>
 
-#include "report/charts.h"
-#include "report/design_report.h"
+#include "report/built_circuit.h"
 
 namespace zv::report {
 
 // The figure offsets above NFmin that get a circle, dB.
 inline constexpr double kNoiseCircleSteps[] = {0.25, 0.5, 1, 2};
 
-// Table rows for the amplifier's table; puts the circles and Gamma_opt on
-// `chart`'s source plane. One row saying why when the noise is not known.
-std::string noiseRows(const AmplifierRecord& a, AmplifierChart& chart);
+// Table rows for the amplifier's table: the noise parameters, the figure at
+// GammaS and the chart's noise circles; one row saying why when the noise is
+// not known.
+std::string noiseRows(const AmplifierFigures& fig);
 
 // The sweep's note on a measured load: used as measured inside the file's
 // range (fLo .. fHi, Hz), the f0 model outside, the rows marked "*".

@@ -1,6 +1,5 @@
 #include "report/touchstone_out.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -55,12 +54,9 @@ TwoPortPoint ladderSParams(const std::vector<Part>& parts, double f, double f0) 
   return p;
 }
 
-std::string networkTouchstone(const NetworkRecord& rec, const std::string& title,
-                              const Sweep* sweep) {
-  // The parts as the page builds them: a negative capacitor is its inductor.
-  const std::vector<Part> parts = builtParts(rec, true).parts;
-  const bool lossy =
-      std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
+std::string networkTouchstone(const BuiltCircuit& c, const std::string& title) {
+  const NetworkRecord& rec = c.rec;
+  const bool lossy = c.sweep.lossy;
   std::string out = "! " + title + ": matching network ";
   out += static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network)));
   if (rec.network == 'w' && rec.variant > 0) out += std::to_string(rec.variant);
@@ -72,11 +68,10 @@ std::string networkTouchstone(const NetworkRecord& rec, const std::string& title
   out += "# Hz S RI R 50\n";
   // The page's frequencies: its span follows the bands of the load and the
   // device as they were entered.
-  const Sweep own = sweep ? Sweep{} : reportSweep(rec);
-  const Sweep& sw = sweep ? *sweep : own;
+  const Sweep& sw = c.sweep;
   out.reserve(out.size() + 200 * sw.points.size());  // a line is under 200 characters
   for (const SweepPoint& sp : sw.points) {
-    const TwoPortPoint p = ladderSParams(parts, sp.f, rec.f0);
+    const TwoPortPoint p = ladderSParams(c.lossy, sp.f, rec.f0);
     appendNumber(out, p.f);
     for (const Complex& s : {p.s11, p.s21, p.s12, p.s22}) {
       out += ' ';
