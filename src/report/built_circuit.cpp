@@ -26,8 +26,7 @@ double returnLossWithE24(std::vector<Part> parts, const Termination& load, const
 
 }  // namespace
 
-std::vector<Part> lossyParts(const NetworkRecord& rec) {
-  std::vector<Part> parts = rec.parts;
+std::vector<Part> lossyParts(const NetworkRecord& rec, std::vector<Part> parts) {
   if (!rec.realisation) return parts;
   const RealisationRecord& r = *rec.realisation;
   bool tuned = false;
@@ -63,7 +62,7 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   BuiltParts lossless = partsAsBuilt(rec.parts, f0);
   c.lossless = std::move(lossless.parts);
   c.replaced = std::move(lossless.replaced);
-  c.lossy = partsAsBuilt(lossyParts(rec), f0).parts;
+  c.lossy = lossyParts(rec, c.lossless);
   c.loadModel = Termination::model(rec.loadEntered, rec.loadParallel, f0);
   c.device = Termination::model(rec.devEntered, rec.devParallel, f0);
   c.load = c.loadModel;

@@ -34,7 +34,8 @@ struct BuiltCircuit {
   NetworkRecord rec;
   // The parts from the load to the device as built: a negative part
   // replaced (`replaced`), the stray inductances on their capacitors;
-  // `lossy` with the realisation's losses, `lossless` without.
+  // `lossy` with the realisation's losses as the built kinds take them,
+  // `lossless` without.
   std::vector<Part> lossless, lossy;
   std::vector<bool> replaced;
   // The load and the device in the model of their entry's form; `load` is
@@ -81,10 +82,10 @@ struct BuiltReport {
 
 BuiltReport buildReport(const ReportInput& in);
 
-// The parts with the realisation's losses: QuL on every inductor, QuCt on
-// the tuning capacitor (Ct, or C1 where there is no Ct); on network W's L2
-// and C2, QuL2 and QuC2 where given.
-std::vector<Part> lossyParts(const NetworkRecord& rec);
+// `parts` (the record's, or as built) with the realisation's losses: QuL on
+// every inductor, QuCt on the tuning capacitor (Ct, or C1 where there is no
+// Ct); on network W's L2 and C2, QuL2 and QuC2 where given.
+std::vector<Part> lossyParts(const NetworkRecord& rec, std::vector<Part> parts);
 
 // The value a capacitor presents at w together with its stray inductance,
 // C / (1 - w^2 Ls C): the capacitance the design computed before correction.

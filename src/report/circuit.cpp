@@ -213,12 +213,20 @@ BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0) {
   const double w = kTwoPi * f0;
   for (const Part& p : parts) {
     Part q = p;
-    const bool negative = isCapacitor(p.e.kind) && std::isfinite(p.e.value) && p.e.value < 0;
+    const bool reactive = isCapacitor(p.e.kind) || isInductor(p.e.kind);
+    const bool negative = reactive && std::isfinite(p.e.value) && p.e.value < 0;
     if (negative) {
-      // The same reactance at f0, the stray inductance included.
+      // The same reactance at f0, the stray inductance included: positive
+      // from an inductor, negative from a capacitor (none is a short).
       const double x = std::imag(zv::elementImpedance(p.e, w));
-      q.e.kind = p.e.kind == Element::SeriesC ? Element::SeriesL : Element::ShuntL;
-      q.e.value = x / w;
+      const bool series = !isShunt(p.e.kind);
+      if (x > 0) {
+        q.e.kind = series ? Element::SeriesL : Element::ShuntL;
+        q.e.value = x / w;
+      } else {
+        q.e.kind = series ? Element::SeriesC : Element::ShuntC;
+        q.e.value = x < 0 ? -1 / (w * x) : INFINITY;
+      }
       q.e.strayH = 0;
     }
     out.parts.push_back(q);

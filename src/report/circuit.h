@@ -127,13 +127,13 @@ Band bandAround(const std::vector<Part>& parts, const Termination& load, const T
 // between the points (what a grid alone can give).
 Band bandAt(const std::vector<SweepPoint>& pts, double threshold);
 
-// The parts as they are built: a capacitor whose value is negative (a
-// negative reactance the network asked for cannot be a capacitor) becomes
-// the inductor with the same reactance at f0, kind and name kept apart in
-// `replaced`.
+// The parts as they are built: a capacitor or an inductor whose value is
+// negative (a reactance the network asked for of the sign the part cannot
+// give) becomes the part of the other kind with the same reactance at f0,
+// its stray inductance included; name kept, marked in `replaced`.
 struct BuiltParts {
   std::vector<Part> parts;
-  std::vector<bool> replaced;  // the part was a negative capacitor
+  std::vector<bool> replaced;  // the part was a negative capacitor or inductor
 };
 BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0);
 

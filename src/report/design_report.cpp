@@ -217,14 +217,22 @@ void partRows(std::string& out, const BuiltCircuit& c) {
     }
     if (c.replaced[k]) {
       const Part& b = c.lossless[k];
-      const std::string l = engineering(b.e.value, "H");
-      corrected = "<b>" + l + " inductor</b> (negative capacitor)";
-      negativeNote +=
-          "<p class=\"note\"><b>" + htmlEscape(p.name) + "</b>: the network asks for a " +
-          "negative capacitance, " + value + ", which no capacitor gives. It is built as " +
-          "the " + kindText(b.e.kind) + " of the same reactance at f0, " + l +
-          " (in the sweep, the chart, the standard values and the netlist); the match " +
-          "holds at f0, the band differs from the negative capacitor's.</p>\n";
+      const bool wasCapacitor = isCapacitor(e.kind);
+      const std::string built = isCapacitor(b.e.kind) && std::isinf(b.e.value)
+                                    ? std::string("short")
+                                    : engineering(b.e.value, isCapacitor(b.e.kind) ? "F" : "H");
+      const char* asked = wasCapacitor ? "capacitor" : "inductor";
+      const char* part = isCapacitor(b.e.kind) ? "capacitor" : "inductor";
+      corrected = "<b>" + built + " " + part + "</b> (negative " + asked + ")";
+      negativeNote += "<p class=\"note\"><b>" + htmlEscape(p.name) +
+                      "</b>: the network asks for a negative " +
+                      (wasCapacitor ? "capacitance" : "inductance") + ", " + value + ", which no " +
+                      (wasCapacitor ? "capacitor" : "coil") + " gives. It is built as the " +
+                      kindText(b.e.kind) + " of the same reactance at f0, " + built +
+                      " (in the sweep, the chart, the stress, the harmonics, the standard values, "
+                      "the netlist and the Touchstone file); the match holds at f0, the band "
+                      "differs from the negative " +
+                      asked + "'s.</p>\n";
     }
     out += row({"<b>" + htmlEscape(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
@@ -350,7 +358,8 @@ void standardValuesSection(std::string& out, const BuiltCircuit& c) {
          row({"Element", "Value to fit", "E12", "E24"}, true);
   for (const StandardValue& v : c.standard) {
     const char* unit = v.capacitor ? "F" : "H";
-    out += row({"<b>" + htmlEscape(v.name) + "</b>",
+    const char* built = v.capacitor ? " (a capacitor in its place)" : " (an inductor in its place)";
+    out += row({"<b>" + htmlEscape(v.name) + "</b>" + (v.replaced ? built : ""),
                 std::isfinite(v.value) ? engineering(v.value, unit) : std::string("&ndash;"),
                 v.e12 ? engineering(*v.e12, unit) : std::string("&ndash;"),
                 v.e24 ? engineering(*v.e24, unit) : std::string("&ndash;")});

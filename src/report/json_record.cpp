@@ -167,6 +167,12 @@ void elementMembers(Obj& o, const BuiltCircuit& c) {
     el.add("value", num(value)).add("stray_h", num(e.strayH)).add("fitted_value", num(e.value));
     const double qu = i < c.lossy.size() ? c.lossy[i].Qu : 0;
     if (qu > 0) el.add("qu", num(qu));
+    // A negative part as it is built: the other kind, the same reactance.
+    if (c.replaced[i])
+      el.add("built_as", Obj()
+                             .add("kind", str(kindName(c.lossless[i].e.kind)))
+                             .add("value", num(c.lossless[i].e.value))
+                             .text());
     elements.push_back(el.text());
   }
   o.add("elements", arr(elements));
@@ -254,10 +260,7 @@ void buildMembers(Obj& o, const BuiltCircuit& c) {
   o.add("stress_1w", arr(stress));
   std::vector<std::string> e24;
   for (const StandardValue& v : c.standard)
-    e24.push_back(Obj()
-                      .add("name", str(v.name))
-                      .add("value", v.e24 && !v.replaced ? num(*v.e24) : "null")
-                      .text());
+    e24.push_back(Obj().add("name", str(v.name)).add("value", v.e24 ? num(*v.e24) : "null").text());
   o.add("e24", Obj().add("parts", arr(e24)).add("return_loss_db", num(c.rlE24Db)).text());
 }
 

@@ -47,11 +47,14 @@ void writePart(std::string& out, Nodes& nodes, const Part& p, const Part* asType
     nodes.push_back(q);
     a = q;
   }
-  // A negative capacitance is no part to buy: the inductor with the same
-  // reactance at f0 takes its place.
-  if (asTyped)
-    out += "* " + p.name + " would be a negative capacitor of " + sp(asTyped->e.value) +
-           " F: the inductor with its reactance at f0 instead\n";
+  // A negative capacitance or inductance is no part to buy: the part of the
+  // other kind with the same reactance at f0 takes its place.
+  if (asTyped) {
+    const bool wasCapacitor = isCapacitor(asTyped->e.kind);
+    out += "* " + p.name + " would be a negative " + (wasCapacitor ? "capacitor" : "inductor") +
+           " of " + sp(asTyped->e.value) + (wasCapacitor ? " F" : " H") + ": the " +
+           (isCapacitor(e.kind) ? "capacitor" : "inductor") + " with its reactance at f0 instead\n";
+  }
   const std::string inner = "s_" + id;
   if (isCapacitor(e.kind) && e.strayH > 0 && std::isfinite(e.value) && e.value != 0)
     nodes.push_back(inner);

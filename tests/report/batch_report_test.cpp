@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "batch_run.h"
 #include "json_reader.h"
 #include "screen/format.h"
 #include "simulator.h"
@@ -21,37 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BatchRun {
-  std::string out;
-  std::string err;
-  std::map<std::string, std::string> files;  // extension -> contents
-};
-
-BatchRun runIn(const std::string& keys, const std::string& tag) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "keys") << keys;
-  const std::string cmd =
-      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
-  BatchRun r;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    ::pclose(p);
-  }
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string body((std::istreambuf_iterator<char>(in)), {});
-    if (e.path().filename() == "err")
-      r.err = body;
-    else if (e.path().filename() != "keys")
-      r.files[e.path().extension().string()] = body;
-  }
-  fs::remove_all(dir);
-  return r;
-}
+using zv::test::BatchRun;
+using zv::test::runIn;
 
 TEST(BatchReport, PrintScreenAfterADesignWritesReportAndNetlist) {
   const BatchRun r = runIn(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10", "a");

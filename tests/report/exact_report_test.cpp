@@ -251,7 +251,8 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
        " 100\nLOAD\nzs50\n-80\nnnDUT\nzs10\n0\nna3\n0\n\x10",
        "--power 50",
        {"-53.05 pF", "<b>47.75 nH inductor</b> (negative capacitor)",
-        "<tr><td><b>Cc</b></td><td>47.75 nH</td><td>47.00 nH</td><td>47.00 nH</td></tr>",
+        "<tr><td><b>Cc</b> (an inductor in its place)</td><td>47.75 nH</td><td>47.00 "
+        "nH</td><td>47.00 nH</td></tr>",
         // 6 V peak, 0.1414 A at 1 W; times sqrt(50) at 50 W.
         "<tr><td><b>Cc</b></td><td>6.000 V</td><td>0.1414 A</td><td>0.6000</td><td>42.43 V</td>"
         "<td>1.000 A</td><td>30.00</td></tr>",

@@ -44,7 +44,8 @@ double shownAfter(const ProgramRun& r, const std::string& label) {
 }
 
 Sweep lossySweep(const NetworkRecord& rec) {
-  return sweepNetwork(lossyParts(rec), Termination::fromImpedance(rec.loadEntered, rec.f0),
+  return sweepNetwork(lossyParts(rec, rec.parts),
+                      Termination::fromImpedance(rec.loadEntered, rec.f0),
                       Termination::fromImpedance(rec.devEntered, rec.f0), rec.f0);
 }
 
@@ -202,7 +203,7 @@ TEST(RealisationReport, NetworkWsTwoCoilsKeepTheirOwnLosses) {
     EXPECT_NE(real.QuL, real.QuL2);
     EXPECT_EQ(real.QuCt, 400);
     EXPECT_EQ(real.QuC2, 300);
-    for (const Part& p : lossyParts(*rec)) {
+    for (const Part& p : lossyParts(*rec, rec->parts)) {
       const double expected = p.name == "L1"   ? real.QuL
                               : p.name == "L2" ? real.QuL2
                               : p.name == "C1" ? 400

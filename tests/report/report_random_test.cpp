@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "../networks/program_run.h"
@@ -54,6 +55,27 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
                                                                      << files->record;
     const std::vector<std::string> errors = zv::test::SchemaCheck(schema).check(j);
     ASSERT_TRUE(errors.empty()) << keys << "\n" << errors.front();
+    // No part is built as a negative inductor or capacitor: the netlist's
+    // coils and capacitors are all positive, and the record names the part
+    // built in place of each negative one.
+    std::istringstream cir(files->netlist);
+    for (std::string line; std::getline(cir, line);) {
+      if (line.empty() || (line[0] != 'L' && line[0] != 'C')) continue;
+      std::istringstream ls(line);
+      std::string name, a, b;
+      double v = 0;
+      ls >> name >> a >> b >> v;
+      ASSERT_GE(v, 0) << keys << "\n" << line;
+    }
+    if (const zv::test::Json* elements = j.find("elements"))
+      for (const zv::test::Json& e : elements->a) {
+        const bool reactive = e["kind"].s.find("_r") == std::string::npos;
+        if (!reactive || e["fitted_value"].kind == zv::test::Json::Null ||
+            !(e["fitted_value"].n < 0))
+          continue;
+        ASSERT_TRUE(e.find("built_as")) << keys << " " << e["name"].s;
+        ASSERT_GE(e["built_as"]["value"].n, 0) << keys << " " << e["name"].s;
+      }
     if (!files->touchstone.empty()) {
       ASSERT_FALSE(test::showsNonFinite(files->touchstone)) << keys;
       TouchstoneData data;

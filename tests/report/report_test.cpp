@@ -96,7 +96,7 @@ TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Turns</td><td>4.2</td>"), std::string::npos);
   EXPECT_NE(html.find("Insertion loss at f0"), std::string::npos);
-  const std::vector<Part> lossy = lossyParts(*in.network);
+  const std::vector<Part> lossy = lossyParts(*in.network, in.network->parts);
   EXPECT_EQ(lossy[0].Qu, 0);    // Cc keeps no loss
   EXPECT_EQ(lossy[1].Qu, 500);  // the tuning capacitor
   EXPECT_EQ(lossy[2].Qu, 180);  // the inductor

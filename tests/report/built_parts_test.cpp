@@ -1,0 +1,161 @@
+// What the report builds, checked through the real binary against the
+// circuit simulator and against computations of the test's own: every part
+// in every file is one that can be bought, and the figures are those of the
+// circuit the files describe.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_run.h"
+#include "json_reader.h"
+#include "simulator.h"
+
+namespace {
+
+using zv::test::BatchRun;
+using zv::test::Json;
+using zv::test::JsonReader;
+using zv::test::runIn;
+using Complex = std::complex<double>;
+
+constexpr double kPi = 3.14159265358979323846;
+
+Json record(const BatchRun& r) { return JsonReader(r.files.at(".json")).parse(); }
+
+// The element lines of a netlist (R, L, C and their values), comments and
+// controlled sources aside.
+struct NetlistPart {
+  std::string name;
+  double value;
+};
+std::vector<NetlistPart> passiveParts(const std::string& cir) {
+  std::vector<NetlistPart> out;
+  std::istringstream in(cir);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || (line[0] != 'L' && line[0] != 'C' && line[0] != 'R')) continue;
+    std::istringstream ls(line);
+    std::string name, a, b;
+    double v;
+    if (ls >> name >> a >> b >> v) out.push_back({name, v});
+  }
+  return out;
+}
+
+// The netlist with its analyses replaced by one at each frequency, printing
+// the return loss rl_k and, where the netlist has it, the insertion loss
+// il_k.
+std::string atFrequencies(const std::string& cir, const std::vector<double>& fs) {
+  const std::size_t from = cir.find(".control\n");
+  std::string out = cir.substr(0, from) + ".control\n";
+  const bool il = cir.find("\nEil ") != std::string::npos;
+  for (std::size_t k = 0; k < fs.size(); ++k) {
+    char f[40];
+    std::snprintf(f, sizeof f, "%.12g", fs[k]);
+    const std::string n = std::to_string(k);
+    out += "ac lin 1 " + std::string(f) + " " + f + "\n";
+    out += "let rl_" + n + " = -vdb(gam)\nprint rl_" + n + "\n";
+    if (il) out += "let il_" + n + " = -vdb(il)\nprint il_" + n + "\n";
+  }
+  return out + ".endc\n.end\n";
+}
+
+// A load or device model of the record at f.
+Complex modelAt(const Json& m, double f) {
+  const double w = 2 * kPi * f;
+  const bool parallel = m["form"].s == "parallel";
+  const double r = m["r_ohm"].kind == Json::Null ? 0 : m["r_ohm"].n;
+  const double l = m["l_h"].kind == Json::Null ? 0 : m["l_h"].n;
+  const double c = m["c_f"].kind == Json::Null ? 0 : m["c_f"].n;
+  if (parallel) {
+    Complex y(r > 0 ? 1 / r : 0, 0);
+    if (l > 0) y += Complex(0, -1 / (w * l));
+    if (c > 0) y += Complex(0, w * c);
+    return 1.0 / y;
+  }
+  return {r, (l > 0 ? w * l : 0) - (c > 0 ? 1 / (w * c) : 0)};
+}
+
+// Network W's second variant asks for L1 = -1347.7 nH and C2 = -20.6 pF.
+const char* const kNegativeInductorW2 =
+    "x51.17\nLOAD50\nsn0.722\n-68.9\nnnDEV\nzs23.9\n467\nnwn3.5\nqn\x10qqq\n\nq";
+
+// Each negative part is built as the part of the other kind with its
+// reactance at f0: the netlist holds no negative L or C, the record names the
+// part built, the page says so, the standard values round the built part, and
+// the simulator finds the record's band edges and harmonic attenuation in the
+// netlist's circuit.
+TEST(BuiltParts, ANegativeInductorIsBuiltAsTheCapacitorOfItsReactanceInEveryFile) {
+  const BatchRun r = runIn(kNegativeInductorW2, "neg-l");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".cir") && r.files.count(".s2p")) << r.err;
+  const Json j = record(r);
+  const double f0 = j["frequency_hz"].n, w0 = 2 * kPi * f0;
+  bool sawInductor = false;
+  for (const Json& e : j["elements"].a) {
+    if (e["name"].s != "L1") continue;
+    sawInductor = true;
+    EXPECT_LT(e["fitted_value"].n, 0);
+    const Json& b = e["built_as"];
+    EXPECT_EQ(b["kind"].s, "series_c");
+    // The capacitor of the same reactance: X = -1 / (w0 C).
+    EXPECT_NEAR(b["value"].n, -1 / (w0 * e["reactance_ohm"].n), 1e-9 * b["value"].n);
+    EXPECT_NEAR(b["value"].n * 1e12, 7.18, 0.005);
+  }
+  EXPECT_TRUE(sawInductor);
+  for (const NetlistPart& p : passiveParts(r.files.at(".cir")))
+    EXPECT_GE(p.value, 0) << p.name << "\n" << r.files.at(".cir");
+  const std::string& html = r.files.at(".html");
+  EXPECT_NE(html.find("asks for a negative inductance"), std::string::npos);
+  EXPECT_NE(html.find(" capacitor</b> (negative inductor)"), std::string::npos);
+  EXPECT_NE(html.find("<b>L1</b> (a capacitor in its place)"), std::string::npos);
+  for (const Json& p : j["e24"]["parts"].a) EXPECT_NE(p["value"].kind, Json::Null) << p["name"].s;
+
+  // The band as the capacitor gives it: 0.984 .. 1.018 f0, 38.0 dB at 2 f0.
+  const Json& band = j["band_10db_hz"];
+  ASSERT_EQ(band.a.size(), 2u);
+  EXPECT_NEAR(band.a[0].n / f0, 0.9838, 5e-4);
+  EXPECT_NEAR(band.a[1].n / f0, 1.0177, 5e-4);
+  EXPECT_NEAR(j["harmonics"].a[0]["attenuation_db"].n, 38.0, 0.05);
+
+  // The Touchstone file is the same circuit: with the record's load and
+  // device models on its ports it gives the record's sweep.
+  std::istringstream s2p(r.files.at(".s2p"));
+  std::string line;
+  std::size_t row = 0;
+  while (std::getline(s2p, line)) {
+    if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+    std::istringstream ls(line);
+    double f, v[8];
+    ls >> f;
+    for (double& x : v) ls >> x;
+    const Complex s11(v[0], v[1]), s21(v[2], v[3]), s12(v[4], v[5]), s22(v[6], v[7]);
+    const Complex zl = modelAt(j["load"]["model"], f), zd = modelAt(j["device"]["model"], f);
+    const Complex gl = (zl - 50.0) / (zl + 50.0);
+    const Complex gin = s11 + s12 * s21 * gl / (1.0 - s22 * gl);
+    const Complex zin = 50.0 * (1.0 + gin) / (1.0 - gin);
+    const double rl = -20 * std::log10(std::abs((zin - std::conj(zd)) / (zin + zd)));
+    ASSERT_LT(row, j["sweep"].a.size());
+    const Json& p = j["sweep"].a[row++];
+    EXPECT_EQ(p["f_hz"].n, f);
+    if (rl < 60) {
+      EXPECT_NEAR(p["return_loss_db"].n, rl, 1e-6) << f;
+    }
+  }
+  EXPECT_EQ(row, j["sweep"].a.size());
+
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  const zv::test::SimulatorRun run = zv::test::simulateNetlist(
+      atFrequencies(r.files.at(".cir"), {band.a[0].n, band.a[1].n, f0, 2 * f0}), "neg-l");
+  ASSERT_TRUE(run.meas.count("rl_0") && run.meas.count("il_3")) << run.log;
+  EXPECT_NEAR(run.meas.at("rl_0"), 10, 0.01);
+  EXPECT_NEAR(run.meas.at("rl_1"), 10, 0.01);
+  EXPECT_GT(run.meas.at("rl_2"), 60);
+  EXPECT_NEAR(run.meas.at("il_3") - run.meas.at("il_2"), j["harmonics"].a[0]["attenuation_db"].n,
+              0.001);
+}
+
+}  // namespace
