@@ -210,7 +210,10 @@ SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, c
   std::sort(fs.begin(), fs.end());
   l.gamma.reserve(fs.size());
   auto at = [&](double f) { return gammaOf(inputImpedance(parts, load.at(f), f, f0), kSmithZ0); };
-  for (double f : fs) l.gamma.push_back(at(f));
+  for (double f : fs) {
+    l.gamma.push_back(at(f));
+    l.modelled.push_back(!load.measured.empty() && !load.measuredAt(f));
+  }
   l.atF0 = at(f0);
   if (sweep.bw10.found && !sweep.bw10.loOpen) {
     l.edgeLo = at(sweep.bw10.fLo);
@@ -286,6 +289,23 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
     out +=
         "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
         "clip-path=\"url(#smith-net)\"/>\n";
+    // Over it, dotted in orange, where the load's model stands in for its
+    // measurement.
+    const std::vector<bool>& m = locus->modelled;
+    for (std::size_t i = 0; i < m.size(); ++i) {
+      if (!m[i]) continue;
+      std::size_t j = i;
+      while (j + 1 < m.size() && m[j + 1]) ++j;
+      // From the measured point before the run to the one after it.
+      const std::size_t from = i == 0 ? 0 : i - 1, to = std::min(j + 1, m.size() - 1);
+      out += "<path d=\"";
+      for (std::size_t k = from; k <= to; ++k)
+        putPoint(out, k == from ? "M" : " L", p.x(locus->gamma[k]), p.y(locus->gamma[k]));
+      out +=
+          "\" fill=\"none\" stroke=\"#c07000\" stroke-width=\"2\" stroke-dasharray=\"1.5,2.5\" "
+          "clip-path=\"url(#smith-net)\"/>\n";
+      i = j;
+    }
   }
   int k = 0;
   for (std::size_t s = 0; s < path.segments.size(); ++s) {
@@ -507,6 +527,19 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   top = std::min(top, 50.0);  // a perfect match would flatten the rest
   std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
   auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
+  // Where a measured load's model stands in for its measurement: each run
+  // of such points, from halfway to the point before it to halfway to the
+  // point after it.
+  std::vector<std::pair<double, double>> modelled;
+  if (sw.measuredLoad)
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      if (pts[i].measuredLoad) continue;
+      std::size_t j = i;
+      while (j + 1 < pts.size() && !pts[j + 1].measuredLoad) ++j;
+      modelled.emplace_back(i == 0 ? fLo : 0.5 * (pts[i - 1].f + pts[i].f),
+                            j + 1 == pts.size() ? fHi : 0.5 * (pts[j].f + pts[j + 1].f));
+      i = j;
+    }
   auto graph = [&](double y0, double vMin, double vMax, const std::string& unit, double step,
                    const std::vector<double>& marks, auto value) {
     const double h = H - T - B;
@@ -514,8 +547,11 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
       return y0 + T + h * (1 - (std::clamp(v, vMin, vMax) - vMin) / (vMax - vMin));
     };
     out += "<rect x=\"" + n(L) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(W - L - Rm) +
-           "\" height=\"" + n(h) +
-           "\" fill=\"#fff\" stroke=\"#000\"/>\n<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
+           "\" height=\"" + n(h) + "\" fill=\"#fff\" stroke=\"#000\"/>\n";
+    for (const auto& [a, b] : modelled)
+      out += "<rect x=\"" + n(xOf(a)) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(xOf(b) - xOf(a)) +
+             "\" height=\"" + n(h) + "\" fill=\"#f3e3c8\"/>\n";
+    out += "<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
     for (double v = vMin; v <= vMax + 1e-9; v += step)
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
              n(yOf(v)) + "\"/>\n";
@@ -550,6 +586,10 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   };
   graph(0, 0, top, "RL dB", 10, {10, 20}, [](const SweepPoint& p) { return p.rl; });
   graph(H, 1, 5, "VSWR", 1, {}, [](const SweepPoint& p) { return p.vswr; });
+  if (!modelled.empty())
+    out += "<text x=\"" + n(W - Rm) + "\" y=\"" + n(T - 6) +
+           "\" font-size=\"10\" text-anchor=\"end\">shaded: the load's f0 model stands in for "
+           "its measurement</text>\n";
   out += "</svg>\n";
   return out;
 }

@@ -123,36 +123,6 @@ double transducerGain(const std::vector<Part>& parts, Complex zLoad, Complex zDe
   return n > 0 ? 4 * zLoad.real() * zDev.real() / n : 0;
 }
 
-Band bandAt(const std::vector<SweepPoint>& pts, double threshold) {
-  Band b;
-  if (pts.empty()) return b;
-  const std::size_t mid = pts.size() / 2;
-  if (pts[mid].rl < threshold) return b;
-  b.found = true;
-  // Where the return loss crosses the threshold between two points.
-  auto cross = [&](std::size_t in, std::size_t out) {
-    const double t = (pts[in].rl - threshold) / (pts[in].rl - pts[out].rl);
-    return pts[in].f + t * (pts[out].f - pts[in].f);
-  };
-  std::size_t lo = mid;
-  while (lo > 0 && pts[lo - 1].rl >= threshold) --lo;
-  if (lo == 0) {
-    b.loOpen = true;
-    b.fLo = pts.front().f;
-  } else {
-    b.fLo = cross(lo, lo - 1);
-  }
-  std::size_t hi = mid;
-  while (hi + 1 < pts.size() && pts[hi + 1].rl >= threshold) ++hi;
-  if (hi + 1 == pts.size()) {
-    b.hiOpen = true;
-    b.fHi = pts.back().f;
-  } else {
-    b.fHi = cross(hi, hi + 1);
-  }
-  return b;
-}
-
 SweepPoint sweepPointAt(const std::vector<Part>& parts, const Termination& load,
                         const Termination& device, double f, double f0) {
   const double g = std::abs(reflection(inputImpedance(parts, load.at(f), f, f0), device.at(f)));
@@ -174,37 +144,73 @@ Band bandAround(const std::vector<Part>& parts, const Termination& load, const T
   b.found = true;
   // A step of a fortieth of the half-power width the working Q implies
   // near f0, growing with the distance from it (the curve flattens
-  // outwards), never coarser than 1 % of f0, and never finer than a tenth
-  // of the 1e-6 f0 the edges are refined to: a huge typed Q would otherwise
-  // ask for steps below the resolution of f0 itself, which never move.
+  // outwards), never coarser than 1 % of f0, and never finer than 1e-7 f0:
+  // a huge typed Q would otherwise ask for steps below the resolution of f0
+  // itself, which never move.
   const double q = workingQ > 0 ? std::max(workingQ, 0.5) : 100;
   const double base = std::clamp(f0 / (40 * q), 1e-7 * f0, 0.01 * f0);
-  auto edge = [&](double dir, double limit, bool& open) {
-    double in = f0;
+  // An edge between `in` (inside the band) and `out`; `open` where the band
+  // reaches the limit, `done` where the arithmetic has no point between.
+  struct Bracket {
+    double in, out;
+    bool open = false, done = false;
+  };
+  auto scan = [&](double dir, double limit) {
+    Bracket e{f0, f0};
     for (;;) {
-      const double step = std::min(std::max(base, 0.02 * std::fabs(in - f0)), 0.01 * f0);
-      double out = in + dir * step;
-      if (out == in) return in;  // no step left in the arithmetic
+      const double step = std::min(std::max(base, 0.02 * std::fabs(e.in - f0)), 0.01 * f0);
+      double out = e.in + dir * step;
+      if (out == e.in) {  // no step left in the arithmetic
+        e.out = e.in;
+        e.done = true;
+        return e;
+      }
       if (dir * (out - limit) >= 0) {
         out = limit;
         if (inside(out)) {
-          open = true;
-          return limit;
+          e.in = e.out = limit;
+          e.open = true;
+          return e;
         }
       }
       if (!inside(out)) {
-        // Bisect the bracket to 1e-6 of f0.
-        while (std::fabs(out - in) > 1e-6 * f0) {
-          const double mid = 0.5 * (in + out);
-          (inside(mid) ? in : out) = mid;
-        }
-        return 0.5 * (in + out);
+        e.out = out;
+        return e;
       }
-      in = out;
+      e.in = out;
     }
   };
-  b.fLo = edge(-1, fMin, b.loOpen);
-  b.fHi = edge(+1, fMax, b.hiOpen);
+  Bracket lo = scan(-1, fMin), hi = scan(+1, fMax);
+  // Each edge bisected until it is known to 1e-6 of the band's own width
+  // (the width known so far only grows), or to the double's resolution.
+  auto settled = [&](const Bracket& e) {
+    return e.open || e.done || std::fabs(e.out - e.in) <= 1e-6 * (hi.in - lo.in);
+  };
+  auto halve = [&](Bracket& e) {
+    const double mid = 0.5 * (e.in + e.out);
+    if (mid == e.in || mid == e.out) {
+      e.done = true;
+      return;
+    }
+    (inside(mid) ? e.in : e.out) = mid;
+  };
+  while (!settled(lo) || !settled(hi)) {
+    if (!settled(lo)) halve(lo);
+    if (!settled(hi)) halve(hi);
+  }
+  // Where the load's measurement ends the sweep steps from the measured
+  // load to its f0 model: a threshold crossed in that step is no edge of
+  // the band, which is open there, at the file's end.
+  auto atFileEnd = [&](const Bracket& e, double& edge, bool& open, bool& fileEnd) {
+    edge = e.open ? e.in : 0.5 * (e.in + e.out);
+    open = e.open;
+    if (e.open || load.measuredAt(e.in) == load.measuredAt(e.out)) return;
+    const double first = load.measured.front().first, last = load.measured.back().first;
+    edge = std::fabs(e.in - first) < std::fabs(e.in - last) ? first : last;
+    open = fileEnd = true;
+  };
+  atFileEnd(lo, b.fLo, b.loOpen, b.loFileEnd);
+  atFileEnd(hi, b.fHi, b.hiOpen, b.hiFileEnd);
   return b;
 }
 

@@ -79,11 +79,16 @@ struct SweepPoint {
 
 // A band around f0 where the return loss is at least a threshold. Edges are
 // the roots of the continuous return-loss curve; an edge beyond the sweep is
-// flagged and set to the sweep's end.
+// flagged and set to the sweep's end, one where a measured load's file ends
+// (the curve jumps there from the measurement to the model) flagged and set
+// to the file's end.
 struct Band {
   bool found = false;  // the return loss at f0 reaches the threshold
   double fLo = 0, fHi = 0;
-  bool loOpen = false, hiOpen = false;  // the band reaches past the sweep
+  bool loOpen = false, hiOpen = false;  // the band reaches past the sweep or the file's end
+  // The edge is where a measured load's file ends (open there: beyond it
+  // the load is only its f0 model).
+  bool loFileEnd = false, hiFileEnd = false;
 };
 
 struct Sweep {
@@ -119,13 +124,9 @@ double returnLossAt(const std::vector<Part>& parts, const Termination& load,
 
 // The band at `threshold` dB around f0 within [fMin, fMax]: each edge
 // bracketed on a scan whose step follows the circuit's loaded Q and refined
-// by bisection to 1e-6 f0.
+// by bisection to 1e-6 of the band's width.
 Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
                 double f0, double threshold, double fMin, double fMax, double workingQ = 0);
-
-// The band at `threshold` dB around the sweep's f0 point, interpolated
-// between the points (what a grid alone can give).
-Band bandAt(const std::vector<SweepPoint>& pts, double threshold);
 
 // The parts as they are built: a capacitor or an inductor whose value is
 // negative (a reactance the network asked for of the sign the part cannot

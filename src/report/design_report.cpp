@@ -56,23 +56,24 @@ int decimalsFor(double value, int digits, int least) {
   return std::clamp(digits - 1 - static_cast<int>(std::floor(std::log10(value))), least, 12);
 }
 
-std::string bandText(const Band& b, double f0) {
+std::string bandText(const Band& b, double f0, const std::string& loadFile) {
   if (!b.found) return "not reached at f0";
   const int d = mhzDecimals(f0);
   std::string lo = (b.loOpen ? "below " : "") + fixed(b.fLo * 1e-6, 0, d);
   std::string hi = (b.hiOpen ? "above " : "") + fixed(b.fHi * 1e-6, 0, d);
-  // The width with at least three significant digits, and the share of f0
-  // taken from the width as printed, so that the two agree.
+  // The width with at least three significant digits, and its share of f0.
   const double wMHz = (b.fHi - b.fLo) * 1e-6;
   const int dw = std::max(d, decimalsFor(wMHz, 3, 0));
-  const std::string wText = fixed(wMHz, 0, dw);
-  const double shown = std::strtod(wText.c_str(), nullptr);
-  const double pct = shown / (f0 * 1e-6) * 100;
-  std::string width = wText + " MHz";
+  const double pct = (b.fHi - b.fLo) / f0 * 100;
+  std::string width = fixed(wMHz, 0, dw) + " MHz";
   if (b.loOpen || b.hiOpen) width = "more than " + width;
   std::string out = lo + " to " + hi + " MHz: " + width + " (" +
                     fixed(pct, 0, decimalsFor(pct, 3, 1)) + " % of f0" + ")";
-  if (b.loOpen || b.hiOpen) out += "; the band reaches past the sweep";
+  const bool pastSweep = (b.loOpen && !b.loFileEnd) || (b.hiOpen && !b.hiFileEnd);
+  if (b.loFileEnd || b.hiFileEnd)
+    out += "; the band reaches past the end of the measured load (" + htmlEscape(loadFile) +
+           "), where its edge is not known";
+  if (pastSweep) out += "; the band reaches past the sweep";
   return out;
 }
 
@@ -315,8 +316,8 @@ void sweepSection(std::string& out, const BuiltCircuit& c) {
                             rlText(sw.rlAtF0)});
   // The design's own match, which the losses spoil a little.
   if (sw.lossy) out += row({"Return loss at f0, parts lossless", rlText(c.rlF0Lossless)});
-  out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
-  out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
+  out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0, c.rec.loadFile)});
+  out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0, c.rec.loadFile)});
   if (sw.lossy)
     out += row({"Insertion loss at f0 (unloaded Qs of the realisation)",
                 fixed(sw.insertionLossDb, 0, 2) + " dB"});
@@ -329,7 +330,7 @@ void sweepSection(std::string& out, const BuiltCircuit& c) {
       "capacitor or inductor that gives its susceptance at f0, a series entry, a reflection or "
       "S-parameters as its resistance with a series inductor or capacitor that gives its "
       "reactance at f0 (the design record says which). Band edges are where the continuous "
-      "return-loss curve crosses the threshold, found to 1e-6 of f0.";
+      "return-loss curve crosses the threshold, found to 1e-6 of the band's width.";
   if (sw.measuredLoad)
     out += measuredLoadNote(c.rec.loadFile, c.rec.loadMeasured.front().first,
                             c.rec.loadMeasured.back().first);

@@ -240,6 +240,13 @@ void sweepMembers(Obj& o, const BuiltCircuit& c) {
         arr({sw.bw10.loOpen ? "true" : "false", sw.bw10.hiOpen ? "true" : "false"}));
   o.add("band_20db_open",
         arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
+  // With a measured load: whether each edge is open at the file's end.
+  if (sw.measuredLoad) {
+    o.add("band_10db_file_end",
+          arr({sw.bw10.loFileEnd ? "true" : "false", sw.bw10.hiFileEnd ? "true" : "false"}));
+    o.add("band_20db_file_end",
+          arr({sw.bw20.loFileEnd ? "true" : "false", sw.bw20.hiFileEnd ? "true" : "false"}));
+  }
 }
 
 // The harmonics, the part stress and the standard values.

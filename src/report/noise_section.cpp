@@ -40,7 +40,9 @@ std::string measuredLoadNote(const std::string& file, double fLo, double fHi) {
   return " The load itself is the one measured in " + htmlEscape(file) +
          " at every frequency from " + fixed(fLo * 1e-6, 0, 3) + " to " + fixed(fHi * 1e-6, 0, 3) +
          " MHz (its reflection interpolated linearly in real and imaginary part); outside that "
-         "range it is the f0 model, and the table marks those rows with *.";
+         "range it is the f0 model: the table marks those rows with *, the plots shade them and "
+         "the "
+         "Smith chart draws that part of the input dotted in orange.";
 }
 
 }  // namespace zv::report

@@ -18,11 +18,14 @@ struct BatchRun {
   std::map<std::string, std::string> files;  // extension -> contents
 };
 
-inline BatchRun runIn(const std::string& keys, const std::string& tag) {
+// `inputs` are files (name, contents) put in the folder before the run.
+inline BatchRun runIn(const std::string& keys, const std::string& tag,
+                      const std::map<std::string, std::string>& inputs = {}) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "keys") << keys;
+  for (const auto& [name, body] : inputs) std::ofstream(dir / name) << body;
   const std::string cmd =
       "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
   BatchRun r;
@@ -37,7 +40,7 @@ inline BatchRun runIn(const std::string& keys, const std::string& tag) {
     const std::string body((std::istreambuf_iterator<char>(in)), {});
     if (e.path().filename() == "err")
       r.err = body;
-    else if (e.path().filename() != "keys")
+    else if (e.path().filename() != "keys" && !inputs.count(e.path().filename().string()))
       r.files[e.path().extension().string()] = body;
   }
   std::filesystem::remove_all(dir);

@@ -12,6 +12,7 @@
 
 #include "batch_run.h"
 #include "json_reader.h"
+#include "screen/format.h"
 #include "simulator.h"
 
 namespace {
@@ -156,6 +157,92 @@ TEST(BuiltParts, ANegativeInductorIsBuiltAsTheCapacitorOfItsReactanceInEveryFile
   EXPECT_GT(run.meas.at("rl_2"), 60);
   EXPECT_NEAR(run.meas.at("il_3") - run.meas.at("il_2"), j["harmonics"].a[0]["attenuation_db"].n,
               0.001);
+}
+
+// The text of the page's table cell after `label`.
+std::string cell(const std::string& html, const std::string& label) {
+  const std::string head = label + "</td><td>";
+  const std::size_t at = html.find(head);
+  if (at == std::string::npos) return "(no row " + label + ")";
+  return html.substr(at + head.size(), html.find('<', at + head.size()) - at - head.size());
+}
+
+// A band far narrower than 1e-6 f0 of the old refinement (13.6 kHz at
+// 1849 MHz): its edges are found to 1e-6 of its width, where the simulator
+// finds the threshold; and "% of f0" is the unrounded width's share.
+TEST(Bands, EdgesAreFoundToTheBandsOwnWidthAndItsShareIsUnrounded) {
+  const BatchRun r = runIn(
+      "x1849\nRX\nzp53.8\nr90.7\nnnTUBE\nzs114\n0\nnc74.1\n215.5\n5.8\nn0\nq\x10qqq\n\nq", "band");
+  ASSERT_TRUE(r.files.count(".json")) << r.err;
+  const Json j = record(r);
+  const Json& b = j["band_20db_hz"];
+  ASSERT_EQ(b.a.size(), 2u);
+  const double width = b.a[1].n - b.a[0].n;
+  EXPECT_NEAR(width, 13.57e3, 10);
+  EXPECT_NE(cell(r.files.at(".html"), "Bandwidth, return loss &ge; 20 dB").find("0.0136 MHz"),
+            std::string::npos);
+
+  const BatchRun pct = runIn(
+      "x3.315\nANT\nzs10.6\n8.08\nnnBFR96\nzs2.55\n-2.31\nne2.51\n0\nnq\x10"
+      "c22.3\n185.6\nnqq\n\nq",
+      "pct");
+  ASSERT_TRUE(pct.files.count(".json")) << pct.err;
+  const Json p = record(pct);
+  const Json& b20 = p["band_20db_hz"];
+  const double share = (b20.a[1].n - b20.a[0].n) / p["frequency_hz"].n * 100;
+  EXPECT_EQ(zv::fixed(share, 0, 2), "5.45");
+  EXPECT_NE(cell(pct.files.at(".html"), "Bandwidth, return loss &ge; 20 dB")
+                .find("0.181 MHz (5.45 % of f0)"),
+            std::string::npos);
+
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  const zv::test::SimulatorRun run =
+      zv::test::simulateNetlist(atFrequencies(r.files.at(".cir"), {b.a[0].n, b.a[1].n}), "band");
+  ASSERT_TRUE(run.meas.count("rl_0") && run.meas.count("rl_1")) << run.log;
+  EXPECT_NEAR(run.meas.at("rl_0"), 20, 0.01);
+  EXPECT_NEAR(run.meas.at("rl_1"), 20, 0.01);
+}
+
+// A measured load whose file ends inside the band's model edges: the load
+// is a constant reflection 0.2 / -60 deg from 140.36 to 149.77 MHz, with which
+// the 10 dB band reaches 140.32 .. 149.81 MHz, and outside it the f0 model,
+// with which the band is 140.41 .. 149.74 MHz. The return loss falls below
+// 10 dB only where the measurement stops: no edge, the band is open at the
+// file's ends, and the page shades and marks where the model stands in.
+TEST(Bands, AnEdgeWhereTheMeasuredLoadEndsIsOpenAtTheFilesEnd) {
+  const std::string file = "# MHz S MA R 50\n140.36 0.2 -60\n145 0.2 -60\n149.77 0.2 -60\n";
+  const BatchRun r = runIn(std::string("x145\nANT\ntends.s1p\nnnBFR96\nzs10\n-5\nna10\n0\n\x10"),
+                           "ends", {{"ends.s1p", file}});
+  ASSERT_TRUE(r.files.count(".json")) << r.err;
+  const Json j = record(r);
+  const Json& b = j["band_10db_hz"];
+  ASSERT_EQ(b.a.size(), 2u);
+  EXPECT_EQ(b.a[0].n, 140.36e6);
+  EXPECT_EQ(b.a[1].n, 149.77e6);
+  for (const char* key : {"band_10db_open", "band_10db_file_end"}) {
+    ASSERT_EQ(j[key].a.size(), 2u) << key;
+    EXPECT_TRUE(j[key].a[0].b && j[key].a[1].b) << key;
+  }
+  // The sweep itself: above 10 dB on the last measured point before each
+  // end, below it on the model's first point after it.
+  const auto& rows = j["sweep"].a;
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+    if (rows[i]["measured_load"].b == rows[i + 1]["measured_load"].b) continue;
+    const Json& measured = rows[i]["measured_load"].b ? rows[i] : rows[i + 1];
+    const Json& model = rows[i]["measured_load"].b ? rows[i + 1] : rows[i];
+    EXPECT_GT(measured["return_loss_db"].n, 10) << measured["f_hz"].n;
+    EXPECT_LT(model["return_loss_db"].n, 10) << model["f_hz"].n;
+  }
+  const std::string& html = r.files.at(".html");
+  EXPECT_NE(cell(html, "Bandwidth, return loss &ge; 10 dB")
+                .find("below 140.360 to above 149.770 MHz: more than 9.410 MHz"),
+            std::string::npos)
+      << cell(html, "Bandwidth, return loss &ge; 10 dB");
+  EXPECT_NE(html.find("past the end of the measured load (ends.s1p)"), std::string::npos);
+  EXPECT_NE(html.find("shaded: the load's f0 model stands in for its measurement"),
+            std::string::npos);
+  EXPECT_NE(html.find("fill=\"#f3e3c8\""), std::string::npos);
+  EXPECT_NE(html.find("stroke=\"#c07000\""), std::string::npos);
 }
 
 }  // namespace

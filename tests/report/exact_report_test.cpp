@@ -261,7 +261,7 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
        " 0.5\nLOAD\nzp200\n-300\nnnDUT\nzs10\n0\nna100\n0\n\x10",
        "",
        {"parallel form: 200.000 &Omega; across 300.", "0.4995 to 0.5005 MHz: 0.00101 MHz",
-        "(0.202 % of f0)", "Frequency sweep, 0.3500 to 0.6500 MHz"}},
+        "(0.201 % of f0)", "Frequency sweep, 0.3500 to 0.6500 MHz"}},
   };
   for (const Case& c : cases) {
     const std::string html = reportOf(c.keys, c.args);
