@@ -277,6 +277,9 @@ void writeControl(std::string& out, const BuiltCircuit& c, bool gain) {
   out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(c.sweep.fLo) + " " +
          sp(c.sweep.fHi) + "\n";
   out += "print vdb(gam)" + std::string(gain ? " vdb(il)" : "") + "\n";
+  // Done: the batch run would otherwise look for analyses outside the
+  // block, find none and end with a failure status.
+  out += "quit\n";
   out += ".endc\n";
   out += ".end\n";
 }
@@ -332,7 +335,9 @@ std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
     measured.push_back(name);
   }
   if (measured.empty()) {
-    out += "* no section to simulate\n.end\n";
+    out +=
+        "* no section to simulate\n.control\necho no L-match section to "
+        "simulate\nquit\n.endc\n.end\n";
     return out;
   }
   out += ".control\n";
@@ -344,7 +349,7 @@ std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
     out += "print rl_" + n + "_f0\n";
     print += " vdb(g_" + n + ")";
   }
-  out += print + "\n.endc\n.end\n";
+  out += print + "\nquit\n.endc\n.end\n";
   return out;
 }
 

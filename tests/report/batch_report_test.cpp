@@ -108,6 +108,7 @@ TEST(BatchReport, TheLMatchSectionsGetANetlistThatMatches) {
   EXPECT_EQ(zv::fixed(m["output"]["l_shunt_h"].n * 1e9, 0, 1), "117.6");
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run = zv::test::simulateNetlist(r.files.at(".cir"), "lmatch");
+  EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
   ASSERT_TRUE(run.meas.count("rl_in_f0") && run.meas.count("rl_out_f0")) << run.log;
   EXPECT_GT(run.meas.at("rl_in_f0"), 60);

@@ -62,7 +62,7 @@ std::string atFrequencies(const std::string& cir, const std::vector<double>& fs)
     out += "let rl_" + n + " = -vdb(gam)\nprint rl_" + n + "\n";
     if (il) out += "let il_" + n + " = -vdb(il)\nprint il_" + n + "\n";
   }
-  return out + ".endc\n.end\n";
+  return out + "quit\n.endc\n.end\n";
 }
 
 // A load or device model of the record at f.
@@ -151,6 +151,7 @@ TEST(BuiltParts, ANegativeInductorIsBuiltAsTheCapacitorOfItsReactanceInEveryFile
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run = zv::test::simulateNetlist(
       atFrequencies(r.files.at(".cir"), {band.a[0].n, band.a[1].n, f0, 2 * f0}), "neg-l");
+  EXPECT_EQ(run.status, 0) << run.log;
   ASSERT_TRUE(run.meas.count("rl_0") && run.meas.count("il_3")) << run.log;
   EXPECT_NEAR(run.meas.at("rl_0"), 10, 0.01);
   EXPECT_NEAR(run.meas.at("rl_1"), 10, 0.01);
@@ -198,6 +199,7 @@ TEST(Bands, EdgesAreFoundToTheBandsOwnWidthAndItsShareIsUnrounded) {
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run =
       zv::test::simulateNetlist(atFrequencies(r.files.at(".cir"), {b.a[0].n, b.a[1].n}), "band");
+  EXPECT_EQ(run.status, 0) << run.log;
   ASSERT_TRUE(run.meas.count("rl_0") && run.meas.count("rl_1")) << run.log;
   EXPECT_NEAR(run.meas.at("rl_0"), 20, 0.01);
   EXPECT_NEAR(run.meas.at("rl_1"), 20, 0.01);
@@ -243,6 +245,41 @@ TEST(Bands, AnEdgeWhereTheMeasuredLoadEndsIsOpenAtTheFilesEnd) {
             std::string::npos);
   EXPECT_NE(html.find("fill=\"#f3e3c8\""), std::string::npos);
   EXPECT_NE(html.find("stroke=\"#c07000\""), std::string::npos);
+}
+
+// The netlist as the README says to run it, `ngspice -b file.cir`: a clean
+// exit with the record's return loss at f0 and its sweep, for a lossy
+// design (network A with its coil realised) and a lossless one.
+TEST(Netlist, TheDocumentedBatchRunEndsWithStatusZeroAndTheRecordsFigures) {
+  if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
+  const char* const designs[] = {
+      "x145\nANT\nzs50\n0\nnnBFR96\nzs10\n-5\nna3\n0\nnc6\n10\n500\n\x10",
+      "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10",
+  };
+  int k = 0;
+  for (const char* keys : designs) {
+    const BatchRun r = runIn(keys, "doc" + std::to_string(k));
+    ASSERT_TRUE(r.files.count(".cir") && r.files.count(".json")) << r.err;
+    const Json j = record(r);
+    const zv::test::SimulatorRun run =
+        zv::test::simulateNetlist(r.files.at(".cir"), "doc" + std::to_string(k++));
+    EXPECT_EQ(run.status, 0) << run.log;
+    EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
+    ASSERT_TRUE(run.meas.count("rl_f0")) << run.log;
+    const double rl = j["return_loss_f0_db"].n;
+    if (rl >= 99.9)
+      EXPECT_GT(run.meas.at("rl_f0"), 60);
+    else
+      EXPECT_NEAR(run.meas.at("rl_f0"), rl, 0.005);
+    ASSERT_EQ(run.rows.size(), j["sweep"].a.size());
+    for (std::size_t i = 0; i < run.rows.size(); ++i) {
+      const double jr = j["sweep"].a[i]["return_loss_db"].n;
+      EXPECT_NEAR(run.rows[i][0], j["sweep"].a[i]["f_hz"].n, 1e-3 * run.rows[i][0]);
+      if (jr < 60) {
+        EXPECT_NEAR(-run.rows[i][1], jr, 0.01) << run.rows[i][0];
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
     EXPECT_EQ(rq, static_cast<std::size_t>(losses)) << name;
 
     const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "loss" + std::to_string(k++));
+    EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_TRUE(zv::test::warningLines(run.log).empty())
         << name << ":\n"
         << zv::test::warningLines(run.log).front() << "\n"
@@ -248,6 +249,7 @@ TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
   EXPECT_EQ(cir.find("-5.305e-11\n"), std::string::npos) << cir;
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "negc");
+  EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
   ASSERT_TRUE(run.meas.count("rl_f0")) << run.log;
   EXPECT_GT(run.meas.at("rl_f0"), 60) << cir;

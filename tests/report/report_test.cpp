@@ -224,6 +224,7 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
     const BuiltCircuit built = buildCircuit(r);
     const zv::test::SimulatorRun run =
         zv::test::simulateNetlist(networkNetlist(built, "t"), "ladder");
+    EXPECT_EQ(run.status, 0) << run.log;
     ASSERT_TRUE(run.meas.count("rl_f0")) << l.name << "\n" << run.log;
     const Termination& load = built.loadModel;
     const Termination& dev = built.device;
