@@ -58,7 +58,8 @@ double presentedCapacitance(double C, double strayH, double w) {
 BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   BuiltCircuit c;
   c.rec = rec;
-  const double f0 = rec.f0;
+  if (rec.fTyped > 0) c.rec.f0 = rec.fTyped;
+  const double f0 = c.rec.f0;
   BuiltParts lossless = partsAsBuilt(rec.parts, f0);
   c.lossless = std::move(lossless.parts);
   c.replaced = std::move(lossless.replaced);
@@ -79,6 +80,7 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
                           nearestStandard(p.e.value, ESeries::E24), c.replaced[k]});
   }
   c.rlE24Db = returnLossWithE24(c.lossless, c.loadModel, c.device, f0);
+  c.rlE24LossyDb = returnLossWithE24(c.lossy, c.loadModel, c.device, f0);
   return c;
 }
 
@@ -136,6 +138,7 @@ BuiltReport buildReport(const ReportInput& in) {
   BuiltReport r;
   if (in.network) r.network = buildCircuit(*in.network);
   if (in.amplifier) r.amplifier = amplifierFigures(*in.amplifier);
+  r.comment = in.comment;
   return r;
 }
 

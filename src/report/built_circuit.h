@@ -31,6 +31,10 @@ struct StandardValue {
 
 // The network as it is built and everything the files report of it.
 struct BuiltCircuit {
+  // The record with f0 the working frequency as typed: the circuit is
+  // evaluated at the frequency the user asked for (the parts computed with
+  // the program's truncated 2 pi are as they are), and every file names it
+  // as typed, its grid round.
   NetworkRecord rec;
   // The parts from the load to the device as built: a negative part
   // replaced (`replaced`), the stray inductances on their capacitors;
@@ -46,7 +50,8 @@ struct BuiltCircuit {
   std::vector<StressRow> stress;       // at 1 W, the lossy parts
   std::vector<HarmonicRow> harmonics;  // the lossy parts between the models
   std::vector<StandardValue> standard;
-  double rlE24Db = 0;  // at f0, every part at its nearest E24 value, lossless
+  double rlE24Db = 0;       // at f0, every part at its nearest E24 value, lossless
+  double rlE24LossyDb = 0;  // the same with the realisation's losses (when lossy)
 };
 
 BuiltCircuit buildCircuit(const NetworkRecord& rec);
@@ -72,12 +77,14 @@ AmplifierFigures amplifierFigures(const AmplifierRecord& a);
 struct ReportInput {
   std::optional<NetworkRecord> network;
   std::optional<AmplifierRecord> amplifier;
+  std::string comment;  // typed at the print pause (code page 437), or empty
 };
 
 // The design of one print-screen, built.
 struct BuiltReport {
   std::optional<BuiltCircuit> network;
   std::optional<AmplifierFigures> amplifier;
+  std::string comment;
 };
 
 BuiltReport buildReport(const ReportInput& in);

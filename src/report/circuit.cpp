@@ -20,6 +20,8 @@ Complex shuntAdmittance(const Part& p, double f, double f0) {
 Termination Termination::fromImpedance(Complex z, double f0) {
   Termination t;
   t.R = z.real();
+  // A reactance no larger than the stand-in for a typed zero is none.
+  if (std::fabs(z.imag()) <= kTypedZero) return t;
   const double w = kTwoPi * f0;
   if (z.imag() > 0) t.L = z.imag() / w;
   if (z.imag() < 0) t.C = -1 / (w * z.imag());

@@ -21,7 +21,8 @@ using Complex = std::complex<double>;
 using Part = zv::RecordPart;
 
 // A load or a device known only by its impedance R + jX at f0: modelled as R
-// with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0.
+// with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0, R
+// alone where X is only the stand-in for a typed zero.
 // A load measured at several frequencies (reflection on 50 ohm, ascending
 // frequency) is taken as measured inside the measurement's range, linear in
 // real and imaginary part of the reflection, and as the model outside it.

@@ -182,7 +182,8 @@ void portRows(std::string& out, const BuiltCircuit& c) {
   out += row({"Load model around f0", modelText(c.loadModel)});
   out += row({"Device model around f0", modelText(c.device)});
   out += row({"Working Q", fixed(rec.workingQ, 0, 2)});
-  out += row({"Qm", fixed(rec.Qm, 0, 2)});
+  // Network W has no Qm.
+  if (rec.network != 'w') out += row({"Qm", fixed(rec.Qm, 0, 2)});
 }
 
 // The parts as the design computed them, with a note for each one built
@@ -366,7 +367,9 @@ void standardValuesSection(std::string& out, const BuiltCircuit& c) {
                 v.e24 ? engineering(*v.e24, unit) : std::string("&ndash;")});
   }
   out += "</table>\n<p>Return loss at f0 with every part at its nearest E24 value: <b>" +
-         rlText(c.rlE24Db) + "</b> (stray inductances as typed).</p></section>\n";
+         rlText(c.rlE24Db) + "</b> with the parts lossless";
+  if (c.sweep.lossy) out += ", <b>" + rlText(c.rlE24LossyDb) + "</b> with the losses";
+  out += " (stray inductances as typed).</p></section>\n";
 }
 
 void networkSections(std::string& out, const BuiltCircuit& c) {
@@ -476,6 +479,42 @@ void amplifierSections(std::string& out, const AmplifierFigures& fig) {
   out += "</table>\n" + smithAmplifierSvg(fig.chart) + "</section>\n";
 }
 
+// A capture's stem "zarvolin-YYYYMMDD-HHMMSS" (a number may follow) as
+// "dd.mm.yyyy hh:mm:ss", the clock's own form; empty for another title.
+std::string stampText(const std::string& title) {
+  const std::string head = "zarvolin-";
+  if (title.compare(0, head.size(), head) != 0 || title.size() < head.size() + 15) return {};
+  const std::string d = title.substr(head.size(), 15);
+  for (std::size_t i = 0; i < d.size(); ++i)
+    if (i == 8 ? d[i] != '-' : !std::isdigit(static_cast<unsigned char>(d[i]))) return {};
+  return d.substr(6, 2) + "." + d.substr(4, 2) + "." + d.substr(0, 4) + " " + d.substr(9, 2) + ":" +
+         d.substr(11, 2) + ":" + d.substr(13, 2);
+}
+
+// The program, the time of the print-screen and the design in one line.
+std::string summaryText(const BuiltReport& in, const std::string& title) {
+  std::string out = "<p><b>ZARVOLIN " + htmlEscape(ZARVOLIN_VERSION) + "</b>";
+  const std::string when = stampText(title);
+  if (!when.empty()) out += ", " + when;
+  out += ". ";
+  if (in.network) {
+    const NetworkRecord& rec = in.network->rec;
+    std::string net(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network))));
+    if (rec.network == 'w' && rec.variant > 0) net += std::to_string(rec.variant);
+    auto side = [](const std::string& name, Complex z) {
+      return (name.empty() ? std::string() : typedText(name) + " ") + impedance(z);
+    };
+    out += "Network " + net + " at " + fixed(rec.f0 * 1e-6, 0, 6) + " MHz: load " +
+           side(rec.loadName, rec.loadEntered) + ", device " + side(rec.devName, rec.devEntered) +
+           ", working Q " + fixed(rec.workingQ, 0, 2) + ".";
+  } else if (in.amplifier) {
+    const AmplifierFigures& a = *in.amplifier;
+    out += "Amplifier design at " + fixed(a.rec.f0 * 1e-6, 0, 6) + " MHz: K " +
+           fixed(a.rec.K, 0, 3) + ", |&Delta;| " + fixed(a.deltaMag, 0, 3) + ".";
+  }
+  return out + "</p>\n";
+}
+
 }  // namespace
 
 std::string engineering(double value, const std::string& unit) {
@@ -500,6 +539,8 @@ std::string reportHtml(const BuiltReport& in, const std::string& title,
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
                     htmlEscape(title) + "</title>\n" + kStyle +
                     "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
+  out += summaryText(in, title);
+  if (!in.comment.empty()) out += "<p>Comment: " + typedText(in.comment) + "</p>\n";
   out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);

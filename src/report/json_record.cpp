@@ -146,7 +146,7 @@ void portMembers(Obj& o, const BuiltCircuit& c) {
                       .add("c3_used", rec.c3Used ? "true" : "false")
                       .text());
   o.add("working_q", num(rec.workingQ));
-  o.add("qm", num(rec.Qm));
+  if (rec.network != 'w') o.add("qm", num(rec.Qm));  // network W has none
 }
 
 void elementMembers(Obj& o, const BuiltCircuit& c) {
@@ -268,7 +268,11 @@ void buildMembers(Obj& o, const BuiltCircuit& c) {
   std::vector<std::string> e24;
   for (const StandardValue& v : c.standard)
     e24.push_back(Obj().add("name", str(v.name)).add("value", v.e24 ? num(*v.e24) : "null").text());
-  o.add("e24", Obj().add("parts", arr(e24)).add("return_loss_db", num(c.rlE24Db)).text());
+  o.add("e24", Obj()
+                   .add("parts", arr(e24))
+                   .add("return_loss_db", num(c.rlE24Db))
+                   .add("return_loss_with_losses_db", c.sweep.lossy ? num(c.rlE24LossyDb) : "null")
+                   .text());
 }
 
 void networkMembers(Obj& o, const BuiltCircuit& c) {
@@ -357,6 +361,7 @@ std::string designRecordJson(const BuiltReport& in, const std::string& title) {
   Obj o;
   o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
   o.add("title", str(title));
+  o.add("comment", str(in.comment));
   o.add("kind", str(in.network ? "network" : "amplifier"));
   if (in.network) networkMembers(o, *in.network);
   if (in.amplifier) {

@@ -9,6 +9,8 @@ ReportInput reportInputFrom(const Session& s) {
   ReportInput in;
   in.amplifier = s.st.record.amplifier;
   in.network = networkFrom(s);
+  // What the user has typed at the print pause is the capture's comment.
+  if (s.printPause) in.comment = s.typing;
   return in;
 }
 

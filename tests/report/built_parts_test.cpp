@@ -282,4 +282,123 @@ TEST(Netlist, TheDocumentedBatchRunEndsWithStatusZeroAndTheRecordsFigures) {
   }
 }
 
+// The return loss at f of the record's elements from the load to the
+// device, each at `value(element)` with its stray inductance and, where it
+// has a Qu and `losses`, the series resistance |X(f0)| / Qu: the test's own
+// ladder walk.
+template <class Value>
+double ladderReturnLoss(const Json& j, double f, Value value, bool losses) {
+  const double f0 = j["frequency_hz"].n, w = 2 * kPi * f, w0 = 2 * kPi * f0;
+  Complex z = modelAt(j["load"]["model"], f);
+  for (const Json& e : j["elements"].a) {
+    const std::string& kind = e["kind"].s;
+    const double v = value(e), ls = e["stray_h"].n;
+    const bool coil = kind.find("_l") != std::string::npos;
+    auto x = [&](double om) { return coil ? om * v : -1 / (om * v) + om * ls; };
+    const double r = losses && e.find("qu") ? std::fabs(x(w0)) / e["qu"].n : 0;
+    const Complex zb(r, x(w));
+    if (kind.rfind("shunt", 0) == 0)
+      z = z * zb / (z + zb);
+    else
+      z += zb;
+  }
+  const Complex zd = modelAt(j["device"]["model"], f);
+  return -20 * std::log10(std::abs((z - std::conj(zd)) / (z + zd)));
+}
+
+// Every figure says what it includes: the E24 return loss lossless and with
+// the losses, each as the test's own ladder gives it from the record's E24
+// values; a load typed as a pure resistance modelled as one; the frequency
+// in every file as typed, the Touchstone grid round.
+TEST(Figures, TheE24ReturnLossIsGivenLosslessAndWithTheLosses) {
+  const BatchRun r = runIn(
+      "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnc3.8\n5\n233\nnn\x10"
+      "qqq\n\nq",
+      "e24");
+  ASSERT_TRUE(r.files.count(".json")) << r.err;
+  const Json j = record(r);
+  std::vector<double> e24;
+  for (const Json& p : j["e24"]["parts"].a) e24.push_back(p["value"].n);
+  ASSERT_EQ(e24.size(), j["elements"].a.size());
+  const double f0 = j["frequency_hz"].n;
+  std::size_t k = 0;
+  auto rounded = [&](const Json&) { return e24[k++ % e24.size()]; };
+  const double plain = ladderReturnLoss(j, f0, rounded, false);
+  const double lossy = ladderReturnLoss(j, f0, rounded, true);
+  EXPECT_NEAR(j["e24"]["return_loss_db"].n, plain, 1e-6);
+  EXPECT_NEAR(j["e24"]["return_loss_with_losses_db"].n, lossy, 1e-6);
+  EXPECT_NEAR(plain, 41.2, 0.05);
+  EXPECT_LT(lossy, 23);
+  EXPECT_NE(r.files.at(".html").find("E24 value: <b>" + zv::fixed(plain, 0, 1) +
+                                     " dB</b> with the parts lossless, <b>" +
+                                     zv::fixed(lossy, 0, 1) + " dB</b> with the losses"),
+            std::string::npos);
+}
+
+TEST(Figures, AResistiveLoadAndTheTypedFrequencyAreWrittenAsTyped) {
+  const BatchRun r = runIn("x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10qqq\n\nq", "typed");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".s2p") && r.files.count(".cir")) << r.err;
+  const Json j = record(r);
+  EXPECT_EQ(j["frequency_hz"].n, 145e6);
+  EXPECT_EQ(j["load"]["model"]["c_f"].kind, Json::Null);
+  EXPECT_EQ(j["load"]["model"]["l_h"].kind, Json::Null);
+  EXPECT_NE(
+      r.files.at(".html").find("Load model around f0</td><td>series form: 50.000 &Omega;</td>"),
+      std::string::npos);
+  EXPECT_NE(r.files.at(".cir").find("* Load model: series form, its resistance.\n"),
+            std::string::npos);
+  EXPECT_NE(r.files.at(".cir").find("\nac lin 1 145000000 145000000\n"), std::string::npos);
+  const std::string& s2p = r.files.at(".s2p");
+  EXPECT_NE(s2p.find("matching network B at 145000000 Hz\n"), std::string::npos);
+  // 0.7 f0 to 1.3 f0 in 240 steps: 362.5 kHz apart, whole hertz.
+  std::istringstream in(s2p);
+  int rows = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '!' || line[0] == '#') continue;
+    const double f = std::stod(line);
+    EXPECT_EQ(f, 101.5e6 + 362500.0 * rows) << line;
+    ++rows;
+  }
+  EXPECT_EQ(rows, 241);
+}
+
+// Network W has no Qm: its record and page show none, whatever a network D
+// before it left.
+TEST(Figures, NetworkWsRecordHasNoQm) {
+  const BatchRun r = runIn(kNegativeInductorW2, "noqm");
+  ASSERT_TRUE(r.files.count(".json")) << r.err;
+  EXPECT_EQ(record(r).find("qm"), nullptr);
+  EXPECT_EQ(r.files.at(".html").find("<td>Qm</td>"), std::string::npos);
+}
+
+// The page names the program, the time of the print-screen and the design
+// above the screen, and the comment typed at the print pause is the page's
+// text and the record's `comment`.
+TEST(Figures, ThePageStatesTheProgramTheTimeTheDesignAndTheComment) {
+  const BatchRun r =
+      runIn("x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nnnnnn\n\nTuned <2 m>\x10\nq", "comment");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".html")) << r.err;
+  const Json j = record(r);
+  EXPECT_EQ(j["comment"].s, "Tuned <2 m>");
+  const std::string& html = r.files.at(".html");
+  const std::size_t screen = html.find("<section><pre");
+  // The time of the capture's own name, in the clock's form.
+  const std::string& t = j["title"].s;  // zarvolin-YYYYMMDD-HHMMSS
+  const std::string when = t.substr(15, 2) + "." + t.substr(13, 2) + "." + t.substr(9, 4) + " " +
+                           t.substr(18, 2) + ":" + t.substr(20, 2) + ":" + t.substr(22, 2);
+  const std::size_t summary =
+      html.find("<p><b>ZARVOLIN " + j["version"].s + "</b>, " + when +
+                ". Network B at 145.000000 MHz: load ANT 50.000 &minus; j0.000 &Omega;, device DEV "
+                "10.000 &minus; j5.000 &Omega;, working Q 4.00.</p>");
+  ASSERT_NE(summary, std::string::npos) << html.substr(0, 1200);
+  EXPECT_LT(summary, screen);
+  const std::size_t comment = html.find("<p>Comment: Tuned &lt;2 m&gt;</p>");
+  EXPECT_LT(comment, screen);
+  // A print-screen elsewhere carries no comment.
+  const BatchRun plain = runIn("x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\n12\x10", "nocomment");
+  ASSERT_TRUE(plain.files.count(".json")) << plain.err;
+  EXPECT_EQ(record(plain)["comment"].s, "");
+  EXPECT_EQ(plain.files.at(".html").find("<p>Comment:"), std::string::npos);
+}
+
 }  // namespace

@@ -79,7 +79,7 @@ TEST(RealisationReport, ACoilsFiguresAreTheScreensAndItsLossesAreSwept) {
   EXPECT_EQ(real.QuCt, 500);
 
   const std::string html =
-      reportHtml(buildReport(ReportInput{rec, std::nullopt}), "t", "<pre></pre>");
+      reportHtml(buildReport(ReportInput{rec, std::nullopt, ""}), "t", "<pre></pre>");
   EXPECT_EQ(markupFault(html, true), "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Inner diameter D</td><td>10.0 mm</td>"), std::string::npos);
