@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entry/touchstone.h"
 #include "state/constants.h"
 
 namespace zv::report {
@@ -45,10 +46,18 @@ Termination Termination::model(Complex z, bool parallelForm, double f0) {
   return parallelForm ? parallelFrom(z, f0) : fromImpedance(z, f0);
 }
 
+bool Termination::usable(std::size_t i) const {
+  return reflectionFault(measured[i].second).empty();
+}
+
 bool Termination::measuredAt(double f) const {
   if (measured.empty()) return false;
   const double lo = measured.front().first, hi = measured.back().first;
-  return f >= lo * (1 - 1e-9) && f <= hi * (1 + 1e-9);
+  if (!(f >= lo * (1 - 1e-9) && f <= hi * (1 + 1e-9))) return false;
+  // Both points the value at f is interpolated from pass the check.
+  std::size_t i = 0;
+  while (i + 1 < measured.size() && measured[i + 1].first <= f) ++i;
+  return usable(i) && (!(i + 1 < measured.size() && f > measured[i].first) || usable(i + 1));
 }
 
 Complex Termination::at(double f) const {
@@ -200,15 +209,18 @@ Band bandAround(const std::vector<Part>& parts, const Termination& load, const T
     if (!settled(lo)) halve(lo);
     if (!settled(hi)) halve(hi);
   }
-  // Where the load's measurement ends the sweep steps from the measured
-  // load to its f0 model: a threshold crossed in that step is no edge of
-  // the band, which is open there, at the file's end.
+  // Where the load's measurement stops (the file ends, or a point fails
+  // the range check) the sweep steps from the measured load to its f0
+  // model: a threshold crossed in that step is no edge of the band, which
+  // is open there, at the last measured point.
   auto atFileEnd = [&](const Bracket& e, double& edge, bool& open, bool& fileEnd) {
     edge = e.open ? e.in : 0.5 * (e.in + e.out);
     open = e.open;
     if (e.open || load.measuredAt(e.in) == load.measuredAt(e.out)) return;
-    const double first = load.measured.front().first, last = load.measured.back().first;
-    edge = std::fabs(e.in - first) < std::fabs(e.in - last) ? first : last;
+    double nearest = load.measured.front().first;
+    for (const auto& [f, g] : load.measured)
+      if (std::fabs(f - e.in) < std::fabs(nearest - e.in)) nearest = f;
+    edge = nearest;
     open = fileEnd = true;
   };
   atFileEnd(lo, b.fLo, b.loOpen, b.loFileEnd);

@@ -25,7 +25,9 @@ using Part = zv::RecordPart;
 // alone where X is only the stand-in for a typed zero.
 // A load measured at several frequencies (reflection on 50 ohm, ascending
 // frequency) is taken as measured inside the measurement's range, linear in
-// real and imaginary part of the reflection, and as the model outside it.
+// real and imaginary part of the reflection, and as the model outside it
+// and wherever a point it would use fails the range check of typed entry
+// (not usable: |S11| above 100 or of 1, or not a number).
 // An impedance entered in parallel form is modelled as its parallel
 // resistance across a capacitor or inductor giving its susceptance at f0
 // (`parallel`; R is then the parallel resistance, 0 for none).
@@ -40,7 +42,8 @@ struct Termination {
   // The model of a load or device as it was entered.
   static Termination model(Complex z, bool parallelForm, double f0);
   Complex at(double f) const;
-  bool measuredAt(double f) const;
+  bool measuredAt(double f) const;   // at(f) is the measurement's
+  bool usable(std::size_t i) const;  // measured[i] passes the check
 };
 
 using zv::isCapacitor;

@@ -332,9 +332,7 @@ void sweepSection(std::string& out, const BuiltCircuit& c) {
       "S-parameters as its resistance with a series inductor or capacitor that gives its "
       "reactance at f0 (the design record says which). Band edges are where the continuous "
       "return-loss curve crosses the threshold, found to 1e-6 of the band's width.";
-  if (sw.measuredLoad)
-    out += measuredLoadNote(c.rec.loadFile, c.rec.loadMeasured.front().first,
-                            c.rec.loadMeasured.back().first);
+  if (sw.measuredLoad) out += measuredLoadNote(c.rec.loadFile, c.load, sw.fLo, sw.fHi);
   if (!sw.lossy)
     out += " The parts are taken as lossless.";
   else

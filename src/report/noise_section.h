@@ -19,7 +19,9 @@ inline constexpr double kNoiseCircleSteps[] = {0.25, 0.5, 1, 2};
 std::string noiseRows(const AmplifierFigures& fig);
 
 // The sweep's note on a measured load: used as measured inside the file's
-// range (fLo .. fHi, Hz), the f0 model outside, the rows marked "*".
-std::string measuredLoadNote(const std::string& file, double fLo, double fHi);
+// range, the f0 model outside and around each point of the sweep's span
+// (fLo .. fHi, Hz) that fails the range check, the rows marked "*".
+std::string measuredLoadNote(const std::string& file, const Termination& load, double fLo,
+                             double fHi);
 
 }  // namespace zv::report

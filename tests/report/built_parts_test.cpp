@@ -401,4 +401,45 @@ TEST(Figures, ThePageStatesTheProgramTheTimeTheDesignAndTheComment) {
   EXPECT_EQ(plain.files.at(".html").find("<p>Comment:"), std::string::npos);
 }
 
+// Every point of a measured load the sweep uses is checked as f0's are: a
+// point out of the range a typed entry allows (an open, |S11| = 1, or an
+// |S11| of 1e300) is not used; from its neighbour below to its neighbour
+// above the load's model stands in, the rows are marked, and the page says
+// which point. There the sweep is the test's own ladder walk with the model.
+TEST(MeasuredLoad, APointOutOfRangeIsNotUsedAndThePageSaysWhich) {
+  const struct {
+    const char* point;
+    const char* why;
+  } cases[] = {{"101.5 1 0", "|S11| of 1 has no impedance"}, {"101.5 1e300 0", "|S11| above 100"}};
+  int k = 0;
+  for (const auto& c : cases) {
+    const std::string file = std::string("# MHz S MA R 50\n") + c.point +
+                             "\n130 0.2 -60\n145 0.2 -60\n160 0.2 -60\n188.5 0.2 -60\n";
+    const BatchRun r =
+        runIn("x145\nANT\ntm.s1p\nnnBFR96\nzs10\n-5\nna3\n0\nnc6\n10\n500\nnnnn\n\nc\x10\nq",
+              "pt" + std::to_string(k++), {{"m.s1p", file}});
+    ASSERT_TRUE(r.files.count(".json")) << r.err;
+    const Json j = record(r);
+    int modelled = 0;
+    for (const Json& row : j["sweep"].a) {
+      const double f = row["f_hz"].n;
+      EXPECT_EQ(row["measured_load"].b, f >= 130e6) << c.point << " " << f;
+      if (f >= 130e6) continue;
+      ++modelled;
+      const double rl = ladderReturnLoss(
+          j, f, [](const Json& e) { return e["fitted_value"].n; }, true);
+      EXPECT_NEAR(row["return_loss_db"].n, rl, 1e-6) << c.point << " " << f;
+      EXPECT_LT(row["vswr"].n, 999) << c.point << " " << f;
+    }
+    EXPECT_GT(modelled, 10) << c.point;
+    const std::string& html = r.files.at(".html");
+    EXPECT_NE(html.find("The measured point at 101.500 MHz (" + std::string(c.why) +
+                        ") is out of the range a typed entry allows and not used: from 101.500 to "
+                        "130.000 MHz the f0 model stands in"),
+              std::string::npos)
+        << c.point;
+    EXPECT_NE(html.find("<td>101.500 *</td><td>3.0</td>"), std::string::npos) << c.point;
+  }
+}
+
 }  // namespace
