@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -71,6 +72,17 @@ void checkFiles(const ReportFiles& files, const std::string& keys, const zv::tes
   }
 }
 
+// The keys run in-process; the record of the files a print-screen would
+// write then, each checked, or none when the screen holds no design.
+std::optional<zv::test::Json> checkedRecord(const std::string& keys, const zv::test::Json& schema) {
+  const zv::test::ProgramRun r(keys);
+  const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
+  if (!files) return std::nullopt;
+  zv::test::Json j;
+  checkFiles(*files, keys, schema, j);
+  return j;
+}
+
 // Random answers after the network's choice.
 std::string randomAnswers(std::mt19937& rng) {
   const char* answers[] = {"y", "n", "0\n", "1\n", "2.5\n", "\n", "c", "q"};
@@ -94,13 +106,9 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
                                             number(rng, -1000, 1000));
     keys += nets[static_cast<std::size_t>(run) % nets.size()];
     keys += randomAnswers(rng);
-    const zv::test::ProgramRun r(keys);
-    const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
-    if (!files) continue;
-    ++reports;
-    zv::test::Json j;
-    checkFiles(*files, keys, schema, j);
+    const std::optional<zv::test::Json> j = checkedRecord(keys, schema);
     if (HasFatalFailure()) return;
+    if (j) ++reports;
   }
   EXPECT_GT(reports, 100) << reports;  // enough runs stop with a design on screen
 }
@@ -141,14 +149,12 @@ TEST(ReportRandom, NoBandEdgeSitsWhereAMeasuredLoadStops) {
                        number(rng, 0.1, 1000) + "\n" + number(rng, -1000, 1000) + "\nn";
     keys += nets[static_cast<std::size_t>(run) % nets.size()];
     keys += randomAnswers(rng);
-    const zv::test::ProgramRun r(keys);
+    const std::optional<zv::test::Json> record = checkedRecord(keys, schema);
     std::remove(path.c_str());
-    const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
-    if (!files) continue;
-    ++reports;
-    zv::test::Json j;
-    checkFiles(*files, keys, schema, j);
     if (HasFatalFailure()) return;
+    if (!record) continue;
+    ++reports;
+    const zv::test::Json& j = *record;
     const zv::test::Json* sweep = j.find("sweep");
     if (!sweep || sweep->a.empty() || !sweep->a[0].find("measured_load")) continue;
     for (const char* which : {"10", "20"}) {
