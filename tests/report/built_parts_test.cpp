@@ -7,6 +7,7 @@
 #include <cmath>
 #include <complex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,13 @@ using Complex = std::complex<double>;
 
 constexpr double kPi = 3.14159265358979323846;
 
-Json record(const BatchRun& r) { return JsonReader(r.files.at(".json")).parse(); }
+// The record a run's print-screen wrote; a run without one fails the test
+// with what the program said.
+Json record(const BatchRun& r) {
+  const auto at = r.files.find(".json");
+  if (at == r.files.end()) throw std::runtime_error("no record written: " + r.err);
+  return JsonReader(at->second).parse();
+}
 
 // The element lines of a netlist (R, L, C and their values), comments and
 // controlled sources aside.
@@ -174,7 +181,6 @@ std::string cell(const std::string& html, const std::string& label) {
 TEST(Bands, EdgesAreFoundToTheBandsOwnWidthAndItsShareIsUnrounded) {
   const BatchRun r = runIn(
       "x1849\nRX\nzp53.8\nr90.7\nnnTUBE\nzs114\n0\nnc74.1\n215.5\n5.8\nn0\nq\x10qqq\n\nq", "band");
-  ASSERT_TRUE(r.files.count(".json")) << r.err;
   const Json j = record(r);
   const Json& b = j["band_20db_hz"];
   ASSERT_EQ(b.a.size(), 2u);
@@ -187,7 +193,6 @@ TEST(Bands, EdgesAreFoundToTheBandsOwnWidthAndItsShareIsUnrounded) {
       "x3.315\nANT\nzs10.6\n8.08\nnnBFR96\nzs2.55\n-2.31\nne2.51\n0\nnq\x10"
       "c22.3\n185.6\nnqq\n\nq",
       "pct");
-  ASSERT_TRUE(pct.files.count(".json")) << pct.err;
   const Json p = record(pct);
   const Json& b20 = p["band_20db_hz"];
   const double share = (b20.a[1].n - b20.a[0].n) / p["frequency_hz"].n * 100;
@@ -215,7 +220,6 @@ TEST(Bands, AnEdgeWhereTheMeasuredLoadEndsIsOpenAtTheFilesEnd) {
   const std::string file = "# MHz S MA R 50\n140.36 0.2 -60\n145 0.2 -60\n149.77 0.2 -60\n";
   const BatchRun r = runIn(std::string("x145\nANT\ntends.s1p\nnnBFR96\nzs10\n-5\nna10\n0\n\x10"),
                            "ends", {{"ends.s1p", file}});
-  ASSERT_TRUE(r.files.count(".json")) << r.err;
   const Json j = record(r);
   const Json& b = j["band_10db_hz"];
   ASSERT_EQ(b.a.size(), 2u);
@@ -315,7 +319,6 @@ TEST(Figures, TheE24ReturnLossIsGivenLosslessAndWithTheLosses) {
       "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnc3.8\n5\n233\nnn\x10"
       "qqq\n\nq",
       "e24");
-  ASSERT_TRUE(r.files.count(".json")) << r.err;
   const Json j = record(r);
   std::vector<double> e24;
   for (const Json& p : j["e24"]["parts"].a) e24.push_back(p["value"].n);
@@ -366,7 +369,6 @@ TEST(Figures, AResistiveLoadAndTheTypedFrequencyAreWrittenAsTyped) {
 // before it left.
 TEST(Figures, NetworkWsRecordHasNoQm) {
   const BatchRun r = runIn(kNegativeInductorW2, "noqm");
-  ASSERT_TRUE(r.files.count(".json")) << r.err;
   EXPECT_EQ(record(r).find("qm"), nullptr);
   EXPECT_EQ(r.files.at(".html").find("<td>Qm</td>"), std::string::npos);
 }
@@ -396,7 +398,6 @@ TEST(Figures, ThePageStatesTheProgramTheTimeTheDesignAndTheComment) {
   EXPECT_LT(comment, screen);
   // A print-screen elsewhere carries no comment.
   const BatchRun plain = runIn("x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\n12\x10", "nocomment");
-  ASSERT_TRUE(plain.files.count(".json")) << plain.err;
   EXPECT_EQ(record(plain)["comment"].s, "");
   EXPECT_EQ(plain.files.at(".html").find("<p>Comment:"), std::string::npos);
 }
@@ -418,7 +419,6 @@ TEST(MeasuredLoad, APointOutOfRangeIsNotUsedAndThePageSaysWhich) {
     const BatchRun r =
         runIn("x145\nANT\ntm.s1p\nnnBFR96\nzs10\n-5\nna3\n0\nnc6\n10\n500\nnnnn\n\nc\x10\nq",
               "pt" + std::to_string(k++), {{"m.s1p", file}});
-    ASSERT_TRUE(r.files.count(".json")) << r.err;
     const Json j = record(r);
     int modelled = 0;
     for (const Json& row : j["sweep"].a) {
