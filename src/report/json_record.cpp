@@ -283,6 +283,61 @@ void networkMembers(Obj& o, const BuiltCircuit& c) {
   buildMembers(o, c);
 }
 
+// The stability circles and, once designed, the gain circles.
+std::string circles(const AmplifierChart& ch) {
+  Obj c;
+  c.add("input_stability", circle(ch.inputCircle))
+      .add("input_unstable_inside", ch.inputUnstableInside ? "true" : "false")
+      .add("output_stability", circle(ch.outputCircle))
+      .add("output_unstable_inside", ch.outputUnstableInside ? "true" : "false");
+  auto gain = [](double db, const GammaCircle& g) {
+    return Obj()
+        .add("gain_db", num(db))
+        .add("centre", complexValue(g.centre))
+        .add("radius", num(g.radius))
+        .text();
+  };
+  if (ch.gainCircle) c.add("gain", gain(ch.gainDb, *ch.gainCircle));
+  if (ch.requestedCircle) c.add("requested_gain", gain(ch.requestedGainDb, *ch.requestedCircle));
+  return c.text();
+}
+
+std::string lMatch(const std::optional<LMatchRecord>& m) {
+  if (!m) return "null";
+  auto section = [](const LMatchSection& sec) {
+    if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
+    return Obj()
+        .add("c_series_f", num(sec.cSer))
+        .add("l_shunt_h", num(sec.lSh))
+        .add("port_rp_ohm", num(sec.rp))
+        .add("port_bp_s", num(sec.bp))
+        .text();
+  };
+  return Obj()
+      .add("r0_ohm", num(m->r0))
+      .add("input", section(m->input))
+      .add("output", section(m->output))
+      .text();
+}
+
+std::string noise(const AmplifierFigures& fig) {
+  if (!fig.rec.noise) return "null";
+  const NoiseParams& n = *fig.rec.noise;
+  Obj no;
+  no.add("nfmin_db", num(n.nfminDb)).add("gamma_opt", complexValue(n.gammaOpt));
+  no.add("rn_ohm", num(n.rnOhm));
+  no.add("nf_at_gamma_s_db", fig.nfAtGammaSDb ? num(*fig.nfAtGammaSDb) : std::string("null"));
+  std::vector<std::string> cs;
+  for (const auto& [nf, c] : fig.chart.noiseCircles)
+    cs.push_back(Obj()
+                     .add("nf_db", num(nf))
+                     .add("centre", complexValue(c.centre))
+                     .add("radius", num(c.radius))
+                     .text());
+  no.add("circles", arr(cs));
+  return no.text();
+}
+
 void amplifierMembers(Obj& o, const AmplifierFigures& fig) {
   const AmplifierRecord& a = fig.rec;
   o.add("s", Obj()
@@ -298,61 +353,9 @@ void amplifierMembers(Obj& o, const AmplifierFigures& fig) {
   o.add("gamma_s", a.matched ? complexValue(a.gammaS) : "null");
   o.add("gamma_l", a.matched ? complexValue(a.gammaL) : "null");
   if (a.devChosen) o.add("device_handed_on", impedance(*a.devChosen));
-  const AmplifierChart& ch = fig.chart;
-  Obj circles;
-  circles.add("input_stability", circle(ch.inputCircle))
-      .add("input_unstable_inside", ch.inputUnstableInside ? "true" : "false")
-      .add("output_stability", circle(ch.outputCircle))
-      .add("output_unstable_inside", ch.outputUnstableInside ? "true" : "false");
-  if (ch.gainCircle)
-    circles.add("gain", Obj()
-                            .add("gain_db", num(ch.gainDb))
-                            .add("centre", complexValue(ch.gainCircle->centre))
-                            .add("radius", num(ch.gainCircle->radius))
-                            .text());
-  if (ch.requestedCircle)
-    circles.add("requested_gain", Obj()
-                                      .add("gain_db", num(ch.requestedGainDb))
-                                      .add("centre", complexValue(ch.requestedCircle->centre))
-                                      .add("radius", num(ch.requestedCircle->radius))
-                                      .text());
-  o.add("circles", circles.text());
-  if (a.lMatch) {
-    auto section = [](const LMatchSection& sec) {
-      if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
-      return Obj()
-          .add("c_series_f", num(sec.cSer))
-          .add("l_shunt_h", num(sec.lSh))
-          .add("port_rp_ohm", num(sec.rp))
-          .add("port_bp_s", num(sec.bp))
-          .text();
-    };
-    o.add("l_match", Obj()
-                         .add("r0_ohm", num(a.lMatch->r0))
-                         .add("input", section(a.lMatch->input))
-                         .add("output", section(a.lMatch->output))
-                         .text());
-  } else {
-    o.add("l_match", "null");
-  }
-  if (a.noise) {
-    const NoiseParams& n = *a.noise;
-    Obj no;
-    no.add("nfmin_db", num(n.nfminDb)).add("gamma_opt", complexValue(n.gammaOpt));
-    no.add("rn_ohm", num(n.rnOhm));
-    no.add("nf_at_gamma_s_db", fig.nfAtGammaSDb ? num(*fig.nfAtGammaSDb) : std::string("null"));
-    std::vector<std::string> cs;
-    for (const auto& [nf, c] : ch.noiseCircles)
-      cs.push_back(Obj()
-                       .add("nf_db", num(nf))
-                       .add("centre", complexValue(c.centre))
-                       .add("radius", num(c.radius))
-                       .text());
-    no.add("circles", arr(cs));
-    o.add("noise", no.text());
-  } else {
-    o.add("noise", "null");
-  }
+  o.add("circles", circles(fig.chart));
+  o.add("l_match", lMatch(a.lMatch));
+  o.add("noise", noise(fig));
 }
 
 }  // namespace
