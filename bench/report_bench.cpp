@@ -57,15 +57,16 @@ void ReportAndNetlistNetworkACoil(benchmark::State& state) {
 BENCHMARK(ReportAndNetlistNetworkACoil)->Unit(benchmark::kMillisecond);
 
 // The two data files of the coil design alone: the Touchstone file and the
-// JSON record (each with its own 241-point sweep).
+// JSON record, from the circuit built once for both.
 void DataFilesNetworkACoil(benchmark::State& state) {
   const DesignedSession d(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\nnc10\n20\n500\n");
   const report::ReportInput in = report::reportInputFrom(d.s);
   if (!in.network) throw std::runtime_error("no network on screen");
   std::size_t bytes = 0;
   for (auto _ : state) {
-    bytes = report::networkTouchstone(*in.network, "t").size() +
-            report::designRecordJson(in, "t").size();
+    const report::BuiltReport built = report::buildReport(in);
+    bytes = report::networkTouchstone(*built.network, "t").size() +
+            report::designRecordJson(built, "t").size();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);

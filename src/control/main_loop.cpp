@@ -421,7 +421,9 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       selectPanel(s, Panel::MessageLine);
       s.textColor(14);
       s.clrScr();
+      s.printPause = true;
       pause(s);
+      s.printPause = false;
       st.auxKey = static_cast<char>(askKey(s, "Change Parameters of/or Network or Quit (C/q) = "));
       if (st.extendKey != 'y') restoreDesign(st, s.saved);
       if (st.auxKey == 'q') return 0;

@@ -474,16 +474,24 @@ TouchstonePoint to50(const TouchstoneData& data, const TouchstonePoint& p) {
 
 // The reason a point on 50 ohm is not what typed entry would take, or
 // empty.
+}  // namespace
+
+std::string reflectionFault(std::complex<double> s11) {
+  const double m = std::abs(s11);
+  if (!std::isfinite(m)) return "cannot be referred to 50 ohm";
+  if (m > 100) return "|S11| above 100";
+  if (std::fabs(m - 1) < 1e-12) return "|S11| of 1 has no impedance";
+  return "";
+}
+
+namespace {
+
 std::string outOfRange(const TouchstoneData& data, const TouchstonePoint& p) {
   const double m11 = std::abs(p.s11), m12 = std::abs(p.s12), m21 = std::abs(p.s21),
                m22 = std::abs(p.s22);
   if (!std::isfinite(m11) || !std::isfinite(m12) || !std::isfinite(m21) || !std::isfinite(m22))
     return "cannot be referred to 50 ohm";
-  if (data.ports == 1) {
-    if (m11 > 100) return "|S11| above 100";
-    if (std::fabs(m11 - 1) < 1e-12) return "|S11| of 1 has no impedance";
-    return "";
-  }
+  if (data.ports == 1) return reflectionFault(p.s11);
   if (m11 > 1) return "|S11| above 1";
   if (m12 > 1) return "|S12| above 1";
   if (m21 > 100) return "|S21| above 100";
@@ -757,11 +765,9 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   TouchstonePoint p;
   if (!askFile(s, 1, path, data, p)) return false;
   measured.clear();
-  for (const TouchstonePoint& q : data.points) {
-    // A point that has no 50 ohm value is left out of the sweep.
-    const Complex g = to50(data, q).s11;
-    if (std::isfinite(std::abs(g))) measured.push_back({q.frequency, g});
-  }
+  // Every point, those out of range too: the report's sweep takes the load's
+  // model where one of them would be used, and says so.
+  for (const TouchstonePoint& q : data.points) measured.push_back({q.frequency, to50(data, q).s11});
   file = std::filesystem::path(path).filename().string();
   // Taken as if typed: magnitude and angle in degrees.
   takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs,

@@ -73,6 +73,11 @@ bool readTouchstone(std::istream& in, int portsFromName, double stopAbove, Touch
 // outside the file's range.
 bool touchstoneAt(const TouchstoneData& data, double f, TouchstonePoint& out);
 
+// Why a one-port reflection on 50 ohm is out of the range typed entry
+// allows (not a number, |S11| above 100, |S11| of 1, which has no
+// impedance); empty when it is in range.
+std::string reflectionFault(std::complex<double> s11);
+
 // touchstoneAt, with the values the design will use checked against the
 // ranges typed entry allows (two-port: |S11|, |S12|, |S22| at most 1, |S21|
 // at most 100; one-port: |S11| at most 100 and not 1) at the neighbouring

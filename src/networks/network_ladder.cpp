@@ -35,6 +35,7 @@ void recordNetwork(DesignState& st, const SavedDesign& saved) {
   // The networks are designed with omega; evaluating at omega / 2 pi keeps
   // their match exact.
   rec.f0 = st.omega / kTwoPi;
+  rec.fTyped = st.frequency;
   rec.loadName = st.loadName;
   while (!rec.loadName.empty() && rec.loadName.back() == ' ') rec.loadName.pop_back();
   rec.devName = st.devName;

@@ -210,7 +210,10 @@ SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, c
   std::sort(fs.begin(), fs.end());
   l.gamma.reserve(fs.size());
   auto at = [&](double f) { return gammaOf(inputImpedance(parts, load.at(f), f, f0), kSmithZ0); };
-  for (double f : fs) l.gamma.push_back(at(f));
+  for (double f : fs) {
+    l.gamma.push_back(at(f));
+    l.modelled.push_back(!load.measured.empty() && !load.measuredAt(f));
+  }
   l.atF0 = at(f0);
   if (sweep.bw10.found && !sweep.bw10.loOpen) {
     l.edgeLo = at(sweep.bw10.fLo);
@@ -272,6 +275,26 @@ struct LabelPlacer {
   }
 };
 
+// Over the locus, dotted in orange, each run of points where the load's
+// model stands in for its measurement, from the measured point before the
+// run to the one after it.
+void modelledLocus(std::string& out, const Plane& p, const SmithLocus& locus) {
+  const std::vector<bool>& m = locus.modelled;
+  for (std::size_t i = 0; i < m.size(); ++i) {
+    if (!m[i]) continue;
+    std::size_t j = i;
+    while (j + 1 < m.size() && m[j + 1]) ++j;
+    const std::size_t from = i == 0 ? 0 : i - 1, to = std::min(j + 1, m.size() - 1);
+    out += "<path d=\"";
+    for (std::size_t k = from; k <= to; ++k)
+      putPoint(out, k == from ? "M" : " L", p.x(locus.gamma[k]), p.y(locus.gamma[k]));
+    out +=
+        "\" fill=\"none\" stroke=\"#c07000\" stroke-width=\"2\" stroke-dasharray=\"1.5,2.5\" "
+        "clip-path=\"url(#smith-net)\"/>\n";
+    i = j;
+  }
+}
+
 }  // namespace
 
 std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
@@ -286,6 +309,7 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
     out +=
         "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
         "clip-path=\"url(#smith-net)\"/>\n";
+    modelledLocus(out, p, *locus);
   }
   int k = 0;
   for (std::size_t s = 0; s < path.segments.size(); ++s) {
@@ -490,6 +514,27 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
   return out;
 }
 
+namespace {
+
+// Where a measured load's model stands in for its measurement: each run of
+// such points (ascending), from halfway to the point before it to halfway
+// to the point after it, within fLo .. fHi.
+std::vector<std::pair<double, double>> modelledSpans(const std::vector<SweepPoint>& pts, double fLo,
+                                                     double fHi) {
+  std::vector<std::pair<double, double>> spans;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    if (pts[i].measuredLoad) continue;
+    std::size_t j = i;
+    while (j + 1 < pts.size() && !pts[j + 1].measuredLoad) ++j;
+    spans.emplace_back(i == 0 ? fLo : 0.5 * (pts[i - 1].f + pts[i].f),
+                       j + 1 == pts.size() ? fHi : 0.5 * (pts[j].f + pts[j + 1].f));
+    i = j;
+  }
+  return spans;
+}
+
+}  // namespace
+
 std::string sweepPlotSvg(const Sweep& sw, double f0) {
   constexpr double W = 660, H = 230, L = 55, Rm = 30, T = 20, B = 40;
   const double fLo = sw.fHi > sw.fLo ? sw.fLo : 0.7 * f0;
@@ -507,6 +552,8 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   top = std::min(top, 50.0);  // a perfect match would flatten the rest
   std::string out = svgOpen(W, 2 * H, "Return loss and VSWR against frequency");
   auto xOf = [&](double f) { return L + (W - L - Rm) * (f - fLo) / (fHi - fLo); };
+  const std::vector<std::pair<double, double>> modelled =
+      sw.measuredLoad ? modelledSpans(pts, fLo, fHi) : std::vector<std::pair<double, double>>{};
   auto graph = [&](double y0, double vMin, double vMax, const std::string& unit, double step,
                    const std::vector<double>& marks, auto value) {
     const double h = H - T - B;
@@ -514,8 +561,11 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
       return y0 + T + h * (1 - (std::clamp(v, vMin, vMax) - vMin) / (vMax - vMin));
     };
     out += "<rect x=\"" + n(L) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(W - L - Rm) +
-           "\" height=\"" + n(h) +
-           "\" fill=\"#fff\" stroke=\"#000\"/>\n<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
+           "\" height=\"" + n(h) + "\" fill=\"#fff\" stroke=\"#000\"/>\n";
+    for (const auto& [a, b] : modelled)
+      out += "<rect x=\"" + n(xOf(a)) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(xOf(b) - xOf(a)) +
+             "\" height=\"" + n(h) + "\" fill=\"#f3e3c8\"/>\n";
+    out += "<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
     for (double v = vMin; v <= vMax + 1e-9; v += step)
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
              n(yOf(v)) + "\"/>\n";
@@ -550,6 +600,10 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   };
   graph(0, 0, top, "RL dB", 10, {10, 20}, [](const SweepPoint& p) { return p.rl; });
   graph(H, 1, 5, "VSWR", 1, {}, [](const SweepPoint& p) { return p.vswr; });
+  if (!modelled.empty())
+    out += "<text x=\"" + n(W - Rm) + "\" y=\"" + n(T - 6) +
+           "\" font-size=\"10\" text-anchor=\"end\">shaded: the load's f0 model stands in for "
+           "its measurement</text>\n";
   out += "</svg>\n";
   return out;
 }

@@ -50,6 +50,7 @@ SmithPath smithPath(const std::vector<Part>& parts, Complex zLoad, Complex zDev,
 // the 10 dB band edges where found inside the sweep.
 struct SmithLocus {
   std::vector<Complex> gamma;
+  std::vector<bool> modelled;  // at gamma[i] the load's model stands in for its measurement
   Complex atF0;
   std::optional<Complex> edgeLo, edgeHi;
   double fLo = 0, fHi = 0;  // Hz, the edges' frequencies

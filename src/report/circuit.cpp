@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entry/touchstone.h"
 #include "state/constants.h"
 
 namespace zv::report {
@@ -20,6 +21,8 @@ Complex shuntAdmittance(const Part& p, double f, double f0) {
 Termination Termination::fromImpedance(Complex z, double f0) {
   Termination t;
   t.R = z.real();
+  // A reactance no larger than the stand-in for a typed zero is none.
+  if (std::fabs(z.imag()) <= kTypedZero) return t;
   const double w = kTwoPi * f0;
   if (z.imag() > 0) t.L = z.imag() / w;
   if (z.imag() < 0) t.C = -1 / (w * z.imag());
@@ -43,10 +46,18 @@ Termination Termination::model(Complex z, bool parallelForm, double f0) {
   return parallelForm ? parallelFrom(z, f0) : fromImpedance(z, f0);
 }
 
+bool Termination::usable(std::size_t i) const {
+  return reflectionFault(measured[i].second).empty();
+}
+
 bool Termination::measuredAt(double f) const {
   if (measured.empty()) return false;
   const double lo = measured.front().first, hi = measured.back().first;
-  return f >= lo * (1 - 1e-9) && f <= hi * (1 + 1e-9);
+  if (!(f >= lo * (1 - 1e-9) && f <= hi * (1 + 1e-9))) return false;
+  // Both points the value at f is interpolated from pass the check.
+  std::size_t i = 0;
+  while (i + 1 < measured.size() && measured[i + 1].first <= f) ++i;
+  return usable(i) && (!(i + 1 < measured.size() && f > measured[i].first) || usable(i + 1));
 }
 
 Complex Termination::at(double f) const {
@@ -123,36 +134,6 @@ double transducerGain(const std::vector<Part>& parts, Complex zLoad, Complex zDe
   return n > 0 ? 4 * zLoad.real() * zDev.real() / n : 0;
 }
 
-Band bandAt(const std::vector<SweepPoint>& pts, double threshold) {
-  Band b;
-  if (pts.empty()) return b;
-  const std::size_t mid = pts.size() / 2;
-  if (pts[mid].rl < threshold) return b;
-  b.found = true;
-  // Where the return loss crosses the threshold between two points.
-  auto cross = [&](std::size_t in, std::size_t out) {
-    const double t = (pts[in].rl - threshold) / (pts[in].rl - pts[out].rl);
-    return pts[in].f + t * (pts[out].f - pts[in].f);
-  };
-  std::size_t lo = mid;
-  while (lo > 0 && pts[lo - 1].rl >= threshold) --lo;
-  if (lo == 0) {
-    b.loOpen = true;
-    b.fLo = pts.front().f;
-  } else {
-    b.fLo = cross(lo, lo - 1);
-  }
-  std::size_t hi = mid;
-  while (hi + 1 < pts.size() && pts[hi + 1].rl >= threshold) ++hi;
-  if (hi + 1 == pts.size()) {
-    b.hiOpen = true;
-    b.fHi = pts.back().f;
-  } else {
-    b.fHi = cross(hi, hi + 1);
-  }
-  return b;
-}
-
 SweepPoint sweepPointAt(const std::vector<Part>& parts, const Termination& load,
                         const Termination& device, double f, double f0) {
   const double g = std::abs(reflection(inputImpedance(parts, load.at(f), f, f0), device.at(f)));
@@ -174,37 +155,76 @@ Band bandAround(const std::vector<Part>& parts, const Termination& load, const T
   b.found = true;
   // A step of a fortieth of the half-power width the working Q implies
   // near f0, growing with the distance from it (the curve flattens
-  // outwards), never coarser than 1 % of f0, and never finer than a tenth
-  // of the 1e-6 f0 the edges are refined to: a huge typed Q would otherwise
-  // ask for steps below the resolution of f0 itself, which never move.
+  // outwards), never coarser than 1 % of f0, and never finer than 1e-7 f0:
+  // a huge typed Q would otherwise ask for steps below the resolution of f0
+  // itself, which never move.
   const double q = workingQ > 0 ? std::max(workingQ, 0.5) : 100;
   const double base = std::clamp(f0 / (40 * q), 1e-7 * f0, 0.01 * f0);
-  auto edge = [&](double dir, double limit, bool& open) {
-    double in = f0;
+  // An edge between `in` (inside the band) and `out`; `open` where the band
+  // reaches the limit, `done` where the arithmetic has no point between.
+  struct Bracket {
+    double in, out;
+    bool open = false, done = false;
+  };
+  auto scan = [&](double dir, double limit) {
+    Bracket e{f0, f0};
     for (;;) {
-      const double step = std::min(std::max(base, 0.02 * std::fabs(in - f0)), 0.01 * f0);
-      double out = in + dir * step;
-      if (out == in) return in;  // no step left in the arithmetic
+      const double step = std::min(std::max(base, 0.02 * std::fabs(e.in - f0)), 0.01 * f0);
+      double out = e.in + dir * step;
+      if (out == e.in) {  // no step left in the arithmetic
+        e.out = e.in;
+        e.done = true;
+        return e;
+      }
       if (dir * (out - limit) >= 0) {
         out = limit;
         if (inside(out)) {
-          open = true;
-          return limit;
+          e.in = e.out = limit;
+          e.open = true;
+          return e;
         }
       }
       if (!inside(out)) {
-        // Bisect the bracket to 1e-6 of f0.
-        while (std::fabs(out - in) > 1e-6 * f0) {
-          const double mid = 0.5 * (in + out);
-          (inside(mid) ? in : out) = mid;
-        }
-        return 0.5 * (in + out);
+        e.out = out;
+        return e;
       }
-      in = out;
+      e.in = out;
     }
   };
-  b.fLo = edge(-1, fMin, b.loOpen);
-  b.fHi = edge(+1, fMax, b.hiOpen);
+  Bracket lo = scan(-1, fMin), hi = scan(+1, fMax);
+  // Each edge bisected until it is known to 1e-6 of the band's own width
+  // (the width known so far only grows), or to the double's resolution.
+  auto settled = [&](const Bracket& e) {
+    return e.open || e.done || std::fabs(e.out - e.in) <= 1e-6 * (hi.in - lo.in);
+  };
+  auto halve = [&](Bracket& e) {
+    const double mid = 0.5 * (e.in + e.out);
+    if (mid == e.in || mid == e.out) {
+      e.done = true;
+      return;
+    }
+    (inside(mid) ? e.in : e.out) = mid;
+  };
+  while (!settled(lo) || !settled(hi)) {
+    if (!settled(lo)) halve(lo);
+    if (!settled(hi)) halve(hi);
+  }
+  // Where the load's measurement stops (the file ends, or a point fails
+  // the range check) the sweep steps from the measured load to its f0
+  // model: a threshold crossed in that step is no edge of the band, which
+  // is open there, at the last measured point.
+  auto atFileEnd = [&](const Bracket& e, double& edge, bool& open, bool& fileEnd) {
+    edge = e.open ? e.in : 0.5 * (e.in + e.out);
+    open = e.open;
+    if (e.open || load.measuredAt(e.in) == load.measuredAt(e.out)) return;
+    double nearest = load.measured.front().first;
+    for (const auto& [f, g] : load.measured)
+      if (std::fabs(f - e.in) < std::fabs(nearest - e.in)) nearest = f;
+    edge = nearest;
+    open = fileEnd = true;
+  };
+  atFileEnd(lo, b.fLo, b.loOpen, b.loFileEnd);
+  atFileEnd(hi, b.fHi, b.hiOpen, b.hiFileEnd);
   return b;
 }
 
@@ -213,12 +233,20 @@ BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0) {
   const double w = kTwoPi * f0;
   for (const Part& p : parts) {
     Part q = p;
-    const bool negative = isCapacitor(p.e.kind) && std::isfinite(p.e.value) && p.e.value < 0;
+    const bool reactive = isCapacitor(p.e.kind) || isInductor(p.e.kind);
+    const bool negative = reactive && std::isfinite(p.e.value) && p.e.value < 0;
     if (negative) {
-      // The same reactance at f0, the stray inductance included.
+      // The same reactance at f0, the stray inductance included: positive
+      // from an inductor, negative from a capacitor (none is a short).
       const double x = std::imag(zv::elementImpedance(p.e, w));
-      q.e.kind = p.e.kind == Element::SeriesC ? Element::SeriesL : Element::ShuntL;
-      q.e.value = x / w;
+      const bool series = !isShunt(p.e.kind);
+      if (x > 0) {
+        q.e.kind = series ? Element::SeriesL : Element::ShuntL;
+        q.e.value = x / w;
+      } else {
+        q.e.kind = series ? Element::SeriesC : Element::ShuntC;
+        q.e.value = x < 0 ? -1 / (w * x) : INFINITY;
+      }
       q.e.strayH = 0;
     }
     out.parts.push_back(q);

@@ -21,10 +21,13 @@ using Complex = std::complex<double>;
 using Part = zv::RecordPart;
 
 // A load or a device known only by its impedance R + jX at f0: modelled as R
-// with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0.
+// with a series inductor (X > 0) or capacitor (X < 0) that gives X at f0, R
+// alone where X is only the stand-in for a typed zero.
 // A load measured at several frequencies (reflection on 50 ohm, ascending
 // frequency) is taken as measured inside the measurement's range, linear in
-// real and imaginary part of the reflection, and as the model outside it.
+// real and imaginary part of the reflection, and as the model outside it
+// and wherever a point it would use fails the range check of typed entry
+// (not usable: |S11| above 100 or of 1, or not a number).
 // An impedance entered in parallel form is modelled as its parallel
 // resistance across a capacitor or inductor giving its susceptance at f0
 // (`parallel`; R is then the parallel resistance, 0 for none).
@@ -39,7 +42,8 @@ struct Termination {
   // The model of a load or device as it was entered.
   static Termination model(Complex z, bool parallelForm, double f0);
   Complex at(double f) const;
-  bool measuredAt(double f) const;
+  bool measuredAt(double f) const;   // at(f) is the measurement's
+  bool usable(std::size_t i) const;  // measured[i] passes the check
 };
 
 using zv::isCapacitor;
@@ -79,11 +83,16 @@ struct SweepPoint {
 
 // A band around f0 where the return loss is at least a threshold. Edges are
 // the roots of the continuous return-loss curve; an edge beyond the sweep is
-// flagged and set to the sweep's end.
+// flagged and set to the sweep's end, one where a measured load's file ends
+// (the curve jumps there from the measurement to the model) flagged and set
+// to the file's end.
 struct Band {
   bool found = false;  // the return loss at f0 reaches the threshold
   double fLo = 0, fHi = 0;
-  bool loOpen = false, hiOpen = false;  // the band reaches past the sweep
+  bool loOpen = false, hiOpen = false;  // the band reaches past the sweep or the file's end
+  // The edge is where a measured load's file ends (open there: beyond it
+  // the load is only its f0 model).
+  bool loFileEnd = false, hiFileEnd = false;
 };
 
 struct Sweep {
@@ -119,21 +128,17 @@ double returnLossAt(const std::vector<Part>& parts, const Termination& load,
 
 // The band at `threshold` dB around f0 within [fMin, fMax]: each edge
 // bracketed on a scan whose step follows the circuit's loaded Q and refined
-// by bisection to 1e-6 f0.
+// by bisection to 1e-6 of the band's width.
 Band bandAround(const std::vector<Part>& parts, const Termination& load, const Termination& device,
                 double f0, double threshold, double fMin, double fMax, double workingQ = 0);
 
-// The band at `threshold` dB around the sweep's f0 point, interpolated
-// between the points (what a grid alone can give).
-Band bandAt(const std::vector<SweepPoint>& pts, double threshold);
-
-// The parts as they are built: a capacitor whose value is negative (a
-// negative reactance the network asked for cannot be a capacitor) becomes
-// the inductor with the same reactance at f0, kind and name kept apart in
-// `replaced`.
+// The parts as they are built: a capacitor or an inductor whose value is
+// negative (a reactance the network asked for of the sign the part cannot
+// give) becomes the part of the other kind with the same reactance at f0,
+// its stray inductance included; name kept, marked in `replaced`.
 struct BuiltParts {
   std::vector<Part> parts;
-  std::vector<bool> replaced;  // the part was a negative capacitor
+  std::vector<bool> replaced;  // the part was a negative capacitor or inductor
 };
 BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0);
 

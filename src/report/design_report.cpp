@@ -4,11 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "amplifier/two_port.h"
 #include "report/charts.h"
-#include "report/e_series.h"
 #include "report/noise_section.h"
-#include "report/stress.h"
 #include "screen/format.h"
 #include "screen/screen.h"
 #include "state/constants.h"
@@ -59,23 +56,24 @@ int decimalsFor(double value, int digits, int least) {
   return std::clamp(digits - 1 - static_cast<int>(std::floor(std::log10(value))), least, 12);
 }
 
-std::string bandText(const Band& b, double f0) {
+std::string bandText(const Band& b, double f0, const std::string& loadFile) {
   if (!b.found) return "not reached at f0";
   const int d = mhzDecimals(f0);
   std::string lo = (b.loOpen ? "below " : "") + fixed(b.fLo * 1e-6, 0, d);
   std::string hi = (b.hiOpen ? "above " : "") + fixed(b.fHi * 1e-6, 0, d);
-  // The width with at least three significant digits, and the share of f0
-  // taken from the width as printed, so that the two agree.
+  // The width with at least three significant digits, and its share of f0.
   const double wMHz = (b.fHi - b.fLo) * 1e-6;
   const int dw = std::max(d, decimalsFor(wMHz, 3, 0));
-  const std::string wText = fixed(wMHz, 0, dw);
-  const double shown = std::strtod(wText.c_str(), nullptr);
-  const double pct = shown / (f0 * 1e-6) * 100;
-  std::string width = wText + " MHz";
+  const double pct = (b.fHi - b.fLo) / f0 * 100;
+  std::string width = fixed(wMHz, 0, dw) + " MHz";
   if (b.loOpen || b.hiOpen) width = "more than " + width;
   std::string out = lo + " to " + hi + " MHz: " + width + " (" +
                     fixed(pct, 0, decimalsFor(pct, 3, 1)) + " % of f0" + ")";
-  if (b.loOpen || b.hiOpen) out += "; the band reaches past the sweep";
+  const bool pastSweep = (b.loOpen && !b.loFileEnd) || (b.hiOpen && !b.hiFileEnd);
+  if (b.loFileEnd || b.hiFileEnd)
+    out += "; the band reaches past the end of the measured load (" + htmlEscape(loadFile) +
+           "), where its edge is not known";
+  if (pastSweep) out += "; the band reaches past the sweep";
   return out;
 }
 
@@ -129,14 +127,14 @@ std::string sig4(double v) {
   return fixed(v, 0, a == 0 ? 0 : decimalsFor(a * (1 + 5e-5), 4, 0));
 }
 
-void stressSections(std::string& out, const NetworkRecord& rec) {
-  const double p = rec.reportPowerW, k = std::sqrt(p);
+void stressSection(std::string& out, const BuiltCircuit& c) {
+  const double p = c.rec.reportPowerW, k = std::sqrt(p);
   const std::string pw = (p == std::floor(p) && p < 1e9 ? fixed(p, 0, 0) : sig4(p)) + " W";
   out += "<section><h2>Part stress</h2>\n<table>\n" +
          row({"Element", "V peak at 1 W", "I rms at 1 W", "VAr at 1 W", "V peak at " + pw,
               "I rms at " + pw, "VAr at " + pw},
              true);
-  for (const StressRow& r : partStress1W(rec))
+  for (const StressRow& r : c.stress)
     out += row({"<b>" + htmlEscape(r.name) + "</b>", sig4(r.vPeak) + " V", sig4(r.iRms) + " A",
                 sig4(r.var), sig4(r.vPeak * k) + " V", sig4(r.iRms * k) + " A", sig4(r.var * p)});
   out +=
@@ -145,10 +143,13 @@ void stressSections(std::string& out, const NetworkRecord& rec) {
       "and its reactive power (positive inductive). Voltages and currents scale with the square "
       "root of the power, the reactive power with the power. Choose capacitors by their voltage, "
       "coils by their current.</p></section>\n";
+}
+
+void harmonicSection(std::string& out, const BuiltCircuit& c) {
   out += "<section><h2>Harmonic attenuation</h2>\n<table>\n" +
          row({"Harmonic", "Frequency MHz", "Attenuation dB"}, true);
-  for (const HarmonicRow& h : harmonicAttenuation(rec))
-    out += row({std::to_string(h.n) + " f0", fixed(h.n * rec.f0 * 1e-6, 0, mhzDecimals(rec.f0)),
+  for (const HarmonicRow& h : c.harmonics)
+    out += row({std::to_string(h.n) + " f0", fixed(h.n * c.rec.f0 * 1e-6, 0, mhzDecimals(c.rec.f0)),
                 h.attenuationDb >= 999 ? std::string("&gt; 999") : fixed(h.attenuationDb, 0, 1)});
   out +=
       "</table>\n<p class=\"note\">The transducer gain at each harmonic relative to f0, the "
@@ -157,11 +158,11 @@ void stressSections(std::string& out, const NetworkRecord& rec) {
       "output.</p></section>\n";
 }
 
-void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw) {
-  const double f0 = rec.f0, w = kTwoPi * f0;
+// The ports as entered and as matched, their models and the network's Qs.
+void portRows(std::string& out, const BuiltCircuit& c) {
+  const NetworkRecord& rec = c.rec;
   const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network)));
-  out += "<section><h2>Design record</h2>\n<table>\n";
-  out += row({"Working frequency", fixed(f0 * 1e-6, 0, 6) + " MHz"});
+  out += row({"Working frequency", fixed(rec.f0 * 1e-6, 0, 6) + " MHz"});
   std::string net = std::string("Network ") + letter;
   if (rec.network == 'w' && rec.variant > 0)
     net += " (variant " + std::to_string(rec.variant) + ")";
@@ -178,30 +179,33 @@ void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw
            impedance(rec.devEntered)});
   out += row({"Device as the network used it",
               impedance(rec.devUsed) + (rec.c3Used ? ", after C3 across the device" : "")});
-  const Termination loadM = loadModel(rec), devM = deviceModel(rec);
-  out += row({"Load model around f0", modelText(loadM)});
-  out += row({"Device model around f0", modelText(devM)});
+  out += row({"Load model around f0", modelText(c.loadModel)});
+  out += row({"Device model around f0", modelText(c.device)});
   out += row({"Working Q", fixed(rec.workingQ, 0, 2)});
-  out += row({"Qm", fixed(rec.Qm, 0, 2)});
-  out += "</table>\n";
-  out += ladderSchematicSvg(rec.parts);
+  // Network W has no Qm.
+  if (rec.network != 'w') out += row({"Qm", fixed(rec.Qm, 0, 2)});
+}
+
+// The parts as the design computed them, with a note for each one built
+// otherwise.
+void partRows(std::string& out, const BuiltCircuit& c) {
+  const double w = kTwoPi * c.rec.f0;
   out += "<table>\n" +
          row({"Element", "Kind", "Reactance at f0", "Computed value", "Stray L", "Corrected value"},
              true);
-  const BuiltParts built = builtParts(rec, false);
   std::string negativeNote;
-  for (std::size_t k = 0; k < rec.parts.size(); ++k) {
-    const Part& p = rec.parts[k];
+  for (std::size_t k = 0; k < c.rec.parts.size(); ++k) {
+    const Part& p = c.rec.parts[k];
     const Element& e = p.e;
     std::string x, value, stray = "&ndash;", corrected = "&ndash;";
     if (isCapacitor(e.kind)) {
-      const double c = presentedCapacitance(e.value, e.strayH, w);
+      const double cap = presentedCapacitance(e.value, e.strayH, w);
       // No capacitance at all is an open circuit.
-      x = std::isinf(e.value) ? "0.000 &Omega;"
-          : c == 0            ? "open"
-          : !std::isfinite(c) ? "&ndash;"
-                              : fixed(-1 / (w * c), 0, 3) + " &Omega;";
-      value = std::isinf(e.value) ? "short" : engineering(c, "F");
+      x = std::isinf(e.value)   ? "0.000 &Omega;"
+          : cap == 0            ? "open"
+          : !std::isfinite(cap) ? "&ndash;"
+                                : fixed(-1 / (w * cap), 0, 3) + " &Omega;";
+      value = std::isinf(e.value) ? "short" : engineering(cap, "F");
       if (e.strayH > 0) {
         stray = engineering(e.strayH, "H");
         corrected = engineering(e.value, "F");
@@ -213,70 +217,75 @@ void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw
       x = fixed(e.value, 0, 3) + " &Omega;";
       value = engineering(e.value, "&Omega;");
     }
-    if (built.replaced[k]) {
-      const std::string l = engineering(built.parts[k].e.value, "H");
-      corrected = "<b>" + l + " inductor</b> (negative capacitor)";
-      negativeNote +=
-          "<p class=\"note\"><b>" + htmlEscape(p.name) + "</b>: the network asks for a " +
-          "negative capacitance, " + value + ", which no capacitor gives. It is built as " +
-          "the " + kindText(built.parts[k].e.kind) + " of the same reactance at f0, " + l +
-          " (in the sweep, the chart, the standard values and the netlist); the match " +
-          "holds at f0, the band differs from the negative capacitor's.</p>\n";
+    if (c.replaced[k]) {
+      const Part& b = c.lossless[k];
+      const bool wasCapacitor = isCapacitor(e.kind);
+      const std::string built = isCapacitor(b.e.kind) && std::isinf(b.e.value)
+                                    ? std::string("short")
+                                    : engineering(b.e.value, isCapacitor(b.e.kind) ? "F" : "H");
+      const char* asked = wasCapacitor ? "capacitor" : "inductor";
+      const char* part = isCapacitor(b.e.kind) ? "capacitor" : "inductor";
+      corrected = "<b>" + built + " " + part + "</b> (negative " + asked + ")";
+      negativeNote += "<p class=\"note\"><b>" + htmlEscape(p.name) +
+                      "</b>: the network asks for a negative " +
+                      (wasCapacitor ? "capacitance" : "inductance") + ", " + value + ", which no " +
+                      (wasCapacitor ? "capacitor" : "coil") + " gives. It is built as the " +
+                      kindText(b.e.kind) + " of the same reactance at f0, " + built +
+                      " (in the sweep, the chart, the stress, the harmonics, the standard values, "
+                      "the netlist and the Touchstone file); the match holds at f0, the band "
+                      "differs from the negative " +
+                      asked + "'s.</p>\n";
     }
     out += row({"<b>" + htmlEscape(p.name) + "</b>", kindText(e.kind), x, value, stray, corrected});
   }
   out += "</table>\n" + negativeNote;
-  if (rec.realisation) {
-    out += "<h3>" + typedText(rec.realisation->kind) + "</h3>\n<table>\n";
-    bool unphysical = false;
-    for (const auto& [label, value] : rec.realisation->figures) {
-      const bool bad = unphysicalFigure(label, value);
-      unphysical = unphysical || bad;
-      out += row(
-          {typedText(label), typedText(value) + (bad ? " <b>(not physical)</b>" : std::string())});
-    }
-    for (const auto& [label, value] : rec.realisation->reportFigures)
-      out += row({typedText(label), typedText(value)});
-    out += "</table>\n";
-    for (const std::string& remark : rec.realisation->remarks)
-      out += "<p class=\"note\">" + typedText(remark) + "</p>\n";
-    if (unphysical)
-      out +=
-          "<p class=\"note\"><b>Not physical:</b> the circuit's unloaded Q is below the working "
-          "Q " +
-          fixed(rec.workingQ, 0, 2) +
-          ", so the resonator estimates give a negative "
-          "efficiency or loss. This realisation cannot carry the network's Q: choose a larger or "
-          "better coil or resonator, or a lower working Q.</p>\n";
+}
+
+void realisationRows(std::string& out, const NetworkRecord& rec) {
+  if (!rec.realisation) return;
+  out += "<h3>" + typedText(rec.realisation->kind) + "</h3>\n<table>\n";
+  bool unphysical = false;
+  for (const auto& [label, value] : rec.realisation->figures) {
+    const bool bad = unphysicalFigure(label, value);
+    unphysical = unphysical || bad;
+    out += row(
+        {typedText(label), typedText(value) + (bad ? " <b>(not physical)</b>" : std::string())});
   }
+  for (const auto& [label, value] : rec.realisation->reportFigures)
+    out += row({typedText(label), typedText(value)});
+  out += "</table>\n";
+  for (const std::string& remark : rec.realisation->remarks)
+    out += "<p class=\"note\">" + typedText(remark) + "</p>\n";
+  if (unphysical)
+    out +=
+        "<p class=\"note\"><b>Not physical:</b> the circuit's unloaded Q is below the working "
+        "Q " +
+        fixed(rec.workingQ, 0, 2) +
+        ", so the resonator estimates give a negative "
+        "efficiency or loss. This realisation cannot carry the network's Q: choose a larger or "
+        "better coil or resonator, or a lower working Q.</p>\n";
+}
+
+void designRecordSection(std::string& out, const BuiltCircuit& c) {
+  out += "<section><h2>Design record</h2>\n<table>\n";
+  portRows(out, c);
+  out += "</table>\n";
+  out += ladderSchematicSvg(c.rec.parts);
+  partRows(out, c);
+  realisationRows(out, c.rec);
   out +=
       "<p class=\"note\">Elements from the load (left) to the device (right). Reactances are "
       "signed: positive inductive. A corrected value is the part to fit: in series with its stray "
       "inductance it presents the computed value at f0.</p></section>\n";
+}
 
-  // The sweep.
-  Termination load = loadM;
-  load.measured = rec.loadMeasured;
-  const Termination& dev = devM;
-  const std::vector<Part> lossy = builtParts(rec, true).parts;
+// The return loss and VSWR at twelve steps over the span, at f0 and at the
+// 10 dB edges found inside it.
+void sweepRows(std::string& out, const BuiltCircuit& c) {
+  const Sweep& sw = c.sweep;
+  const double f0 = c.rec.f0;
   const int d = mhzDecimals(f0);
-  out += "<section><h2>Frequency sweep, " + fixed(sw.fLo * 1e-6, 0, d) + " to " +
-         fixed(sw.fHi * 1e-6, 0, d) + " MHz (" + fixed(sw.fLo / f0, 0, 2) + " f0 to " +
-         fixed(sw.fHi / f0, 0, 2) + " f0)</h2>\n";
-  out += sweepPlotSvg(sw, f0);
-  out += "<table>\n" + row({sw.lossy ? "Return loss at f0 (with the losses)" : "Return loss at f0",
-                            rlText(sw.rlAtF0)});
-  // The design's own match, which the losses spoil a little.
-  if (sw.lossy)
-    out += row({"Return loss at f0, parts lossless",
-                rlText(sweepPointAt(built.parts, load, dev, f0, f0).rl)});
-  out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0)});
-  out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0)});
-  if (sw.lossy)
-    out += row({"Insertion loss at f0 (unloaded Qs of the realisation)",
-                fixed(sw.insertionLossDb, 0, 2) + " dB"});
   out += "</table>\n<table>\n" + row({"f / f0", "MHz", "Return loss dB", "VSWR"}, true);
-  // Twelve steps over the span, and the 10 dB edges where found inside it.
   std::vector<double> rows;
   for (int k = 0; k <= 12; ++k) rows.push_back(sw.fLo + (sw.fHi - sw.fLo) * k / 12);
   rows.push_back(f0);
@@ -288,23 +297,42 @@ void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw
                          [&](double a, double b) { return std::fabs(a - b) < 1e-9 * f0; }),
              rows.end());
   for (double fr : rows) {
-    const SweepPoint p = sweepPointAt(lossy, load, dev, fr, f0);
+    const SweepPoint p = sweepPointAt(c.lossy, c.load, c.device, fr, f0);
     out += row({fixed(fr / f0, 0, 4),
                 fixed(p.f * 1e-6, 0, d) + (sw.measuredLoad && !p.measuredLoad ? " *" : ""),
                 fixed(p.rl, 0, 1), p.vswr >= 999 ? std::string("&gt; 999") : fixed(p.vswr, 0, 2)});
   }
+  out += "</table>\n";
+}
+
+void sweepSection(std::string& out, const BuiltCircuit& c) {
+  const Sweep& sw = c.sweep;
+  const double f0 = c.rec.f0;
+  const int d = mhzDecimals(f0);
+  out += "<section><h2>Frequency sweep, " + fixed(sw.fLo * 1e-6, 0, d) + " to " +
+         fixed(sw.fHi * 1e-6, 0, d) + " MHz (" + fixed(sw.fLo / f0, 0, 2) + " f0 to " +
+         fixed(sw.fHi / f0, 0, 2) + " f0)</h2>\n";
+  out += sweepPlotSvg(sw, f0);
+  out += "<table>\n" + row({sw.lossy ? "Return loss at f0 (with the losses)" : "Return loss at f0",
+                            rlText(sw.rlAtF0)});
+  // The design's own match, which the losses spoil a little.
+  if (sw.lossy) out += row({"Return loss at f0, parts lossless", rlText(c.rlF0Lossless)});
+  out += row({"Bandwidth, return loss &ge; 10 dB", bandText(sw.bw10, f0, c.rec.loadFile)});
+  out += row({"Bandwidth, return loss &ge; 20 dB", bandText(sw.bw20, f0, c.rec.loadFile)});
+  if (sw.lossy)
+    out += row({"Insertion loss at f0 (unloaded Qs of the realisation)",
+                fixed(sw.insertionLossDb, 0, 2) + " dB"});
+  sweepRows(out, c);
   out +=
-      "</table>\n<p class=\"note\">Return loss and VSWR at the device port, the device driving the "
+      "<p class=\"note\">Return loss and VSWR at the device port, the device driving the "
       "network "
       "and the network terminated by the load. The load and the device are known only at f0: each "
       "is modelled in the form it was entered, a parallel entry as its resistance across a "
       "capacitor or inductor that gives its susceptance at f0, a series entry, a reflection or "
       "S-parameters as its resistance with a series inductor or capacitor that gives its "
       "reactance at f0 (the design record says which). Band edges are where the continuous "
-      "return-loss curve crosses the threshold, found to 1e-6 of f0.";
-  if (sw.measuredLoad)
-    out += measuredLoadNote(rec.loadFile, rec.loadMeasured.front().first,
-                            rec.loadMeasured.back().first);
+      "return-loss curve crosses the threshold, found to 1e-6 of the band's width.";
+  if (sw.measuredLoad) out += measuredLoadNote(c.rec.loadFile, c.load, sw.fLo, sw.fHi);
   if (!sw.lossy)
     out += " The parts are taken as lossless.";
   else
@@ -314,68 +342,67 @@ void networkSections(std::string& out, const NetworkRecord& rec, const Sweep& sw
         "is this circuit's; the realisation's own efficiency and circuit loss are its resonator "
         "estimates from the working Q.";
   out += "</p></section>\n";
-
-  out += "<section><h2>Smith chart</h2>\n";
-  // The lossless circuit's path and input (the losses barely move them).
-  Termination loadAlone = loadM;
-  loadAlone.measured = rec.loadMeasured;
-  const SmithLocus locus = smithLocus(built.parts, loadAlone, sw, f0);
-  out += smithNetworkSvg(smithPath(built.parts, rec.loadEntered, rec.devEntered, f0), &locus);
-  out += "</section>\n";
-
-  out += "<section><h2>Standard values</h2>\n<table>\n" +
-         row({"Element", "Value to fit", "E12", "E24"}, true);
-  for (const Part& p : built.parts) {
-    if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
-    const char* unit = isCapacitor(p.e.kind) ? "F" : "H";
-    const auto e12 = nearestStandard(p.e.value, ESeries::E12);
-    const auto e24 = nearestStandard(p.e.value, ESeries::E24);
-    out += row({"<b>" + htmlEscape(p.name) + "</b>",
-                std::isfinite(p.e.value) ? engineering(p.e.value, unit) : std::string("&ndash;"),
-                e12 ? engineering(*e12, unit) : std::string("&ndash;"),
-                e24 ? engineering(*e24, unit) : std::string("&ndash;")});
-  }
-  out += "</table>\n<p>Return loss at f0 with every part at its nearest E24 value: <b>" +
-         rlText(returnLossWithE24(rec)) + "</b> (stray inductances as typed).</p></section>\n";
-  stressSections(out, rec);
 }
 
-void amplifierSections(std::string& out, const AmplifierRecord& a) {
-  out += "<section><h2>Amplifier design</h2>\n<table>\n";
+void smithSection(std::string& out, const BuiltCircuit& c) {
+  out += "<section><h2>Smith chart</h2>\n";
+  // The lossless circuit's path and input (the losses barely move them).
+  const SmithLocus locus = smithLocus(c.lossless, c.load, c.sweep, c.rec.f0);
+  out +=
+      smithNetworkSvg(smithPath(c.lossless, c.rec.loadEntered, c.rec.devEntered, c.rec.f0), &locus);
+  out += "</section>\n";
+}
+
+void standardValuesSection(std::string& out, const BuiltCircuit& c) {
+  out += "<section><h2>Standard values</h2>\n<table>\n" +
+         row({"Element", "Value to fit", "E12", "E24"}, true);
+  for (const StandardValue& v : c.standard) {
+    const char* unit = v.capacitor ? "F" : "H";
+    const char* built = v.capacitor ? " (a capacitor in its place)" : " (an inductor in its place)";
+    out += row({"<b>" + htmlEscape(v.name) + "</b>" + (v.replaced ? built : ""),
+                std::isfinite(v.value) ? engineering(v.value, unit) : std::string("&ndash;"),
+                v.e12 ? engineering(*v.e12, unit) : std::string("&ndash;"),
+                v.e24 ? engineering(*v.e24, unit) : std::string("&ndash;")});
+  }
+  out += "</table>\n<p>Return loss at f0 with every part at its nearest E24 value: <b>" +
+         rlText(c.rlE24Db) + "</b> with the parts lossless";
+  if (c.sweep.lossy) out += ", <b>" + rlText(c.rlE24LossyDb) + "</b> with the losses";
+  out += " (stray inductances as typed).</p></section>\n";
+}
+
+void networkSections(std::string& out, const BuiltCircuit& c) {
+  designRecordSection(out, c);
+  sweepSection(out, c);
+  smithSection(out, c);
+  standardValuesSection(out, c);
+  stressSection(out, c);
+  harmonicSection(out, c);
+}
+
+// The S-parameters, the stability and the gains.
+void gainRows(std::string& out, const AmplifierFigures& fig) {
+  const AmplifierRecord& a = fig.rec;
   out += row({"Working frequency", fixed(a.f0 * 1e-6, 0, 6) + " MHz"});
   out += row({"S11", polar(a.s11)});
   out += row({"S12", polar(a.s12)});
   out += row({"S21", polar(a.s21)});
   out += row({"S22", polar(a.s22)});
   out += row({"Stability factor K", fixed(a.K, 0, 3)});
-  out += row({"|&Delta;|", fixed(std::abs(a.s11 * a.s22 - a.s12 * a.s21), 0, 3)});
-  const SParams sp{{std::abs(a.s11), std::arg(a.s11)},
-                   {std::abs(a.s12), std::arg(a.s12)},
-                   {std::abs(a.s21), std::arg(a.s21)},
-                   {std::abs(a.s22), std::arg(a.s22)}};
-  const Stability st = stabilityOf(sp);
-  const double deltaMag = std::abs(a.s11 * a.s22 - a.s12 * a.s21);
-  const bool unconditional = a.K > 1 && deltaMag < 1;
-  if (unconditional) {
-    const double mag = conjugateMatchOf(sp, st).MAG;
-    if (std::isfinite(mag)) out += row({"Maximum available gain MAG", fixed(mag, 0, 2) + " dB"});
-  } else {
+  out += row({"|&Delta;|", fixed(fig.deltaMag, 0, 3)});
+  if (!fig.unconditional)
     out += row({"Maximum available gain MAG", "none: not unconditionally stable"});
-  }
-  if (std::abs(a.s12) > 0) {
-    const double msg = maxStableGainDb(sp);
-    if (std::isfinite(msg)) out += row({"Maximum stable gain MSG", fixed(msg, 0, 2) + " dB"});
-  }
+  else if (fig.magDb)
+    out += row({"Maximum available gain MAG", fixed(*fig.magDb, 0, 2) + " dB"});
+  if (fig.msgDb) out += row({"Maximum stable gain MSG", fixed(*fig.msgDb, 0, 2) + " dB"});
+}
+
+// GammaS and GammaL of the design, the device handed on and the L-match.
+void matchRows(std::string& out, const AmplifierFigures& fig) {
+  const AmplifierRecord& a = fig.rec;
   // The simultaneous conjugate match, which the program hands on to the
   // networks, against the gain design's GammaS.
-  std::optional<Complex> gammaMS;
-  if (a.K >= 1) {
-    const ConjugateMatch m = conjugateMatchOf(sp, st);
-    const Complex g = std::polar(m.gammaSMag, m.gammaSDeg / kDegPerRadExact);
-    if (std::isfinite(g.real()) && std::isfinite(g.imag())) gammaMS = g;
-  }
-  const bool gainDesignDiffers = a.matched && a.requestedGainDb && a.devChosen && gammaMS &&
-                                 std::abs(a.gammaS - *gammaMS) > 5e-4;
+  const bool gainDesignDiffers = a.matched && a.requestedGainDb && a.devChosen && fig.gammaMS &&
+                                 std::abs(a.gammaS - *fig.gammaMS) > 5e-4;
   if (a.matched) {
     const Complex delta = a.s11 * a.s22 - a.s12 * a.s21;
     const Complex gOut = (a.s22 - delta * a.gammaS) / (1.0 - a.s11 * a.gammaS);
@@ -388,7 +415,7 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
       lNote = " <b>Warning: in the unstable region</b> (|&Gamma;in| = " +
               fixed(std::min(std::abs(gIn), 999.0), 0, 3) + " &gt; 1)";
     if (gainDesignDiffers)
-      sNote += "; the gain design's, not the conjugate match " + polar(*gammaMS) +
+      sNote += "; the gain design's, not the conjugate match " + polar(*fig.gammaMS) +
                " whose impedance is handed on to the networks";
     out += row({"&Gamma;S", polar(a.gammaS) + sNote});
     out += row({"&Gamma;L", polar(a.gammaL) + lNote});
@@ -411,14 +438,13 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
                 section(a.lMatch->input)});
     out += row({"Output L-match", section(a.lMatch->output)});
   }
-  AmplifierChart ch =
-      amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
-  ch.showPoints = a.matched;
-  out += noiseRows(a, ch);
-  if (!a.matched) {
-    ch.gainCircle.reset();
-    ch.requestedCircle.reset();
-  }
+}
+
+// The noise figures, the stability circles and the gain circles.
+void circleRows(std::string& out, const AmplifierFigures& fig) {
+  const AmplifierRecord& a = fig.rec;
+  const AmplifierChart& ch = fig.chart;
+  out += noiseRows(fig);
   auto circle = [&](const std::optional<GammaCircle>& c, bool inside) {
     if (!c) return std::string("not defined");
     return "centre " + polar(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +
@@ -441,7 +467,50 @@ void amplifierSections(std::string& out, const AmplifierRecord& a) {
     out += row({"Operating gain at the chosen load",
                 fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polar(ch.gainCircle->centre) +
                     ", radius " + fixed(ch.gainCircle->radius, 0, 3)});
-  out += "</table>\n" + smithAmplifierSvg(ch) + "</section>\n";
+}
+
+void amplifierSections(std::string& out, const AmplifierFigures& fig) {
+  out += "<section><h2>Amplifier design</h2>\n<table>\n";
+  gainRows(out, fig);
+  matchRows(out, fig);
+  circleRows(out, fig);
+  out += "</table>\n" + smithAmplifierSvg(fig.chart) + "</section>\n";
+}
+
+// A capture's stem "zarvolin-YYYYMMDD-HHMMSS" (a number may follow) as
+// "dd.mm.yyyy hh:mm:ss", the clock's own form; empty for another title.
+std::string stampText(const std::string& title) {
+  const std::string head = "zarvolin-";
+  if (title.compare(0, head.size(), head) != 0 || title.size() < head.size() + 15) return {};
+  const std::string d = title.substr(head.size(), 15);
+  for (std::size_t i = 0; i < d.size(); ++i)
+    if (i == 8 ? d[i] != '-' : !std::isdigit(static_cast<unsigned char>(d[i]))) return {};
+  return d.substr(6, 2) + "." + d.substr(4, 2) + "." + d.substr(0, 4) + " " + d.substr(9, 2) + ":" +
+         d.substr(11, 2) + ":" + d.substr(13, 2);
+}
+
+// The program, the time of the print-screen and the design in one line.
+std::string summaryText(const BuiltReport& in, const std::string& title) {
+  std::string out = "<p><b>ZARVOLIN " + htmlEscape(ZARVOLIN_VERSION) + "</b>";
+  const std::string when = stampText(title);
+  if (!when.empty()) out += ", " + when;
+  out += ". ";
+  if (in.network) {
+    const NetworkRecord& rec = in.network->rec;
+    std::string net(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network))));
+    if (rec.network == 'w' && rec.variant > 0) net += std::to_string(rec.variant);
+    auto side = [](const std::string& name, Complex z) {
+      return (name.empty() ? std::string() : typedText(name) + " ") + impedance(z);
+    };
+    out += "Network " + net + " at " + fixed(rec.f0 * 1e-6, 0, 6) + " MHz: load " +
+           side(rec.loadName, rec.loadEntered) + ", device " + side(rec.devName, rec.devEntered) +
+           ", working Q " + fixed(rec.workingQ, 0, 2) + ".";
+  } else if (in.amplifier) {
+    const AmplifierFigures& a = *in.amplifier;
+    out += "Amplifier design at " + fixed(a.rec.f0 * 1e-6, 0, 6) + " MHz: K " +
+           fixed(a.rec.K, 0, 3) + ", |&Delta;| " + fixed(a.deltaMag, 0, 3) + ".";
+  }
+  return out + "</p>\n";
 }
 
 }  // namespace
@@ -463,74 +532,15 @@ std::string engineering(double value, const std::string& unit) {
   return fixed(m, 0, decimals) + " " + kPrefix[idx] + unit;
 }
 
-std::vector<Part> lossyParts(const NetworkRecord& rec) {
-  std::vector<Part> parts = rec.parts;
-  if (!rec.realisation) return parts;
-  const RealisationRecord& r = *rec.realisation;
-  bool tuned = false;
-  for (const char* tuning : {"Ct", "C1"}) {
-    for (Part& p : parts) {
-      if (!tuned && p.name == tuning && r.QuCt > 0) {
-        p.Qu = r.QuCt;
-        tuned = true;
-      }
-    }
-  }
-  for (Part& p : parts) {
-    const bool second = rec.network == 'w' && (p.name == "L2" || p.name == "C2");
-    if (isInductor(p.e.kind)) {
-      const double q = second && r.QuL2 > 0 ? r.QuL2 : r.QuL;
-      if (q > 0) p.Qu = q;
-    } else if (second && r.QuC2 > 0) {
-      p.Qu = r.QuC2;
-    }
-  }
-  return parts;
-}
-
-Termination loadModel(const NetworkRecord& rec) {
-  return Termination::model(rec.loadEntered, rec.loadParallel, rec.f0);
-}
-
-Termination deviceModel(const NetworkRecord& rec) {
-  return Termination::model(rec.devEntered, rec.devParallel, rec.f0);
-}
-
-BuiltParts builtParts(const NetworkRecord& rec, bool withLosses) {
-  return partsAsBuilt(withLosses ? lossyParts(rec) : rec.parts, rec.f0);
-}
-
-Sweep reportSweep(const NetworkRecord& rec) {
-  Termination load = loadModel(rec);
-  load.measured = rec.loadMeasured;
-  return sweepNetwork(builtParts(rec, true).parts, load, deviceModel(rec), rec.f0, rec.workingQ);
-}
-
-double presentedCapacitance(double C, double strayH, double w) {
-  if (!(strayH > 0) || std::isinf(C)) return C;
-  return C / (1 - w * w * strayH * C);
-}
-
-double returnLossWithE24(const NetworkRecord& rec) {
-  // A negative capacitor is built, and so rounded, as its inductor.
-  std::vector<Part> parts = builtParts(rec, false).parts;
-  for (Part& p : parts) {
-    if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
-    if (const auto v = nearestStandard(p.e.value, ESeries::E24)) p.e.value = *v;
-  }
-  const Termination load = loadModel(rec);
-  const Termination dev = deviceModel(rec);
-  const Complex zIn = inputImpedance(parts, load.at(rec.f0), rec.f0, rec.f0);
-  return returnLossDb(std::abs(reflection(zIn, dev.at(rec.f0))));
-}
-
-std::string reportHtml(const ReportInput& in, const std::string& title,
-                       const std::string& screenPre, const Sweep* sweep) {
+std::string reportHtml(const BuiltReport& in, const std::string& title,
+                       const std::string& screenPre) {
   std::string out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\"><title>" +
                     htmlEscape(title) + "</title>\n" + kStyle +
                     "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
+  out += summaryText(in, title);
+  if (!in.comment.empty()) out += "<p>Comment: " + typedText(in.comment) + "</p>\n";
   out += "<section>" + screenPre + "</section>\n";
-  if (in.network) networkSections(out, *in.network, sweep ? *sweep : reportSweep(*in.network));
+  if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);
   out += "</body></html>\n";
   return out;

@@ -6,11 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "amplifier/noise.h"
-#include "report/charts.h"
-#include "report/e_series.h"
-#include "report/noise_section.h"
-#include "report/stress.h"
 #include "screen/screen.h"
 #include "state/constants.h"
 
@@ -131,32 +126,35 @@ std::string model(const Termination& t) {
       .text();
 }
 
-void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
-  const double f0 = rec.f0;
-  const double w0 = kTwoPi * f0;
-  o.add("frequency_hz", num(f0));
+// The frequency, the network and the ports with their models and Qs.
+void portMembers(Obj& o, const BuiltCircuit& c) {
+  const NetworkRecord& rec = c.rec;
+  o.add("frequency_hz", num(rec.f0));
   o.add("network", str(networkName(rec)));
   o.add("load", Obj()
                     .add("name", str(rec.loadName))
                     .add("entered", impedance(rec.loadEntered))
                     .add("used", impedance(rec.loadUsed))
-                    .add("model", model(loadModel(rec)))
+                    .add("model", model(c.loadModel))
                     .add("c4_used", rec.c4Used ? "true" : "false")
                     .text());
   o.add("device", Obj()
                       .add("name", str(rec.devName))
                       .add("entered", impedance(rec.devEntered))
                       .add("used", impedance(rec.devUsed))
-                      .add("model", model(deviceModel(rec)))
+                      .add("model", model(c.device))
                       .add("c3_used", rec.c3Used ? "true" : "false")
                       .text());
   o.add("working_q", num(rec.workingQ));
-  o.add("qm", num(rec.Qm));
+  if (rec.network != 'w') o.add("qm", num(rec.Qm));  // network W has none
+}
 
-  const std::vector<Part> lossy = lossyParts(rec);
+void elementMembers(Obj& o, const BuiltCircuit& c) {
+  const double f0 = c.rec.f0;
+  const double w0 = kTwoPi * f0;
   std::vector<std::string> elements;
-  for (std::size_t i = 0; i < rec.parts.size(); ++i) {
-    const Part& p = rec.parts[i];
+  for (std::size_t i = 0; i < c.rec.parts.size(); ++i) {
+    const Part& p = c.rec.parts[i];
     const Element& e = p.e;
     Obj el;
     el.add("name", str(p.name)).add("kind", str(kindName(e.kind)));
@@ -167,42 +165,49 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
     if (isCapacitor(e.kind)) value = presentedCapacitance(e.value, e.strayH, w0);
     if (isInductor(e.kind)) value = e.value + e.strayH;
     el.add("value", num(value)).add("stray_h", num(e.strayH)).add("fitted_value", num(e.value));
-    const double qu = i < lossy.size() ? lossy[i].Qu : 0;
+    const double qu = i < c.lossy.size() ? c.lossy[i].Qu : 0;
     if (qu > 0) el.add("qu", num(qu));
+    // A negative part as it is built: the other kind, the same reactance.
+    if (c.replaced[i])
+      el.add("built_as", Obj()
+                             .add("kind", str(kindName(c.lossless[i].e.kind)))
+                             .add("value", num(c.lossless[i].e.value))
+                             .text());
     elements.push_back(el.text());
   }
   o.add("elements", arr(elements));
+}
 
-  if (rec.realisation) {
-    const RealisationRecord& r = *rec.realisation;
-    auto pairs = [](const std::vector<std::pair<std::string, std::string>>& v) {
-      std::vector<std::string> items;
-      for (const auto& [label, value] : v)
-        items.push_back(Obj().add("label", str(label)).add("value", str(value)).text());
-      return arr(items);
-    };
-    std::vector<std::string> remarks;
-    for (const std::string& m : r.remarks) remarks.push_back(str(m));
-    o.add("realisation", Obj()
-                             .add("kind", str(r.kind))
-                             .add("figures", pairs(r.figures))
-                             .add("report_figures", pairs(r.reportFigures))
-                             .add("remarks", arr(remarks))
-                             .add("qu_l", qOrNull(r.QuL))
-                             .add("qu_ct", qOrNull(r.QuCt))
-                             .add("qu_l2", qOrNull(r.QuL2))
-                             .add("qu_c2", qOrNull(r.QuC2))
-                             .text());
-  } else {
+void realisationMember(Obj& o, const NetworkRecord& rec) {
+  if (!rec.realisation) {
     o.add("realisation", "null");
+    return;
   }
+  const RealisationRecord& r = *rec.realisation;
+  auto pairs = [](const std::vector<std::pair<std::string, std::string>>& v) {
+    std::vector<std::string> items;
+    for (const auto& [label, value] : v)
+      items.push_back(Obj().add("label", str(label)).add("value", str(value)).text());
+    return arr(items);
+  };
+  std::vector<std::string> remarks;
+  for (const std::string& m : r.remarks) remarks.push_back(str(m));
+  o.add("realisation", Obj()
+                           .add("kind", str(r.kind))
+                           .add("figures", pairs(r.figures))
+                           .add("report_figures", pairs(r.reportFigures))
+                           .add("remarks", arr(remarks))
+                           .add("qu_l", qOrNull(r.QuL))
+                           .add("qu_ct", qOrNull(r.QuCt))
+                           .add("qu_l2", qOrNull(r.QuL2))
+                           .add("qu_c2", qOrNull(r.QuC2))
+                           .text());
+}
 
-  // The sweep exactly as the page computes it: the parts as built (with the
-  // losses where known) between the load and device models of the entry.
-  const std::vector<Part> built = builtParts(rec, true).parts;
-  Termination load = loadModel(rec);
-  load.measured = rec.loadMeasured;
-  const Termination dev = deviceModel(rec);
+// The sweep exactly as the page has it, its figures at f0 and its bands.
+void sweepMembers(Obj& o, const BuiltCircuit& c) {
+  const Sweep& sw = c.sweep;
+  const double f0 = c.rec.f0;
   // Hundreds of rows: written into one string, each row's object reusing
   // the same buffer.
   std::string rows = "[";
@@ -212,7 +217,7 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
     row.body.clear();
     row.addNum("f_hz", p.f).addNum("return_loss_db", p.rl).addNum("vswr", p.vswr);
     if (sw.lossy) {
-      const double gt = transducerGain(built, load.at(p.f), dev.at(p.f), p.f, f0);
+      const double gt = transducerGain(c.lossy, c.load.at(p.f), c.device.at(p.f), p.f, f0);
       row.addNum("insertion_loss_db", gt > 0 ? -10 * std::log10(gt) : NAN);
     }
     if (sw.measuredLoad) row.add("measured_load", p.measuredLoad ? "true" : "false");
@@ -225,12 +230,8 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
   o.add("sweep", rows);
   o.add("lossy", sw.lossy ? "true" : "false");
   o.add("return_loss_f0_db", num(sw.rlAtF0));
-  // The design's own match at f0, the parts lossless (the sweep's f0 point).
-  o.add("return_loss_f0_lossless_db",
-        sw.lossy
-            ? num(returnLossDb(std::abs(reflection(
-                  inputImpedance(builtParts(rec, false).parts, load.at(f0), f0, f0), dev.at(f0)))))
-            : num(sw.rlAtF0));
+  // The design's own match at f0, the parts lossless.
+  o.add("return_loss_f0_lossless_db", num(sw.lossy ? c.rlF0Lossless : sw.rlAtF0));
   o.add("insertion_loss_f0_db", sw.lossy ? num(sw.insertionLossDb) : "null");
   o.add("band_10db_hz", band(sw.bw10));
   o.add("band_20db_hz", band(sw.bw20));
@@ -239,14 +240,24 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
         arr({sw.bw10.loOpen ? "true" : "false", sw.bw10.hiOpen ? "true" : "false"}));
   o.add("band_20db_open",
         arr({sw.bw20.loOpen ? "true" : "false", sw.bw20.hiOpen ? "true" : "false"}));
+  // With a measured load: whether each edge is open at the file's end.
+  if (sw.measuredLoad) {
+    o.add("band_10db_file_end",
+          arr({sw.bw10.loFileEnd ? "true" : "false", sw.bw10.hiFileEnd ? "true" : "false"}));
+    o.add("band_20db_file_end",
+          arr({sw.bw20.loFileEnd ? "true" : "false", sw.bw20.hiFileEnd ? "true" : "false"}));
+  }
+}
 
+// The harmonics, the part stress and the standard values.
+void buildMembers(Obj& o, const BuiltCircuit& c) {
   std::vector<std::string> harmonics;
-  for (const HarmonicRow& x : harmonicAttenuation(rec))
+  for (const HarmonicRow& x : c.harmonics)
     harmonics.push_back(
         Obj().add("n", std::to_string(x.n)).add("attenuation_db", num(x.attenuationDb)).text());
   o.add("harmonics", arr(harmonics));
   std::vector<std::string> stress;
-  for (const StressRow& x : partStress1W(rec))
+  for (const StressRow& x : c.stress)
     stress.push_back(Obj()
                          .add("name", str(x.name))
                          .add("v_peak", num(x.vPeak))
@@ -254,18 +265,81 @@ void networkMembers(Obj& o, const NetworkRecord& rec, const Sweep& sw) {
                          .add("var", num(x.var))
                          .text());
   o.add("stress_1w", arr(stress));
-
   std::vector<std::string> e24;
-  for (const Part& p : rec.parts) {
-    if (!isCapacitor(p.e.kind) && !isInductor(p.e.kind)) continue;
-    const auto v = nearestStandard(p.e.value, ESeries::E24);
-    e24.push_back(Obj().add("name", str(p.name)).add("value", v ? num(*v) : "null").text());
-  }
-  o.add("e24",
-        Obj().add("parts", arr(e24)).add("return_loss_db", num(returnLossWithE24(rec))).text());
+  for (const StandardValue& v : c.standard)
+    e24.push_back(Obj().add("name", str(v.name)).add("value", v.e24 ? num(*v.e24) : "null").text());
+  o.add("e24", Obj()
+                   .add("parts", arr(e24))
+                   .add("return_loss_db", num(c.rlE24Db))
+                   .add("return_loss_with_losses_db", c.sweep.lossy ? num(c.rlE24LossyDb) : "null")
+                   .text());
 }
 
-void amplifierMembers(Obj& o, const AmplifierRecord& a) {
+void networkMembers(Obj& o, const BuiltCircuit& c) {
+  portMembers(o, c);
+  elementMembers(o, c);
+  realisationMember(o, c.rec);
+  sweepMembers(o, c);
+  buildMembers(o, c);
+}
+
+// The stability circles and, once designed, the gain circles.
+std::string circles(const AmplifierChart& ch) {
+  Obj c;
+  c.add("input_stability", circle(ch.inputCircle))
+      .add("input_unstable_inside", ch.inputUnstableInside ? "true" : "false")
+      .add("output_stability", circle(ch.outputCircle))
+      .add("output_unstable_inside", ch.outputUnstableInside ? "true" : "false");
+  auto gain = [](double db, const GammaCircle& g) {
+    return Obj()
+        .add("gain_db", num(db))
+        .add("centre", complexValue(g.centre))
+        .add("radius", num(g.radius))
+        .text();
+  };
+  if (ch.gainCircle) c.add("gain", gain(ch.gainDb, *ch.gainCircle));
+  if (ch.requestedCircle) c.add("requested_gain", gain(ch.requestedGainDb, *ch.requestedCircle));
+  return c.text();
+}
+
+std::string lMatch(const std::optional<LMatchRecord>& m) {
+  if (!m) return "null";
+  auto section = [](const LMatchSection& sec) {
+    if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
+    return Obj()
+        .add("c_series_f", num(sec.cSer))
+        .add("l_shunt_h", num(sec.lSh))
+        .add("port_rp_ohm", num(sec.rp))
+        .add("port_bp_s", num(sec.bp))
+        .text();
+  };
+  return Obj()
+      .add("r0_ohm", num(m->r0))
+      .add("input", section(m->input))
+      .add("output", section(m->output))
+      .text();
+}
+
+std::string noise(const AmplifierFigures& fig) {
+  if (!fig.rec.noise) return "null";
+  const NoiseParams& n = *fig.rec.noise;
+  Obj no;
+  no.add("nfmin_db", num(n.nfminDb)).add("gamma_opt", complexValue(n.gammaOpt));
+  no.add("rn_ohm", num(n.rnOhm));
+  no.add("nf_at_gamma_s_db", fig.nfAtGammaSDb ? num(*fig.nfAtGammaSDb) : std::string("null"));
+  std::vector<std::string> cs;
+  for (const auto& [nf, c] : fig.chart.noiseCircles)
+    cs.push_back(Obj()
+                     .add("nf_db", num(nf))
+                     .add("centre", complexValue(c.centre))
+                     .add("radius", num(c.radius))
+                     .text());
+  no.add("circles", arr(cs));
+  return no.text();
+}
+
+void amplifierMembers(Obj& o, const AmplifierFigures& fig) {
+  const AmplifierRecord& a = fig.rec;
   o.add("s", Obj()
                  .add("s11", complexValue(a.s11))
                  .add("s12", complexValue(a.s12))
@@ -273,88 +347,28 @@ void amplifierMembers(Obj& o, const AmplifierRecord& a) {
                  .add("s22", complexValue(a.s22))
                  .text());
   o.add("k", num(a.K));
-  o.add("delta", num(std::abs(a.s11 * a.s22 - a.s12 * a.s21)));
-  // MSG = |S21| / |S12|; MAG = MSG (K - sqrt(K^2 - 1)) where the device is
-  // unconditionally stable (K >= 1), else none.
-  const double msg = std::abs(a.s12) > 0 ? 10 * std::log10(std::abs(a.s21) / std::abs(a.s12)) : NAN;
-  o.add("msg_db", num(msg));
-  o.add("mag_db", a.K >= 1 ? num(msg + 10 * std::log10(a.K - std::sqrt(a.K * a.K - 1))) : "null");
+  o.add("delta", num(fig.deltaMag));
+  o.add("msg_db", fig.msgDb ? num(*fig.msgDb) : "null");
+  o.add("mag_db", fig.magDb ? num(*fig.magDb) : "null");
   o.add("gamma_s", a.matched ? complexValue(a.gammaS) : "null");
   o.add("gamma_l", a.matched ? complexValue(a.gammaL) : "null");
   if (a.devChosen) o.add("device_handed_on", impedance(*a.devChosen));
-  AmplifierChart ch =
-      amplifierChart(a.s11, a.s12, a.s21, a.s22, a.gammaS, a.gammaL, a.requestedGainDb);
-  Obj circles;
-  circles.add("input_stability", circle(ch.inputCircle))
-      .add("input_unstable_inside", ch.inputUnstableInside ? "true" : "false")
-      .add("output_stability", circle(ch.outputCircle))
-      .add("output_unstable_inside", ch.outputUnstableInside ? "true" : "false");
-  if (a.matched && ch.gainCircle)
-    circles.add("gain", Obj()
-                            .add("gain_db", num(ch.gainDb))
-                            .add("centre", complexValue(ch.gainCircle->centre))
-                            .add("radius", num(ch.gainCircle->radius))
-                            .text());
-  if (a.matched && ch.requestedCircle)
-    circles.add("requested_gain", Obj()
-                                      .add("gain_db", num(ch.requestedGainDb))
-                                      .add("centre", complexValue(ch.requestedCircle->centre))
-                                      .add("radius", num(ch.requestedCircle->radius))
-                                      .text());
-  o.add("circles", circles.text());
-  if (a.lMatch) {
-    auto section = [](const LMatchSection& sec) {
-      if (!sec.exists) return Obj().add("fault", str(sec.fault)).text();
-      return Obj()
-          .add("c_series_f", num(sec.cSer))
-          .add("l_shunt_h", num(sec.lSh))
-          .add("port_rp_ohm", num(sec.rp))
-          .add("port_bp_s", num(sec.bp))
-          .text();
-    };
-    o.add("l_match", Obj()
-                         .add("r0_ohm", num(a.lMatch->r0))
-                         .add("input", section(a.lMatch->input))
-                         .add("output", section(a.lMatch->output))
-                         .text());
-  } else {
-    o.add("l_match", "null");
-  }
-  if (a.noise) {
-    const NoiseParams& n = *a.noise;
-    Obj no;
-    no.add("nfmin_db", num(n.nfminDb)).add("gamma_opt", complexValue(n.gammaOpt));
-    no.add("rn_ohm", num(n.rnOhm));
-    double nf = 0;
-    no.add("nf_at_gamma_s_db",
-           a.matched && noiseFigureDb(n, a.gammaS, nf) ? num(nf) : std::string("null"));
-    std::vector<std::string> cs;
-    for (double step : kNoiseCircleSteps) {
-      NoiseCircle c;
-      if (!noiseCircle(n, n.nfminDb + step, c)) continue;
-      cs.push_back(Obj()
-                       .add("nf_db", num(n.nfminDb + step))
-                       .add("centre", complexValue(c.centre))
-                       .add("radius", num(c.radius))
-                       .text());
-    }
-    no.add("circles", arr(cs));
-    o.add("noise", no.text());
-  } else {
-    o.add("noise", "null");
-  }
+  o.add("circles", circles(fig.chart));
+  o.add("l_match", lMatch(a.lMatch));
+  o.add("noise", noise(fig));
 }
 
 }  // namespace
 
-std::string designRecordJson(const ReportInput& in, const std::string& title, const Sweep* sweep) {
+std::string designRecordJson(const BuiltReport& in, const std::string& title) {
   Obj o;
   o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
   o.add("title", str(title));
+  o.add("comment", str(in.comment));
   o.add("kind", str(in.network ? "network" : "amplifier"));
-  if (in.network) networkMembers(o, *in.network, sweep ? *sweep : reportSweep(*in.network));
+  if (in.network) networkMembers(o, *in.network);
   if (in.amplifier) {
-    if (!in.network) o.add("frequency_hz", num(in.amplifier->f0));
+    if (!in.network) o.add("frequency_hz", num(in.amplifier->rec.f0));
     Obj amp;
     amplifierMembers(amp, *in.amplifier);
     if (in.network)

@@ -9,8 +9,6 @@
 
 namespace zv::report {
 
-// `sweep`, when given, is the network's reportSweep already computed.
-std::string designRecordJson(const ReportInput& in, const std::string& title,
-                             const Sweep* sweep = nullptr);
+std::string designRecordJson(const BuiltReport& in, const std::string& title);
 
 }  // namespace zv::report

@@ -34,9 +34,11 @@ using Nodes = std::vector<std::string>;
 // A two-terminal part between a and b, with a capacitor's stray inductance
 // in series through an inner node, and with its loss resistance |X(f0)| / Qu
 // in series at a where its unloaded Q is known.
-void writePart(std::string& out, Nodes& nodes, const Part& p, const std::string& id, std::string a,
-               const std::string& b, double f0) {
-  Element e = p.e;
+// `asTyped` is the part the design asked for where a negative one is built
+// as `p`.
+void writePart(std::string& out, Nodes& nodes, const Part& p, const Part* asTyped,
+               const std::string& id, std::string a, const std::string& b, double f0) {
+  const Element& e = p.e;
   const double rLoss = zv::lossResistance(e, p.Qu, f0);
   if (rLoss > 0) {
     const std::string q = "q_" + id;
@@ -45,15 +47,13 @@ void writePart(std::string& out, Nodes& nodes, const Part& p, const std::string&
     nodes.push_back(q);
     a = q;
   }
-  if (isCapacitor(e.kind) && e.value < 0 && std::isfinite(e.value)) {
-    // A negative capacitance is no part to buy: the inductor with the same
-    // reactance at f0 takes its place.
-    const double w0 = kTwoPi * f0;
-    const double l = -1 / (w0 * w0 * e.value);
-    out += "* " + p.name + " would be a negative capacitor of " + sp(e.value) +
-           " F: the inductor with its reactance at f0 instead\n";
-    e.kind = e.kind == Element::SeriesC ? Element::SeriesL : Element::ShuntL;
-    e.value = l;
+  // A negative capacitance or inductance is no part to buy: the part of the
+  // other kind with the same reactance at f0 takes its place.
+  if (asTyped) {
+    const bool wasCapacitor = isCapacitor(asTyped->e.kind);
+    out += "* " + p.name + " would be a negative " + (wasCapacitor ? "capacitor" : "inductor") +
+           " of " + sp(asTyped->e.value) + (wasCapacitor ? " F" : " H") + ": the " +
+           (isCapacitor(e.kind) ? "capacitor" : "inductor") + " with its reactance at f0 instead\n";
   }
   const std::string inner = "s_" + id;
   if (isCapacitor(e.kind) && e.strayH > 0 && std::isfinite(e.value) && e.value != 0)
@@ -127,30 +127,19 @@ std::string formText(const Termination& t) {
 
 }  // namespace
 
-std::string networkNetlist(const NetworkRecord& rec, const std::string& title, const Sweep* sweep) {
-  const double f0 = rec.f0;
-  // The load and the device in the model of their entry's form, as the
-  // report's sweep has them.
-  const Termination dev = deviceModel(rec);
-  const Termination load = loadModel(rec);
-  const bool devX = dev.L > 0 || dev.C > 0;
-  const bool loadX = load.L > 0 || load.C > 0;
-  // In series form the reactance sits between the resistance and ground
-  // (node l1); in parallel form everything hangs on the load node.
-  const bool loadMid = loadX && !load.parallel;
-  const std::vector<Part> parts = lossyParts(rec);
-  const bool lossy =
-      std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
-  Nodes nodes{"dev", "load"};
-  std::string out;
+namespace {
+
+// The comment lines: what the netlist is, and how the ports are modelled.
+void writeHeader(std::string& out, const BuiltCircuit& c, const std::string& title, bool lossy) {
+  const NetworkRecord& rec = c.rec;
   out += "* " + title + ": matching network " +
          std::string(1, static_cast<char>(std::toupper(rec.network))) + " at " +
-         fixed(f0 * 1e-6, 0, 6) + " MHz\n";
+         fixed(rec.f0 * 1e-6, 0, 6) + " MHz\n";
   out +=
       "* The load and the device are known only at f0: each is modelled in the form\n"
       "* it was entered in, with the values that give its impedance at f0.\n";
-  out += "* Load model: " + formText(load) + ".\n";
-  out += "* Device model: " + formText(dev) + ".\n";
+  out += "* Load model: " + formText(c.loadModel) + ".\n";
+  out += "* Device model: " + formText(c.device) + ".\n";
   out += "* Device " + fixed(rec.devEntered.real(), 0, 4) + " " +
          (rec.devEntered.imag() < 0 ? "-" : "+") + " j" +
          fixed(std::fabs(rec.devEntered.imag()), 0, 4) + " Ohm, load " +
@@ -160,10 +149,14 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
                  "* series resistance |X(f0)| / Qu (the Rq lines), as in the report's sweep.\n"
                : "* The parts are lossless: no unloaded Q of a realisation is known.\n";
   out += "* Node dev is the device port, node load the load port.\n";
-  // The power-wave reflection |(Zin - conj Zs) / (Zin + Zs)|: for a series
-  // model a 1 V source behind Zs gives it as V - conj(Zs) I; for a parallel
-  // model a 1 A source across Ys = G + jB gives (Ys* - Yin) / (Ys + Yin),
-  // of the same magnitude, as 2 G V - 1.
+}
+
+// The device as the source. The power-wave reflection
+// |(Zin - conj Zs) / (Zin + Zs)|: for a series model a 1 V source behind Zs
+// gives it as V - conj(Zs) I; for a parallel model a 1 A source across
+// Ys = G + jB gives (Ys* - Yin) / (Ys + Yin), of the same magnitude, as
+// 2 G V - 1.
+void writeSource(std::string& out, Nodes& nodes, const Termination& dev) {
   if (dev.parallel) {
     out +=
         "* The device drives as a 1 A source across its parallel model; gam carries\n"
@@ -172,25 +165,33 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
     out += "Isrc 0 dev DC 0 AC 1\n";
     if (dev.R > 0) out += "Rdev dev 0 " + sp(dev.R) + "\n";
     writeParallelReactance(out, nodes, dev, "dev", "dev");
-  } else {
-    out +=
-        "* gam carries the power-wave reflection at the device port for the 1 V\n"
-        "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
-    out += "Vsrc src 0 DC 0 AC 1\n";
-    out += "Vsense src d1 0\n";
-    out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
-    if (devX) nodes.push_back("d2");
-    writeReactance(out, dev, "dev", "d2", "dev");
+    return;
   }
+  const bool devX = dev.L > 0 || dev.C > 0;
+  out +=
+      "* gam carries the power-wave reflection at the device port for the 1 V\n"
+      "* source: V(dev) - conj(Zdev) I(dev); the return loss is -vdb(gam).\n";
+  out += "Vsrc src 0 DC 0 AC 1\n";
+  out += "Vsense src d1 0\n";
+  out += "Rdev d1 " + std::string(devX ? "d2 " : "dev ") + sp(dev.R) + "\n";
+  if (devX) nodes.push_back("d2");
+  writeReactance(out, dev, "dev", "d2", "dev");
+}
+
+// The network from the device to the load, the parts as built.
+void writeLadder(std::string& out, Nodes& nodes, const BuiltCircuit& c) {
+  const std::vector<Part>& parts = c.lossy;
   out += "* network, from the device to the load\n";
   std::string node = "dev";
   int k = 0;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+  for (std::size_t i = parts.size(); i-- > 0;) {
     ++k;
-    const std::string id = std::to_string(k) + "_" + clean(it->name);
-    const bool last = it + 1 == parts.rend();
-    if (isShunt(it->e.kind)) {
-      writePart(out, nodes, *it, id, node, "0", f0);
+    const Part& p = parts[i];
+    const Part* asTyped = c.replaced[i] ? &c.rec.parts[i] : nullptr;
+    const std::string id = std::to_string(k) + "_" + clean(p.name);
+    const bool last = i == 0;
+    if (isShunt(p.e.kind)) {
+      writePart(out, nodes, p, asTyped, id, node, "0", c.rec.f0);
       if (last) {
         // The load hangs on this node; name it so.
         out += "Vport_" + std::to_string(k) + " " + node + " load 0\n";
@@ -199,14 +200,21 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
     } else {
       const std::string next = last ? std::string("load") : "n" + std::to_string(k);
       if (!last) nodes.push_back(next);
-      writePart(out, nodes, *it, id, node, next, f0);
+      writePart(out, nodes, p, asTyped, id, node, next, c.rec.f0);
       node = next;
     }
   }
-  if (parts.empty()) {
-    out += "Vport dev load 0\n";
-    node = "load";
-  }
+  if (parts.empty()) out += "Vport dev load 0\n";
+}
+
+// In series form the load's reactance sits between its resistance and
+// ground (node l1); in parallel form everything hangs on the load node.
+bool loadHasMidNode(const Termination& load) {
+  return (load.L > 0 || load.C > 0) && !load.parallel;
+}
+
+void writeLoad(std::string& out, Nodes& nodes, const Termination& load) {
+  const bool loadMid = loadHasMidNode(load);
   if (!load.parallel || load.R > 0)
     out += "Rload load " + std::string(loadMid ? "l1 " : "0 ") + sp(load.R) + "\n";
   if (loadMid) nodes.push_back("l1");
@@ -214,12 +222,19 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
     writeParallelReactance(out, nodes, load, "load", "load");
   else
     writeReactance(out, load, "load", "l1", "0");
+}
+
+// The reflection gam at the device port and, where both ports have a
+// resistance, il: the square root of the transducer gain. True when il is
+// written.
+bool writeProbes(std::string& out, Nodes& nodes, const Termination& dev, const Termination& load) {
   out += "* reflection at the device port\n";
   if (dev.parallel) {
     out += "Vone one 0 DC 0 AC 1\n";
     out += "Eg1 gam g1 dev 0 " + sp(dev.R > 0 ? 2 / dev.R : 0.0) + "\n";
     out += "Eg2 g1 0 one 0 -1\n";
   } else {
+    const bool devX = dev.L > 0 || dev.C > 0;
     out += "Fa 0 ga Vsense -1\n";
     out += "Rga ga 0 " + sp(dev.R) + "\n";
     if (devX) {
@@ -240,18 +255,16 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
     const double scale =
         dev.parallel ? 2 / std::sqrt(dev.R * load.R) : 2 * std::sqrt(dev.R / load.R);
     out += "* insertion loss: il carries the square root of the transducer gain\n";
-    out += "Eil il 0 load " + std::string(loadMid ? "l1 " : "0 ") + sp(scale) + "\n";
+    out += "Eil il 0 load " + std::string(loadHasMidNode(load) ? "l1 " : "0 ") + sp(scale) + "\n";
   }
-  // Series capacitors leave nodes without a path to ground at DC, where the
-  // simulator's operating point would find a singular matrix: every node
-  // gets one through a resistance far too large to change the AC figures.
-  out += "* DC paths for the operating point, 1 TOhm each\n";
-  for (const std::string& n : nodes) out += "Rdc_" + n + " " + n + " 0 1e12\n";
-  // The figures at f0 from an analysis at f0 alone (an interpolation
-  // between sweep points would miss the bottom of a sharp match), then the
-  // sweep over the report's span.
-  const Sweep own = sweep ? Sweep{} : reportSweep(rec);
-  const Sweep& sw = sweep ? *sweep : own;
+  return gain;
+}
+
+// The figures at f0 from an analysis at f0 alone (an interpolation between
+// sweep points would miss the bottom of a sharp match), then the sweep over
+// the report's span.
+void writeControl(std::string& out, const BuiltCircuit& c, bool gain) {
+  const double f0 = c.rec.f0;
   out += "* rl_f0 and il_f0 at f0 itself, then the sweep over the report's span\n";
   out += ".control\n";
   out += "ac lin 1 " + sp(f0) + " " + sp(f0) + "\n";
@@ -261,10 +274,32 @@ std::string networkNetlist(const NetworkRecord& rec, const std::string& title, c
     out += "let il_f0 = -vdb(il)\n";
     out += "print il_f0\n";
   }
-  out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(sw.fLo) + " " + sp(sw.fHi) + "\n";
+  out += "ac lin " + std::to_string(kSweepSteps + 1) + " " + sp(c.sweep.fLo) + " " +
+         sp(c.sweep.fHi) + "\n";
   out += "print vdb(gam)" + std::string(gain ? " vdb(il)" : "") + "\n";
+  // Done: the batch run would otherwise look for analyses outside the
+  // block, find none and end with a failure status.
+  out += "quit\n";
   out += ".endc\n";
   out += ".end\n";
+}
+
+}  // namespace
+
+std::string networkNetlist(const BuiltCircuit& c, const std::string& title) {
+  Nodes nodes{"dev", "load"};
+  std::string out;
+  writeHeader(out, c, title, c.sweep.lossy);
+  writeSource(out, nodes, c.device);
+  writeLadder(out, nodes, c);
+  writeLoad(out, nodes, c.loadModel);
+  const bool gain = writeProbes(out, nodes, c.device, c.loadModel);
+  // Series capacitors leave nodes without a path to ground at DC, where the
+  // simulator's operating point would find a singular matrix: every node
+  // gets one through a resistance far too large to change the AC figures.
+  out += "* DC paths for the operating point, 1 TOhm each\n";
+  for (const std::string& n : nodes) out += "Rdc_" + n + " " + n + " 0 1e12\n";
+  writeControl(out, c, gain);
   return out;
 }
 
@@ -300,7 +335,9 @@ std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
     measured.push_back(name);
   }
   if (measured.empty()) {
-    out += "* no section to simulate\n.end\n";
+    out +=
+        "* no section to simulate\n.control\necho no L-match section to "
+        "simulate\nquit\n.endc\n.end\n";
     return out;
   }
   out += ".control\n";
@@ -312,7 +349,7 @@ std::string lMatchNetlist(const LMatchRecord& m, const std::string& title) {
     out += "print rl_" + n + "_f0\n";
     print += " vdb(g_" + n + ")";
   }
-  out += print + "\n.endc\n.end\n";
+  out += print + "\nquit\n.endc\n.end\n";
   return out;
 }
 

@@ -9,6 +9,8 @@ ReportInput reportInputFrom(const Session& s) {
   ReportInput in;
   in.amplifier = s.st.record.amplifier;
   in.network = networkFrom(s);
+  // What the user has typed at the print pause is the capture's comment.
+  if (s.printPause) in.comment = s.typing;
   return in;
 }
 
@@ -16,19 +18,17 @@ std::optional<ReportFiles> designReportFiles(const Session& s, const std::string
                                              const std::string& screenPre) {
   const ReportInput in = reportInputFrom(s);
   if (!in.network && !in.amplifier) return std::nullopt;
+  // The design built once for every file.
+  const BuiltReport built = buildReport(in);
   ReportFiles files;
-  // The network's sweep once for the page, the Touchstone file and the record.
-  const std::optional<Sweep> sweep =
-      in.network ? std::optional<Sweep>(reportSweep(*in.network)) : std::nullopt;
-  const Sweep* sw = sweep ? &*sweep : nullptr;
-  files.html = reportHtml(in, stem, screenPre, sw);
-  if (in.network) {
-    files.netlist = networkNetlist(*in.network, stem, sw);
-    files.touchstone = networkTouchstone(*in.network, stem, sw);
+  files.html = reportHtml(built, stem, screenPre);
+  if (built.network) {
+    files.netlist = networkNetlist(*built.network, stem);
+    files.touchstone = networkTouchstone(*built.network, stem);
   } else if (in.amplifier && in.amplifier->lMatch) {
     files.netlist = lMatchNetlist(*in.amplifier->lMatch, stem);
   }
-  files.record = designRecordJson(in, stem, sw);
+  files.record = designRecordJson(built, stem);
   return files;
 }
 

@@ -3,16 +3,13 @@
 #include <cmath>
 
 #include "report/circuit.h"
-#include "report/design_report.h"
 #include "state/constants.h"
 
 namespace zv::report {
 
-std::vector<StressRow> partStress1W(const NetworkRecord& rec) {
+std::vector<StressRow> partStress1W(const std::vector<Part>& parts, Complex zLoad, double f0) {
   std::vector<StressRow> rows;
-  const double f0 = rec.f0, w = kTwoPi * f0;
-  const std::vector<Part> parts = partsAsBuilt(lossyParts(rec), f0).parts;
-  const Complex zLoad = rec.loadEntered;
+  const double w = kTwoPi * f0;
   if (!(zLoad.real() > 0) || !(w > 0)) return rows;
   // 1 W RMS in the load resistance, then walk towards the device.
   Complex i = 1 / std::sqrt(zLoad.real()), v = zLoad * i;
@@ -48,11 +45,10 @@ std::vector<StressRow> partStress1W(const NetworkRecord& rec) {
   return rows;
 }
 
-std::vector<HarmonicRow> harmonicAttenuation(const NetworkRecord& rec) {
+std::vector<HarmonicRow> harmonicAttenuation(const std::vector<Part>& parts,
+                                             const Termination& load, const Termination& dev,
+                                             double f0) {
   std::vector<HarmonicRow> rows;
-  const double f0 = rec.f0;
-  const std::vector<Part> parts = partsAsBuilt(lossyParts(rec), f0).parts;
-  const Termination load = loadModel(rec), dev = deviceModel(rec);
   const double g0 = transducerGain(parts, load.at(f0), dev.at(f0), f0, f0);
   for (int n = 2; n <= 5; ++n) {
     const double f = n * f0;

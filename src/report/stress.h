@@ -6,14 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "state/design_record.h"
+#include "report/circuit.h"
 
 namespace zv::report {
 
-using NetworkRecord = zv::NetworkRecord;
-
-// One part's stress with 1 W delivered into the load resistance at f0 (the
-// parts as built, with the realisation's losses where known): the peak
+// One part's stress with 1 W delivered into the load resistance at f0 (of
+// `parts`: as built, with the realisation's losses where known): the peak
 // voltage across its capacitance or inductance, the RMS current through it
 // and its reactive power (VAr, positive for an inductor). Voltages and
 // currents scale with the square root of the power, the VAr with the power.
@@ -21,7 +19,7 @@ struct StressRow {
   std::string name;
   double vPeak, iRms, var;
 };
-std::vector<StressRow> partStress1W(const NetworkRecord& rec);
+std::vector<StressRow> partStress1W(const std::vector<Part>& parts, Complex zLoad, double f0);
 
 // Transducer gain at n f0 relative to f0 (dB, positive: the harmonic is
 // weaker), n = 2 .. 5, the device and the load modelled as at f0 (their
@@ -30,6 +28,8 @@ struct HarmonicRow {
   int n;
   double attenuationDb;
 };
-std::vector<HarmonicRow> harmonicAttenuation(const NetworkRecord& rec);
+std::vector<HarmonicRow> harmonicAttenuation(const std::vector<Part>& parts,
+                                             const Termination& load, const Termination& device,
+                                             double f0);
 
 }  // namespace zv::report

@@ -1,6 +1,5 @@
 #include "report/touchstone_out.h"
 
-#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -12,10 +11,13 @@ namespace zv::report {
 
 namespace {
 
-// The shortest text that reads back as the same double.
-void appendNumber(std::string& out, double v) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::isfinite(v) ? v : 0.0);
+// The shortest text that reads back as the same double; a frequency in
+// plain digits ("145000000", not "1.45e+08").
+void appendNumber(std::string& out, double v, bool plain = false) {
+  char buf[400];
+  const double x = std::isfinite(v) ? v : 0.0;
+  const auto r = plain ? std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed)
+                       : std::to_chars(buf, buf + sizeof buf, x);
   out.append(buf, r.ptr);
 }
 
@@ -55,29 +57,25 @@ TwoPortPoint ladderSParams(const std::vector<Part>& parts, double f, double f0) 
   return p;
 }
 
-std::string networkTouchstone(const NetworkRecord& rec, const std::string& title,
-                              const Sweep* sweep) {
-  // The parts as the page builds them: a negative capacitor is its inductor.
-  const std::vector<Part> parts = builtParts(rec, true).parts;
-  const bool lossy =
-      std::any_of(parts.begin(), parts.end(), [](const Part& p) { return p.Qu > 0; });
+std::string networkTouchstone(const BuiltCircuit& c, const std::string& title) {
+  const NetworkRecord& rec = c.rec;
+  const bool lossy = c.sweep.lossy;
   std::string out = "! " + title + ": matching network ";
   out += static_cast<char>(std::toupper(static_cast<unsigned char>(rec.network)));
   if (rec.network == 'w' && rec.variant > 0) out += std::to_string(rec.variant);
   out += " at ";
-  appendNumber(out, rec.f0);
+  appendNumber(out, rec.f0, true);
   out += " Hz\n! Port 1 is the device end, port 2 the load end; S-parameters on 50 ohm.\n";
   out += lossy ? "! With the losses of the realisation's unloaded Qs.\n"
                : "! The parts are lossless: no unloaded Q of a realisation is known.\n";
   out += "# Hz S RI R 50\n";
   // The page's frequencies: its span follows the bands of the load and the
   // device as they were entered.
-  const Sweep own = sweep ? Sweep{} : reportSweep(rec);
-  const Sweep& sw = sweep ? *sweep : own;
+  const Sweep& sw = c.sweep;
   out.reserve(out.size() + 200 * sw.points.size());  // a line is under 200 characters
   for (const SweepPoint& sp : sw.points) {
-    const TwoPortPoint p = ladderSParams(parts, sp.f, rec.f0);
-    appendNumber(out, p.f);
+    const TwoPortPoint p = ladderSParams(c.lossy, sp.f, rec.f0);
+    appendNumber(out, p.f, true);
     for (const Complex& s : {p.s11, p.s21, p.s12, p.s22}) {
       out += ' ';
       appendNumber(out, s.real());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "report/design_report.h"
+#include "report/built_circuit.h"
 
 namespace zv::report {
 
@@ -20,10 +20,9 @@ struct TwoPortPoint {
 TwoPortPoint ladderSParams(const std::vector<Part>& parts, double f, double f0);
 
 // "# Hz S RI R 50", one line a frequency of the report's sweep: f, S11, S21,
-// S12, S22 as real and imaginary parts, of the parts as the report builds
-// them, with the losses where the realisation's unloaded Qs are known (the
-// comment lines say which). `sweep`, when given, is reportSweep(rec).
-std::string networkTouchstone(const NetworkRecord& rec, const std::string& title,
-                              const Sweep* sweep = nullptr);
+// S12, S22 as real and imaginary parts, of the parts as built, with the
+// losses where the realisation's unloaded Qs are known (the comment lines
+// say which).
+std::string networkTouchstone(const BuiltCircuit& c, const std::string& title);
 
 }  // namespace zv::report

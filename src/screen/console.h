@@ -47,6 +47,9 @@ struct Console {
   Screen screen;
   Keyboard* keys = nullptr;
   std::function<DateTime()> now;
+  // The line typed so far at the prompt (empty between entries): what a
+  // print-screen during the print pause takes as the comment.
+  std::string typing;
 
   int readKey() { return keys->readKey(); }
   void write(std::string_view text) { screen.write(text); }

@@ -51,14 +51,17 @@ struct LineField {
 }  // namespace
 
 std::string readLine(Console& con) {
-  std::string line;
+  std::string& line = con.typing;
+  line.clear();
   const LineField field(con.screen);
   auto redraw = [&] { field.show(con.screen, line); };
   for (;;) {
     const int k = con.readKey();
     if (k == key::kReturn) {
       con.writeLn();
-      return line;
+      std::string done;
+      done.swap(line);
+      return done;
     }
     if (k == 0) {
       // An extended key: its scan code follows and is not text.

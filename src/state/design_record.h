@@ -49,9 +49,10 @@ struct RealisationRecord {
 
 // A network as designed, with everything the report needs.
 struct NetworkRecord {
-  char network = 0;  // 'a' .. 'e', 'w'
-  int variant = 0;   // network W: 1 or 2
-  double f0 = 0;     // Hz
+  char network = 0;   // 'a' .. 'e', 'w'
+  int variant = 0;    // network W: 1 or 2
+  double f0 = 0;      // Hz
+  double fTyped = 0;  // Hz, the working frequency as typed (f0 is omega / 2 pi)
   std::string loadName, devName;
   std::complex<double> loadEntered, devEntered;  // series form, as entered
   std::complex<double> loadUsed, devUsed;        // as the network matched them (after C4 / C3)

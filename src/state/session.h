@@ -9,6 +9,8 @@ namespace zv {
 struct Session : Console {
   DesignState st;
   SavedDesign saved;
+  // The pause in which the user types a comment for the print-screen.
+  bool printPause = false;
 };
 
 }  // namespace zv

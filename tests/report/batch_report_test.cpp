@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "batch_run.h"
 #include "json_reader.h"
 #include "screen/format.h"
 #include "simulator.h"
@@ -20,37 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct BatchRun {
-  std::string out;
-  std::string err;
-  std::map<std::string, std::string> files;  // extension -> contents
-};
-
-BatchRun runIn(const std::string& keys, const std::string& tag) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "keys") << keys;
-  const std::string cmd =
-      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
-  BatchRun r;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    ::pclose(p);
-  }
-  for (const auto& e : fs::directory_iterator(dir)) {
-    std::ifstream in(e.path(), std::ios::binary);
-    const std::string body((std::istreambuf_iterator<char>(in)), {});
-    if (e.path().filename() == "err")
-      r.err = body;
-    else if (e.path().filename() != "keys")
-      r.files[e.path().extension().string()] = body;
-  }
-  fs::remove_all(dir);
-  return r;
-}
+using zv::test::BatchRun;
+using zv::test::runIn;
 
 TEST(BatchReport, PrintScreenAfterADesignWritesReportAndNetlist) {
   const BatchRun r = runIn(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10", "a");
@@ -135,11 +108,40 @@ TEST(BatchReport, TheLMatchSectionsGetANetlistThatMatches) {
   EXPECT_EQ(zv::fixed(m["output"]["l_shunt_h"].n * 1e9, 0, 1), "117.6");
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run = zv::test::simulateNetlist(r.files.at(".cir"), "lmatch");
+  EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
   ASSERT_TRUE(run.meas.count("rl_in_f0") && run.meas.count("rl_out_f0")) << run.log;
   EXPECT_GT(run.meas.at("rl_in_f0"), 60);
   EXPECT_GT(run.meas.at("rl_out_f0"), 60);
   ASSERT_EQ(run.rows.size(), 241u);
+}
+
+// MAG exists only where the device is unconditionally stable, K > 1 and
+// |Delta| < 1: the page and the record say the same. Real S-parameters
+// (S11 = S22 = 0.25, S12 = 0.1) with S21 = 26.925 give K = 1.447 but
+// |Delta| = 2.63, no MAG; with S21 = 2, K = 2.23 and |Delta| = 0.1375,
+// MAG = |S21 / S12| (K - sqrt(K^2 - 1)).
+TEST(BatchReport, MagOnlyForAnUnconditionallyStableDeviceOnThePageAndInTheRecord) {
+  for (const double s21 : {26.925, 2.0}) {
+    const std::string keys = "1100\nload\nzs50\n0\nnnBJT\nsfn0.25\n0\n0.1\n0\n" +
+                             zv::fixed(s21, 0, 3) + "\n0\n0.25\n0\n\x10";
+    const BatchRun r = runIn(keys, "mag");
+    ASSERT_TRUE(r.files.count(".json") && r.files.count(".html")) << r.err;
+    const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
+    const double delta = std::fabs(0.25 * 0.25 - 0.1 * s21);
+    const double k = (1 - 2 * 0.25 * 0.25 + delta * delta) / (2 * 0.1 * s21);
+    EXPECT_NEAR(j["k"].n, k, 1e-9) << s21;
+    EXPECT_NEAR(j["delta"].n, delta, 1e-9) << s21;
+    const std::string& html = r.files.at(".html");
+    if (delta > 1) {
+      EXPECT_EQ(j["mag_db"].kind, zv::test::Json::Null) << r.files.at(".json");
+      EXPECT_NE(html.find("MAG</td><td>none: not unconditionally stable"), std::string::npos);
+    } else {
+      const double mag = 10 * std::log10(s21 / 0.1 * (k - std::sqrt(k * k - 1)));
+      EXPECT_NEAR(j["mag_db"].n, mag, 1e-9);
+      EXPECT_NE(html.find("MAG</td><td>" + zv::fixed(mag, 0, 2) + " dB"), std::string::npos);
+    }
+  }
 }
 
 // A stream of print-screens faster than the clock: every one keeps its five

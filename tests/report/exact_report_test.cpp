@@ -127,7 +127,7 @@ TEST(PartStress, AnLSectionAsDerivedByHand) {
   // 50 ohm: 7.071 V rms across Ct (10 V peak), 0.2828 A in Ct, 0.1414 A in
   // the load, 0.3162 A through L (8.944 V peak); -2 VAr and +2 VAr.
   NetworkRecord r = sampleLadders()[0].rec;
-  const auto rows = partStress1W(r);
+  const auto rows = buildCircuit(r).stress;
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].name, "Ct");
   EXPECT_NEAR(rows[0].vPeak, 10, 1e-9);
@@ -147,7 +147,7 @@ TEST(PartStress, ReactivePowersBalanceWhatTheInputTakes) {
     if (stray) continue;
     const NetworkRecord& r = l.rec;
     double var = r.loadEntered.imag() / r.loadEntered.real();
-    for (const StressRow& s : partStress1W(r)) {
+    for (const StressRow& s : buildCircuit(r).stress) {
       var += s.var;
       EXPECT_TRUE(std::isfinite(s.vPeak) && std::isfinite(s.iRms)) << l.name;
     }
@@ -177,8 +177,9 @@ double chainGain(const std::vector<Part>& parts, Complex zl, Complex zs, double 
 TEST(Harmonics, AgreeWithAChainMatrixEvaluation) {
   for (const NamedLadder& l : sampleLadders()) {
     const NetworkRecord& r = l.rec;
-    const Termination load = loadModel(r), dev = deviceModel(r);
-    const auto rows = harmonicAttenuation(r);
+    const BuiltCircuit built = buildCircuit(r);
+    const Termination load = built.loadModel, dev = built.device;
+    const auto& rows = built.harmonics;
     ASSERT_EQ(rows.size(), 4u);
     const double g0 = chainGain(r.parts, load.at(kF0), dev.at(kF0), kF0);
     for (const HarmonicRow& h : rows) {
@@ -188,7 +189,7 @@ TEST(Harmonics, AgreeWithAChainMatrixEvaluation) {
     }
   }
   // The L section (shunt C, series L) is a low-pass: its attenuation grows.
-  const auto lp = harmonicAttenuation(sampleLadders()[0].rec);
+  const auto lp = buildCircuit(sampleLadders()[0].rec).harmonics;
   for (std::size_t k = 1; k < lp.size(); ++k)
     EXPECT_GT(lp[k].attenuationDb, lp[k - 1].attenuationDb);
 }
@@ -204,14 +205,14 @@ TEST(ExactReport, RealisationFiguresBelowTheWorkingQAreFlaggedBesideThem) {
                   {"Turns", "4.5"}};
   real.QuL = 2.1;
   in.network->realisation = real;
-  const std::string html = reportHtml(in, "t", "<pre class=\"screen\"></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre class=\"screen\"></pre>");
   EXPECT_NE(html.find("<td>-42.9 % <b>(not physical)</b></td>"), std::string::npos);
   EXPECT_NE(html.find("<td>-1.55 dB <b>(not physical)</b></td>"), std::string::npos);
   EXPECT_NE(html.find("<td>4.5</td>"), std::string::npos);
   EXPECT_NE(html.find("unloaded Q is below the working Q 3.00"), std::string::npos);
   // A physical realisation carries no flag.
   in.network->realisation->figures = {{"Efficiency", "93.0 %"}, {"Circuit loss", "0.32 dB"}};
-  EXPECT_EQ(reportHtml(in, "t", "").find("not physical"), std::string::npos);
+  EXPECT_EQ(reportHtml(buildReport(in), "t", "").find("not physical"), std::string::npos);
 }
 
 // One design through the real binary with a print-screen at its end: the
@@ -250,7 +251,8 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
        " 100\nLOAD\nzs50\n-80\nnnDUT\nzs10\n0\nna3\n0\n\x10",
        "--power 50",
        {"-53.05 pF", "<b>47.75 nH inductor</b> (negative capacitor)",
-        "<tr><td><b>Cc</b></td><td>47.75 nH</td><td>47.00 nH</td><td>47.00 nH</td></tr>",
+        "<tr><td><b>Cc</b> (an inductor in its place)</td><td>47.75 nH</td><td>47.00 "
+        "nH</td><td>47.00 nH</td></tr>",
         // 6 V peak, 0.1414 A at 1 W; times sqrt(50) at 50 W.
         "<tr><td><b>Cc</b></td><td>6.000 V</td><td>0.1414 A</td><td>0.6000</td><td>42.43 V</td>"
         "<td>1.000 A</td><td>30.00</td></tr>",
@@ -259,7 +261,7 @@ TEST(ExactReport, WhatTheEngineerReadsThroughTheBinary) {
        " 0.5\nLOAD\nzp200\n-300\nnnDUT\nzs10\n0\nna100\n0\n\x10",
        "",
        {"parallel form: 200.000 &Omega; across 300.", "0.4995 to 0.5005 MHz: 0.00101 MHz",
-        "(0.202 % of f0)", "Frequency sweep, 0.3500 to 0.6500 MHz"}},
+        "(0.201 % of f0)", "Frequency sweep, 0.3500 to 0.6500 MHz"}},
   };
   for (const Case& c : cases) {
     const std::string html = reportOf(c.keys, c.args);
@@ -329,7 +331,8 @@ TEST(SmithChart, EveryMoveIsTheTrueArcOnItsCircleTheWayTheElementGoes) {
 
 TEST(SmithChart, TheInputLocusMeetsTheConjugateDeviceAtF0AndMarksTheEdges) {
   const NetworkRecord r = sampleLadders()[0].rec;
-  const Termination load = loadModel(r), dev = deviceModel(r);
+  const BuiltCircuit built = buildCircuit(r);
+  const Termination load = built.loadModel, dev = built.device;
   const Sweep sw = sweepNetwork(r.parts, load, dev, kF0, r.workingQ);
   const SmithLocus l = smithLocus(r.parts, load, sw, kF0);
   EXPECT_NEAR(std::abs(l.atF0 - gammaOf(std::conj(r.devEntered), kSmithZ0)), 0, 1e-9);
@@ -360,7 +363,7 @@ TEST(AmplifierReport, GainsStabilityWarningsAndTheSourceHandedOn) {
   a.matched = true;
   ReportInput in;
   in.amplifier = a;
-  std::string html = reportHtml(in, "t", "");
+  std::string html = reportHtml(buildReport(in), "t", "");
   EXPECT_NE(html.find("<td>Maximum available gain MAG</td><td>none: not unconditionally stable"),
             std::string::npos);
   EXPECT_NE(html.find("<td>Maximum stable gain MSG</td><td>13.98 dB</td>"), std::string::npos);
@@ -369,7 +372,7 @@ TEST(AmplifierReport, GainsStabilityWarningsAndTheSourceHandedOn) {
   EXPECT_EQ(html.find("|&Gamma;in| ="), std::string::npos);
   // Inside the stable region no warning stands.
   in.amplifier->gammaS = 0.1;
-  EXPECT_EQ(reportHtml(in, "t", "").find("unstable region"), std::string::npos);
+  EXPECT_EQ(reportHtml(buildReport(in), "t", "").find("unstable region"), std::string::npos);
 }
 
 TEST(AmplifierReport, AGainDesignThroughTheBinarySaysWhichSourceTheNetworksGet) {
@@ -412,7 +415,7 @@ TEST(ReportPower, TheCommandLineThenTheTubeStageThenOneHundredWatts) {
   ReportInput in;
   in.network = sampleLadders()[0].rec;
   in.network->reportPowerW = 400;
-  const std::string html = reportHtml(in, "t", "");
+  const std::string html = reportHtml(buildReport(in), "t", "");
   EXPECT_NE(html.find("<th>V peak at 400 W</th>"), std::string::npos);
   // Ct: 10 V peak at 1 W, 200 V at 400 W; -2 VAr, -800 VAr.
   EXPECT_NE(

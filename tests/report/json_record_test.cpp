@@ -72,14 +72,15 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
                                (r.loadParallel ? ", parallel load" : "");
       ReportInput in;
       in.network = r;
-      const Json j = parsed(designRecordJson(in, "zarvolin-20270305-070809"));
+      const BuiltCircuit built = buildCircuit(r);
+      const Json j = parsed(designRecordJson(buildReport(in), "zarvolin-20270305-070809"));
       EXPECT_EQ(errorsOf(j), "") << name;
       EXPECT_EQ(j["kind"].s, "network");
       EXPECT_EQ(j["frequency_hz"].n, kF0);
       EXPECT_EQ(j["device"]["entered"]["r_ohm"].n, r.devEntered.real());
       EXPECT_EQ(j["device"]["entered"]["x_ohm"].n, r.devEntered.imag());
       // The models the sweep takes, each in its entry's form.
-      for (const auto& [side, t] : {std::pair{"load", loadModel(r)}, {"device", deviceModel(r)}}) {
+      for (const auto& [side, t] : {std::pair{"load", built.loadModel}, {"device", built.device}}) {
         const Json& m = j[side]["model"];
         EXPECT_EQ(m["form"].s, t.parallel ? "parallel" : "series") << name << " " << side;
         EXPECT_EQ(m["r_ohm"].n, t.R) << name << " " << side;
@@ -99,7 +100,7 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
             isInductor(r.parts[i].e.kind) ? w0 * e["value"].n : -1 / (w0 * e["value"].n);
         EXPECT_NEAR(x, e["reactance_ohm"].n, 1e-6 * std::fabs(x)) << name << " " << e["name"].s;
       }
-      const Sweep sw = reportSweep(r);
+      const Sweep& sw = built.sweep;
       ASSERT_EQ(j["sweep"].a.size(), sw.points.size()) << name;
       for (std::size_t i = 0; i < sw.points.size(); ++i) {
         const Json& row = j["sweep"].a[i];
@@ -132,7 +133,7 @@ TEST(JsonRecord, EveryNetworkFollowsTheSchemaWithTheReportsFiguresUnrounded) {
         EXPECT_EQ(j[key].a[0].n, b.fLo);
         EXPECT_EQ(j[key].a[1].n, b.fHi);
       }
-      EXPECT_EQ(j["e24"]["return_loss_db"].n, returnLossWithE24(r));
+      EXPECT_EQ(j["e24"]["return_loss_db"].n, built.rlE24Db);
     }
   }
 }
@@ -161,7 +162,7 @@ TEST(JsonRecord, TheAmplifierGivesItsGainsCirclesAndNoise) {
   a.noise = NoiseParams{1.1, std::polar(0.4, 1.0), 12};
   ReportInput in;
   in.amplifier = a;
-  const Json j = parsed(designRecordJson(in, "t"));
+  const Json j = parsed(designRecordJson(buildReport(in), "t"));
   EXPECT_EQ(errorsOf(j), "");
   EXPECT_EQ(j["kind"].s, "amplifier");
   EXPECT_EQ(j["frequency_hz"].n, 1e9);

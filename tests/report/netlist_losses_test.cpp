@@ -61,8 +61,9 @@ std::vector<NamedLadder> withAndWithoutLosses(bool parallelForms = false) {
 }
 
 double insertionLossDb(const NetworkRecord& r, const std::vector<Part>& parts, double f) {
-  const Termination load = loadModel(r);
-  const Termination dev = deviceModel(r);
+  const BuiltCircuit built = buildCircuit(r);
+  const Termination& load = built.loadModel;
+  const Termination& dev = built.device;
   return -10 * std::log10(transducerGain(parts, load.at(f), dev.at(f), f, kF0));
 }
 
@@ -73,11 +74,12 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
   int k = 0;
   for (const NamedLadder& l : withAndWithoutLosses(true)) {
     const NetworkRecord& r = l.rec;
-    const std::string cir = networkNetlist(r, "t");
-    const std::vector<Part> parts = builtParts(r, true).parts;
-    const Termination load = loadModel(r);
-    const Termination dev = deviceModel(r);
-    const Sweep sw = reportSweep(r);
+    const BuiltCircuit built = buildCircuit(r);
+    const std::string cir = networkNetlist(built, "t");
+    const std::vector<Part>& parts = built.lossy;
+    const Termination& load = built.loadModel;
+    const Termination& dev = built.device;
+    const Sweep& sw = built.sweep;
     const std::string name = std::string(l.name) + (sw.lossy ? ", lossy" : ", lossless") +
                              (r.loadParallel ? ", parallel load" : "") +
                              (r.devParallel ? ", parallel device" : "");
@@ -106,6 +108,7 @@ TEST(NetlistLosses, TheSimulatorGivesTheReportsLosslessAndLossyFiguresWithoutAWa
     EXPECT_EQ(rq, static_cast<std::size_t>(losses)) << name;
 
     const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "loss" + std::to_string(k++));
+    EXPECT_EQ(run.status, 0) << run.log;
     EXPECT_TRUE(zv::test::warningLines(run.log).empty())
         << name << ":\n"
         << zv::test::warningLines(run.log).front() << "\n"
@@ -149,12 +152,12 @@ TEST(NetlistLosses, ThePartStressAt1WIsTheSimulatorsAtF0) {
   int run = 0;
   for (const NamedLadder& l : ladders) {
     const NetworkRecord& r = l.rec;
-    const std::vector<StressRow> stress = partStress1W(r);
+    const std::vector<StressRow> stress = buildCircuit(r).stress;
     ASSERT_EQ(stress.size(), r.parts.size()) << l.name;
     const std::string name = std::string(l.name) + (r.realisation ? ", lossy" : "") +
                              (r.loadParallel ? ", parallel load" : "") +
                              (r.devParallel ? ", parallel device" : "");
-    std::string cir = networkNetlist(r, "t");
+    std::string cir = networkNetlist(buildCircuit(r), "t");
     cir.erase(cir.find(".control\n"));
     // An element line's name, nodes and value.
     struct Line {
@@ -235,7 +238,7 @@ TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
       test::recordFor({Part{"Cc", {E::SeriesC, -53.05e-12, 0}}, test::cap(E::ShuntC, 40, "Ct"),
                        test::ind(E::SeriesL, 30, "L")},
                       {50, -80});
-  const std::string cir = networkNetlist(r, "t");
+  const std::string cir = networkNetlist(buildCircuit(r), "t");
   EXPECT_NE(cir.find("* Cc would be a negative capacitor of -5.305e-11 F"), std::string::npos)
       << cir;
   const double l = 1 / (std::pow(2 * M_PI * kF0, 2) * 53.05e-12);
@@ -246,6 +249,7 @@ TEST(NetlistLosses, ANegativeCapacitorBecomesTheInductorOfItsReactance) {
   EXPECT_EQ(cir.find("-5.305e-11\n"), std::string::npos) << cir;
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   const zv::test::SimulatorRun run = zv::test::simulateNetlist(cir, "negc");
+  EXPECT_EQ(run.status, 0) << run.log;
   EXPECT_TRUE(zv::test::warningLines(run.log).empty()) << run.log;
   ASSERT_TRUE(run.meas.count("rl_f0")) << run.log;
   EXPECT_GT(run.meas.at("rl_f0"), 60) << cir;
@@ -270,14 +274,15 @@ TEST(NetlistLosses, TheTouchstoneFileHoldsTheNetworkOverTheSweep) {
                                                            {50, -80})});
   for (const NamedLadder& l : ladders) {
     const NetworkRecord& r = l.rec;
-    const std::string s2p = networkTouchstone(r, "zarvolin-20270305-070809");
+    const BuiltCircuit built = buildCircuit(r);
+    const std::string s2p = networkTouchstone(built, "zarvolin-20270305-070809");
     EXPECT_NE(s2p.find("\n# Hz S RI R 50\n"), std::string::npos);
     TouchstoneData data;
     TouchstoneError err;
     ASSERT_TRUE(readTouchstone(s2p, 2, 2, data, err)) << l.name << ": " << err.what;
-    const Termination load = loadModel(r);
-    const Termination dev = deviceModel(r);
-    const Sweep sw = reportSweep(r);
+    const Termination& load = built.loadModel;
+    const Termination& dev = built.device;
+    const Sweep& sw = built.sweep;
     ASSERT_EQ(data.points.size(), sw.points.size()) << l.name;
     for (std::size_t i = 0; i < sw.points.size(); ++i) {
       const TouchstonePoint& p = data.points[i];

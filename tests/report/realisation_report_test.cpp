@@ -44,7 +44,8 @@ double shownAfter(const ProgramRun& r, const std::string& label) {
 }
 
 Sweep lossySweep(const NetworkRecord& rec) {
-  return sweepNetwork(lossyParts(rec), Termination::fromImpedance(rec.loadEntered, rec.f0),
+  return sweepNetwork(lossyParts(rec, rec.parts),
+                      Termination::fromImpedance(rec.loadEntered, rec.f0),
                       Termination::fromImpedance(rec.devEntered, rec.f0), rec.f0);
 }
 
@@ -77,7 +78,8 @@ TEST(RealisationReport, ACoilsFiguresAreTheScreensAndItsLossesAreSwept) {
   EXPECT_NEAR(real.QuL, shownAfter(r, "Coil     Qu="), 0.05);
   EXPECT_EQ(real.QuCt, 500);
 
-  const std::string html = reportHtml(ReportInput{rec, std::nullopt}, "t", "<pre></pre>");
+  const std::string html =
+      reportHtml(buildReport(ReportInput{rec, std::nullopt, ""}), "t", "<pre></pre>");
   EXPECT_EQ(markupFault(html, true), "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Inner diameter D</td><td>10.0 mm</td>"), std::string::npos);
@@ -201,7 +203,7 @@ TEST(RealisationReport, NetworkWsTwoCoilsKeepTheirOwnLosses) {
     EXPECT_NE(real.QuL, real.QuL2);
     EXPECT_EQ(real.QuCt, 400);
     EXPECT_EQ(real.QuC2, 300);
-    for (const Part& p : lossyParts(*rec)) {
+    for (const Part& p : lossyParts(*rec, rec->parts)) {
       const double expected = p.name == "L1"   ? real.QuL
                               : p.name == "L2" ? real.QuL2
                               : p.name == "C1" ? 400
@@ -272,7 +274,7 @@ TEST(RealisationReport, TheGainCircleIsTheGainTyped) {
     // The radius the screen shows for the gain.
     EXPECT_NEAR(ch.requestedCircle->radius, shownAfter(r, "for Gain: 13.0 dB = "), 0.0005);
     EXPECT_TRUE(ch.loadOnRequestedCircle());
-    const std::string html = reportHtml(in, "t", "<pre></pre>");
+    const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
     EXPECT_NE(html.find("Operating gain asked for</td><td>13.00 dB"), std::string::npos);
     EXPECT_NE(html.find("gain asked for, Gp = 13.0 dB"), std::string::npos);
     EXPECT_EQ(html.find("dashed: the circle through"), std::string::npos);
@@ -288,7 +290,7 @@ TEST(RealisationReport, TheGainCircleIsTheGainTyped) {
   ASSERT_TRUE(ch.requestedCircle && ch.gainCircle);
   EXPECT_FALSE(ch.loadOnRequestedCircle());
   EXPECT_NEAR(ch.gainDb, 10 * std::log10(16 / (1 - 0.36)), 1e-9);
-  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_NE(html.find("gain asked for, Gp = 13.0 dB; dashed: the circle through the chosen load, "
                       "Gp = 14.0 dB"),
             std::string::npos);
@@ -297,7 +299,7 @@ TEST(RealisationReport, TheGainCircleIsTheGainTyped) {
   // report says no load gives the gain instead of drawing it.
   const auto above = reportInputFrom(ProgramRun(upToGain + "25\n0.5\n30\n").t.s);
   ASSERT_TRUE(above.amplifier && above.amplifier->requestedGainDb);
-  const std::string aboveHtml = reportHtml(above, "t", "<pre></pre>");
+  const std::string aboveHtml = reportHtml(buildReport(above), "t", "<pre></pre>");
   EXPECT_NE(aboveHtml.find("25.00 dB; no passive load gives it"), std::string::npos);
   EXPECT_EQ(aboveHtml.find("gain asked for, Gp"), std::string::npos);
   EXPECT_FALSE(showsNonFinite(aboveHtml));

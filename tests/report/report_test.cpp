@@ -48,8 +48,8 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
     ReportInput in;
     in.network = l.rec;
     in.amplifier = sampleAmplifier();
-    const std::string html =
-        reportHtml(in, "zarvolin-20270305-070809", "<pre class=\"screen\">A &lt; B</pre>");
+    const std::string html = reportHtml(buildReport(in), "zarvolin-20270305-070809",
+                                        "<pre class=\"screen\">A &lt; B</pre>");
     EXPECT_EQ(markupFault(html, true), "") << l.name;
     EXPECT_FALSE(showsNonFinite(html)) << l.name;
     for (const char* outside : {"<script", "src=", "href=", "@import", "url(http", "<link"})
@@ -71,7 +71,7 @@ TEST(ReportPage, TypedCp437TextIsWrittenAsUtf8) {
   in.network = sampleLadders().front().rec;
   in.network->loadName = "1\xE6H<5";  // mu, and a character to escape
   in.network->devName = "T\xF8";      // degree sign
-  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_NE(html.find("Load (1\xC2\xB5H&lt;5) as entered"), std::string::npos);
   EXPECT_NE(html.find("Device (T\xC2\xB0) as entered"), std::string::npos);
   EXPECT_EQ(markupFault(html, true), "");
@@ -89,14 +89,14 @@ TEST(ReportPage, TypedCp437TextIsWrittenAsUtf8) {
 TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
   ReportInput in;
   in.network = sampleLadders()[1].rec;  // Cc, Ct, L
-  EXPECT_EQ(reportHtml(in, "t", "").find("Insertion loss"), std::string::npos);
+  EXPECT_EQ(reportHtml(buildReport(in), "t", "").find("Insertion loss"), std::string::npos);
   in.network->realisation =
       RealisationRecord{"Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500, 0, 0, {}, {}};
-  const std::string html = reportHtml(in, "t", "");
+  const std::string html = reportHtml(buildReport(in), "t", "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Turns</td><td>4.2</td>"), std::string::npos);
   EXPECT_NE(html.find("Insertion loss at f0"), std::string::npos);
-  const std::vector<Part> lossy = lossyParts(*in.network);
+  const std::vector<Part> lossy = lossyParts(*in.network, in.network->parts);
   EXPECT_EQ(lossy[0].Qu, 0);    // Cc keeps no loss
   EXPECT_EQ(lossy[1].Qu, 500);  // the tuning capacitor
   EXPECT_EQ(lossy[2].Qu, 180);  // the inductor
@@ -164,10 +164,10 @@ TEST(ReportPage, DegenerateDesignsStillGiveNumbers) {
   a.s22 = 0;
   a.s12 = 0;
   in.amplifier = a;
-  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_EQ(markupFault(html, true), "");
   EXPECT_FALSE(showsNonFinite(html));
-  EXPECT_FALSE(showsNonFinite(networkNetlist(*in.network, "t")));
+  EXPECT_FALSE(showsNonFinite(networkNetlist(buildCircuit(*in.network), "t")));
 }
 
 TEST(AmplifierChart, CirclesOfTheWorkedExampleAndTheirUnstableSides) {
@@ -198,7 +198,7 @@ TEST(AmplifierChart, CirclesOfTheWorkedExampleAndTheirUnstableSides) {
 TEST(Netlist, NamesEveryPartAndTheSweepAndMeasuresTheReturnLoss) {
   const auto ladders = sampleLadders();
   const NetworkRecord& r = ladders[3].rec;
-  const std::string cir = networkNetlist(r, "zarvolin-20270305-070809");
+  const std::string cir = networkNetlist(buildCircuit(r), "zarvolin-20270305-070809");
   EXPECT_EQ(cir.rfind("* zarvolin-20270305-070809", 0), 0u);
   // The figures at f0 from f0 alone, then the sweep (its span, the
   // report's, is checked through the simulator below).
@@ -221,11 +221,14 @@ TEST(NetlistSimulation, EveryLadderGivesTheProgramsMatchAtF0AndAcrossTheSweep) {
   if (!zv::test::haveSimulator()) GTEST_SKIP() << "ngspice is not on PATH";
   for (const NamedLadder& l : sampleLadders()) {
     const NetworkRecord& r = l.rec;
-    const zv::test::SimulatorRun run = zv::test::simulateNetlist(networkNetlist(r, "t"), "ladder");
+    const BuiltCircuit built = buildCircuit(r);
+    const zv::test::SimulatorRun run =
+        zv::test::simulateNetlist(networkNetlist(built, "t"), "ladder");
+    EXPECT_EQ(run.status, 0) << run.log;
     ASSERT_TRUE(run.meas.count("rl_f0")) << l.name << "\n" << run.log;
-    const Termination load = loadModel(r);
-    const Termination dev = deviceModel(r);
-    const Sweep sw = reportSweep(r);
+    const Termination& load = built.loadModel;
+    const Termination& dev = built.device;
+    const Sweep& sw = built.sweep;
     const double rl = run.meas.at("rl_f0");
     if (sw.rlAtF0 >= 99.9) {
       EXPECT_GT(rl, 60) << l.name;  // a conjugate match to the digits written

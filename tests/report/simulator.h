@@ -1,6 +1,7 @@
 // The circuit simulator the netlist tests run, where it is installed.
 #pragma once
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,6 +42,7 @@ inline double simulatedReturnLoss(const std::string& netlist, const std::string&
 // printed ("name = value") and the rows of the printed sweep (frequency and
 // the printed vectors in order).
 struct SimulatorRun {
+  int status = -1;  // the simulator's exit status, 0 for a clean run
   std::string log;
   std::map<std::string, double> meas;
   std::vector<std::vector<double>> rows;  // f, then each vector
@@ -54,7 +56,9 @@ inline SimulatorRun simulateNetlist(const std::string& netlist, const std::strin
   std::ofstream(dir / "n.cir") << netlist;
   SimulatorRun run;
   // Standard error apart: its notes would otherwise split the printed rows.
-  (void)std::system(("cd '" + dir.string() + "' && ngspice -b n.cir > out 2> err").c_str());
+  const int rc =
+      std::system(("cd '" + dir.string() + "' && ngspice -b n.cir > out 2> err").c_str());
+  run.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
   for (const char* name : {"out", "err"}) {
     std::ifstream f(dir / name);
     run.log += std::string((std::istreambuf_iterator<char>(f)), {});

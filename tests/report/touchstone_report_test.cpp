@@ -55,7 +55,7 @@ TEST(NoiseReport, TheFilesNoiseFiguresReachTheAmplifierReport) {
   ReportInput in = reportInputFrom(t.s);
   ASSERT_TRUE(in.amplifier && in.amplifier->noise && in.amplifier->matched);
   const AmplifierRecord& a = *in.amplifier;
-  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_EQ(markupFault(html, true), "");
   EXPECT_NE(html.find("<td>Minimum noise figure NFmin</td><td>0.90 dB</td>"), std::string::npos);
   EXPECT_NE(html.find("<td>Optimum source &Gamma;opt</td><td>0.450 &ang; 50.0&deg;</td>"),
@@ -74,7 +74,7 @@ TEST(NoiseReport, TheFilesNoiseFiguresReachTheAmplifierReport) {
 
   in.amplifier->noise.reset();
   in.amplifier->noiseMissing = "no noise data in the file";
-  const std::string none = reportHtml(in, "t", "<pre></pre>");
+  const std::string none = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_NE(none.find("<td>Noise figures</td><td>none: no noise data in the file</td>"),
             std::string::npos);
   EXPECT_EQ(count(none, "stroke=\"#a000a0\""), 0u);
@@ -123,7 +123,7 @@ TEST(MeasuredLoadSweep, AgreesWithTheImpedanceTypedAtEachFrequency) {
   rec.loadFile = "dipole<1>.s1p";
   ReportInput in;
   in.network = rec;
-  const std::string html = reportHtml(in, "t", "<pre></pre>");
+  const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
   EXPECT_EQ(test::markupFault(html, true), "");
   EXPECT_NE(
       html.find("measured in dipole&lt;1&gt;.s1p at every frequency from 90.000 to 110.000 MHz"),
