@@ -301,7 +301,17 @@ TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
   };
   const std::regex clock("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}/[0-9]{2}:[0-9]{2}:[0-9]{2}");
   for (const char* name : {"foundation_overview", "amplifier_stable", "amplifier_unstable"}) {
-    std::string keys = slurp(dir / (std::string(name) + ".keys"));
+    std::string keys;
+    {
+      // The keys without the script's comment lines, as the session test reads them.
+      const std::string script = slurp(dir / (std::string(name) + ".keys"));
+      for (std::size_t i = 0; i < script.size();) {
+        std::size_t end = script.find('\n', i);
+        end = end == std::string::npos ? script.size() : end + 1;
+        if (script[i] != '#') keys += script.substr(i, end - i);
+        i = end;
+      }
+    }
     for (char& c : keys)
       if (c == '\n') c = '\r';  // Return, as a terminal in raw mode sends it
     std::string golden = slurp(dir / (std::string(name) + ".out"));
