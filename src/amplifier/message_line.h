@@ -14,7 +14,7 @@ namespace zv {
 
 // Clears MessageLine and writes the stability warning when `unstable`, then
 // the first of `noteForms` (longest first, shorter wordings after it) that
-// fits beside it in the line's 59 columns. With no forms only the warning
+// fits beside it in the line's messageRoom() columns. With no forms only the warning
 // stays.
 void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms, bool unstable);
 // The same for the device as it now stands: unstable when K < 1.
@@ -25,5 +25,13 @@ inline void writeAmplifierNote(Session& s, const std::vector<std::string>& noteF
 // The wordings, longest first, of the note that the gain typed has no
 // constant-gain circle (it lies above the maximum available gain).
 std::vector<std::string> noGainCircleNote();
+
+// The wordings, longest first, of what the gain design now in the state
+// found: no circle for the gain typed, a chosen load that makes the input or
+// the output unstable ("Unstable: |Gout| = 1.432 > 1"), or the operating gain
+// the load gives when it lies more than 0.1 dB off the gain typed. None for
+// a load on its circle, or when the reflection coefficients come from the
+// conjugate match.
+std::vector<std::string> gainDesignNote(const DesignState& st);
 
 }  // namespace zv
