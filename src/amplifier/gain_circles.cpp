@@ -30,10 +30,10 @@ double principalDeg(double deg) {
 
 }  // namespace
 
-std::vector<std::string> gainDesignNote(const DesignState& st) {
+GainDesignNote gainDesignNote(const DesignState& st) {
   if (!st.designGainSet) return {};
   const SParams sp = workingS(st);
-  if (!gainCircleAnywhere(sp, stabilityFromState(st), st.designGainDb)) return noGainCircleNote();
+  if (!gainCircleAnywhere(sp, stabilityFromState(st), st.designGainDb)) return {noGainCircleNote()};
   // The state holds the conjugate of the load chosen.
   const ChosenLoad c = chosenLoadOf(sp, st.gammaLMag, -st.gammaLAng);
   const bool out = c.gOutMag > 1, in = c.gInMag > 1;
@@ -43,19 +43,20 @@ std::vector<std::string> gainDesignNote(const DesignState& st) {
     if (in && out) which += ", ";
     if (out) which += "|Gout| = " + magText(c.gOutMag);
     std::string brief = in ? "|Gin|=" + magText(c.gInMag) : "|Gout|=" + magText(c.gOutMag);
-    return {"Unstable: " + which + " > 1", "Unstable: " + brief + ">1"};
+    return {{"Unstable: " + which + " > 1", "Unstable: " + brief + ">1"}, true};
   }
   const std::string asked = fixed(st.designGainDb, 0, 1) + " dB";
   if (!c.gainDb) {
     // A load on the rim reflects all the power it is given.
-    if (st.gammaLMag >= 1) return {"Chosen Load Takes No Power: No Gain!", "Load Takes No Power!"};
+    if (st.gammaLMag >= 1)
+      return {{"Chosen Load Takes No Power: No Gain!", "Load Takes No Power!"}};
     return {};
   }
   if (std::fabs(*c.gainDb - st.designGainDb) <= 0.1) return {};
   const std::string gp = fixed(*c.gainDb, 0, 2) + " dB";
-  return {"Load Off the Gain Circle: Gp = " + gp + ", Not " + asked + "!",
-          "Chosen Load Gives Gp = " + gp + "!", "Off Circle: Gp = " + gp + "!",
-          "Off Circle: Gp=" + gp + "!", "Gp = " + gp + "!"};
+  return {{"Load Off the Gain Circle: Gp = " + gp + ", Not " + asked + "!",
+           "Chosen Load Gives Gp = " + gp + "!", "Off Circle: Gp = " + gp + "!",
+           "Off Circle: Gp=" + gp + "!", "Gp = " + gp + "!"}};
 }
 
 void designForGain(Session& s) {
@@ -136,7 +137,8 @@ void designForGain(Session& s) {
   recordReflections(st, src->mag, src->ang, rhoL, phiD / kDegPerRad, G);
   // What the chosen load really gives: another gain where it lies off the
   // circle, or an amplifier that can oscillate.
-  writeAmplifierNote(s, gainDesignNote(st));
+  const GainDesignNote note = gainDesignNote(st);
+  writeAmplifierNote(s, note.forms, st.K < 1 && !note.unstable);
 }
 
 }  // namespace zv

@@ -90,7 +90,8 @@ void designLMatch(Session& s) {
   // found (no circle, an unstable or an off-circle load), the missing
   // sections, or nothing.
   const std::vector<std::string> section = noSectionNote(in.fault, out.fault);
-  const std::vector<std::string> gain = gainDesignNote(st);
+  const GainDesignNote design = gainDesignNote(st);
+  const std::vector<std::string>& gain = design.forms;
   // Both where they fit; else the gain design's alone, since the panel
   // shows a missing section as "none" while the gain note is said nowhere
   // else.
@@ -100,7 +101,7 @@ void designLMatch(Session& s) {
       for (const std::string& l : section) note.push_back(g + (g.back() == '!' ? " " : "; ") + l);
     note.insert(note.end(), gain.begin(), gain.end());
   }
-  writeAmplifierNote(s, note);
+  writeAmplifierNote(s, note, st.K < 1 && !design.unstable);
 }
 
 }  // namespace zv

@@ -1,8 +1,8 @@
 // The amplifier designer's notes on MessageLine. The line always says what
 // holds now: for a potentially unstable device "Device Only Conditionaly
-// Stable!" first, then the note of the step just done (or nothing once a
-// step has succeeded), so a note never outlives its design nor runs into
-// text that was there before.
+// Stable!" first (or, for a gain design that is unstable, how), then the
+// note of the step just done (or nothing once a step has succeeded), so a
+// note never outlives its design nor runs into text that was there before.
 #pragma once
 
 #include <string>
@@ -26,12 +26,17 @@ inline void writeAmplifierNote(Session& s, const std::vector<std::string>& noteF
 // constant-gain circle (it lies above the maximum available gain).
 std::vector<std::string> noGainCircleNote();
 
-// The wordings, longest first, of what the gain design now in the state
-// found: no circle for the gain typed, a chosen load that makes the input or
+// What the gain design now in the state found, in its wordings, longest
+// first: no circle for the gain typed, a chosen load that makes the input or
 // the output unstable ("Unstable: |Gout| = 1.432 > 1"), or the operating gain
 // the load gives when it lies more than 0.1 dB off the gain typed. None for
 // a load on its circle, or when the reflection coefficients come from the
-// conjugate match.
-std::vector<std::string> gainDesignNote(const DesignState& st);
+// conjugate match. An unstable design is said in place of the device's
+// warning, which it makes plain.
+struct GainDesignNote {
+  std::vector<std::string> forms;
+  bool unstable = false;
+};
+GainDesignNote gainDesignNote(const DesignState& st);
 
 }  // namespace zv

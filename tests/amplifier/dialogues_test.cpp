@@ -111,8 +111,7 @@ TEST(GainDialogue, WorkedExampleOnScreen) {
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 4), " Source Reflection.Coef.:");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 5), " for Chosen Load = 0.851/92.3 °");
   // That source makes the output 1.570: the amplifier can oscillate.
-  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
-            "Device Only Conditionaly Stable! Unstable: |Gout|=1.570>1");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "Unstable: |Gout| = 1.570 > 1");
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
@@ -130,9 +129,12 @@ TEST(GainDialogue, WhatTheChosenLoadGivesIsSaid) {
       {"on the circle, stable", kUnstable, "15\n0.875\n1.4\n", "Device Only Conditionaly Stable!",
        "Device Only Conditionaly Stable! No L-Sect.: INP (Rp<=Rl)"},
       // 0.1 at 150 degrees: |Gin| = 0.853, but |Gout| = 1.583.
-      {"output unstable", kUnstable, "15\n0.1\n150\n",
-       "Device Only Conditionaly Stable! Unstable: |Gout|=1.583>1",
-       "Device Only Conditionaly Stable! Unstable: |Gout|=1.583>1"},
+      {"output unstable", kUnstable, "15\n0.1\n150\n", "Unstable: |Gout| = 1.583 > 1",
+       "Unstable: |Gout| = 1.583 > 1; No L-Sect.: OUTPUT (Rp<=Rl)"},
+      // 0.7 at 60 degrees lies where the input turns negative (|Gin| =
+      // 1.351), and the source that would match it makes the output 2.753.
+      {"both unstable", kUnstable, "15\n0.7\n60\n", "Unstable: |Gin| = 1.351, |Gout| = 2.753 > 1",
+       "Unstable: |Gin|=1.351>1; No L-Section: INPUT (No Resist.)"},
       // The centre of the chart gives |S21|^2 / (1 - |S11|^2) = 25 / 0.75,
       // 15.23 dB, not the 12 dB asked.
       {"off the circle", kStable, "12\n0\n0\n",
@@ -201,8 +203,7 @@ TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
   ScriptedSession u("0\n1\n0\n0.5\n0\n");
   withDevice(u, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
   designForGain(u.s);
-  EXPECT_EQ(u.panelRow(Panel::MessageLine, 1),
-            "Device Only Conditionaly Stable! Unstable: |Gout|=1.215>1");
+  EXPECT_EQ(u.panelRow(Panel::MessageLine, 1), "Unstable: |Gout| = 1.215 > 1");
   EXPECT_EQ(u.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
   EXPECT_EQ(u.s.st.gammaLMag, 0.5);
 }

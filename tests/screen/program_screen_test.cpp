@@ -59,15 +59,16 @@ TEST(TwoCodeKeys, OneKeyPressAnswersOneQuestionAndTypesNothing) {
 }
 
 TEST(AmplifierNotes, TheMessageLineSaysWhatHoldsNow) {
-  // A potentially unstable device (K = 0.55): its warning always stays, the
-  // note of a design goes when a later design succeeds.
+  // A potentially unstable device (K = 0.55): its warning stays unless a
+  // design says how it is unstable, and the note of a design goes when a
+  // later design succeeds.
   const std::string device = "x100\nANT\nzs50\n0\nnnTR\nsfn0.8\n-60\n0.1\n50\n6\n120\n0.7\n-30\n";
   // No OUTPUT section for this load, whose source makes the output
-  // unstable: the panel shows the missing section, the line the instability.
+  // unstable: the line says both.
   const std::string noOutput = "g15\n0.1\n150\n";
   ProgramRun first(device + noOutput);
   EXPECT_EQ(first.row(Panel::MessageLine, 1),
-            "Device Only Conditionaly Stable! Unstable: |Gout|=1.583>1");
+            "Unstable: |Gout| = 1.583 > 1; No L-Sect.: OUTPUT (Rp<=Rl)");
   EXPECT_EQ(first.row(Panel::RightBottom, 6), " Ser. Cap. =   none");
   ProgramRun second(device + noOutput + "ng15\n0.875\n1.4\n");  // on the circle, stable
   EXPECT_EQ(second.row(Panel::MessageLine, 1),
