@@ -68,7 +68,7 @@ void designForGain(Session& s) {
   // Above MAG the circle shrinks to nothing: the gain is asked again. Only a
   // device with no circle even at 0 dB, the least gain accepted (MAG below
   // 0 dB), goes on from a load the user picks.
-  const bool someGainHasACircle = gainCircleRadius(sp, k, 0).has_value();
+  const bool someGainHasACircle = gainCircleAnywhere(sp, k, 0).has_value();
   double G = 0;
   std::optional<GainCircle> circle;
   for (;;) {

@@ -177,6 +177,17 @@ TEST(GainDialogue, GainAboveMagIsAskedAgain) {
   EXPECT_EQ(t.s.st.designGainDb, 12);
 }
 
+TEST(GainDialogue, ACircleOutsideTheChartIsSaidBeforeTheLoadIsAsked) {
+  // 25 dB, above MAG, lies on the formula's second branch: a circle of
+  // active loads only, centre 1.426 and radius 0.305.
+  ScriptedSession t("25\n");
+  withDevice(t, kLMatchDevice);
+  EXPECT_THROW(designForGain(t.s), InputExhausted);
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " Radius 0.305  Centre 1.426/37.4 °");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "Circle Outside the Chart: No Passive Load Gives It!");
+}
+
 TEST(GainDialogue, DeviceWithoutAnyCircleGoesOnFromTheLoad) {
   // MAG = -5.2 dB: no gain the prompt accepts has a circle, so the design
   // goes on from the load the user picks, and says so.
