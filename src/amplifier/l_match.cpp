@@ -25,16 +25,16 @@ const char* faultText(LMatchFault f, bool brief) {
   }
 }
 
-// "No L-Section: ..." in four wordings, longest first: with the reasons, with
-// brief reasons, brief sides and reasons, the sides only. Empty when both
-// sections exist.
+// "No L-Section: ..." in five wordings, longest first: with the reasons,
+// the same under a brief heading, with brief reasons, brief sides and
+// reasons, the sides only. Empty when both sections exist.
 std::vector<std::string> noSectionNote(LMatchFault in, LMatchFault out) {
   if (in == LMatchFault::None && out == LMatchFault::None) return {};
   std::vector<std::string> forms;
-  for (int form = 0; form < 4; ++form) {
+  for (int form = 0; form < 5; ++form) {
     auto side = [&](const char* name, const char* brief, LMatchFault f) {
-      std::string t = form == 2 ? brief : name;
-      if (form < 3) t += std::string(" (") + faultText(f, form > 0) + ")";
+      std::string t = form == 3 ? brief : name;
+      if (form < 4) t += std::string(" (") + faultText(f, form > 1) + ")";
       return t;
     };
     std::string text = form == 0 ? "No L-Section:" : "No L-Sect.:";
@@ -86,20 +86,22 @@ void designLMatch(Session& s) {
 
   // A port whose parallel resistance is not above Rl, or one so inductive
   // that the shunt inductor would be negative, has no section of this form.
-  // The line says what holds for this design: the missing sections, the
-  // missing gain circle of a gain design before it, or nothing.
+  // The line says what holds for this design: what the gain design before it
+  // found (no circle, an unstable or an off-circle load), the missing
+  // sections, or nothing.
   const std::vector<std::string> section = noSectionNote(in.fault, out.fault);
-  const bool noCircle =
-      st.designGainSet && !gainCircleRadius(workingS(st), stabilityFromState(st), st.designGainDb);
-  std::vector<std::string> note = section;
-  if (noCircle && section.empty()) note = noGainCircleNote();
-  if (noCircle && !section.empty()) {
-    note.clear();
-    for (const std::string& g :
-         {std::string("No Gain Circle (Above MAG)!"), std::string("No Gain Circle!")})
-      for (const std::string& l : section) note.push_back(g + " " + l);
+  const GainDesignNote design = gainDesignNote(st);
+  const std::vector<std::string>& gain = design.forms;
+  // Both where they fit; else the gain design's alone, since the panel
+  // shows a missing section as "none" while the gain note is said nowhere
+  // else.
+  std::vector<std::string> note = gain.empty() ? section : std::vector<std::string>{};
+  if (!gain.empty()) {
+    for (const std::string& g : gain)
+      for (const std::string& l : section) note.push_back(g + (g.back() == '!' ? " " : "; ") + l);
+    note.insert(note.end(), gain.begin(), gain.end());
   }
-  writeAmplifierNote(s, note);
+  writeAmplifierNote(s, note, st.K < 1 && !design.unstable);
 }
 
 }  // namespace zv

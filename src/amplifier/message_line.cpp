@@ -7,7 +7,7 @@ namespace zv {
 
 void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms, bool unstable) {
   const DesignState& st = s.st;
-  const int width = panelSpec(Panel::MessageLine).x2 - panelSpec(Panel::MessageLine).x1 + 1;
+  const int width = messageRoom();
   std::string warning, lines;
   if (unstable) {
     warning = "Device Only Conditionaly Stable!";

@@ -1,6 +1,8 @@
 #include "amplifier/two_port.h"
 
 #include <cmath>
+#include <complex>
+#include <limits>
 
 #include "state/constants.h"
 
@@ -208,6 +210,12 @@ std::optional<double> gainCircleRadius(const SParams& s, const Stability& k, dou
 }
 
 std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, double G) {
+  const std::optional<GainCircle> c = gainCircleAnywhere(s, k, G);
+  if (!c || !(c->centre - c->radius < 1)) return std::nullopt;
+  return c;
+}
+
+std::optional<GainCircle> gainCircleAnywhere(const SParams& s, const Stability& k, double G) {
   const std::optional<double> r = gainCircleRadius(s, k, G);
   if (!r) return std::nullopt;
   const double D2 = s.s22.mag * s.s22.mag - k.deltaMag * k.deltaMag;
@@ -221,8 +229,28 @@ std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, dou
   if (den < 0) phi += kPi;
   c.centreDeg = phi * kDegPerRad;
   c.radius = std::fabs(*r);
-  if (!std::isfinite(c.centre) || !(c.centre - c.radius < 1)) return std::nullopt;
+  if (!std::isfinite(c.centre)) return std::nullopt;
   return c;
+}
+
+ChosenLoad chosenLoadOf(const SParams& s, double rhoL, double phiRad) {
+  using C = std::complex<double>;
+  auto c = [](Polar p) { return C(re(p), im(p)); };
+  const C s11 = c(s.s11), s12 = c(s.s12), s21 = c(s.s21), s22 = c(s.s22);
+  const C delta = s11 * s22 - s12 * s21;
+  const C gL = c({rhoL, phiRad});
+  auto magOf = [](C num, C den) {
+    return den == C(0) ? std::numeric_limits<double>::infinity() : std::abs(num / den);
+  };
+  ChosenLoad out;
+  const C n = s11 - delta * gL, d = 1.0 - s22 * gL;
+  out.gInMag = magOf(n, d);
+  const C gS = d == C(0) ? C(0) : std::conj(n / d);
+  out.gOutMag = d == C(0) ? out.gInMag : magOf(s22 - delta * gS, 1.0 - s11 * gS);
+  const double den = std::norm(d) - std::norm(n);
+  const double gp = std::norm(s21) * (1 - std::norm(gL)) / den;
+  if (den > 0 && gp > 0 && std::isfinite(gp)) out.gainDb = 10 * std::log10(gp);
+  return out;
 }
 
 std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, double rhoL,

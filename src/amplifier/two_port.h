@@ -99,6 +99,9 @@ struct GainCircle {
   double radius = 0;
 };
 std::optional<GainCircle> gainCircleOf(const SParams& s, const Stability& k, double G);
+// The same circle wherever it lies, also wholly outside the chart; no value
+// only where the radius has none.
+std::optional<GainCircle> gainCircleAnywhere(const SParams& s, const Stability& k, double G);
 
 // Source coefficient GS = conj(Gin) for the chosen load GL = rhoL at phiRad,
 // Gin = (S11 - Delta GL) / (1 - S22 GL). No value when 1 - S22 GL = 0.
@@ -107,6 +110,23 @@ struct GainSource {
 };
 std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, double rhoL,
                                         double phiRad);
+
+// What a load GL = rhoL at phiRad, chosen for a gain design, gives:
+//   Gin  = (S11 - Delta GL) / (1 - S22 GL), the device input with that load;
+//   Gout = (S22 - Delta GS) / (1 - S11 GS), the device output with the source
+//          GS = conj(Gin) that matches that input;
+//   Gp   = |S21|^2 (1 - |GL|^2) / (|1 - S22 GL|^2 - |S11 - Delta GL|^2),
+//          the operating power gain (power into the load over the power
+//          into the input), in dB.
+// A reflection magnitude above 1 is a port with negative resistance: the
+// amplifier can oscillate there. An unbounded one (a zero denominator) is
+// +inf. gainDb has no value where Gp is not a positive finite number
+// (|Gin| >= 1; a load on the rim, |GL| = 1, takes no power).
+struct ChosenLoad {
+  double gInMag = 0, gOutMag = 0;
+  std::optional<double> gainDb;
+};
+ChosenLoad chosenLoadOf(const SParams& s, double rhoL, double phiRad);
 
 // One L-section: a series capacitor on the side of the resistance R0 and a
 // shunt inductor across the transistor port, which presents the conjugate of

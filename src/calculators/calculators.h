@@ -73,17 +73,21 @@ void wilkinsonHybridCalc(Session& s, double omega, double wavelength);
 struct HeatsinkResult {
   bool rthhComputed = false;
   double Rthh = 0;  // heatsink thermal resistance, K/W
-  double Tc = 0;    // temperature over the heatsink, Tc = Rthh P + Ta, deg C
+  double Tc = 0;    // case temperature, Tc = Ta + P (Rcs + Rthh), deg C
+  double Tj = 0;    // junction temperature, Tj = Tc + P Rjc, deg C
 };
 
 // With Rthh = 0 the largest heatsink resistance that keeps the junction at
 // Tj: Rthh = (Tj - Ta) / P - Rjc - Rcs (negative when no heatsink can do
-// it); then Tc = Rthh P + Ta. With no dissipation (P = 0) that resistance is
-// undefined (NaN: any heatsink will do) and Tc = Ta.
+// it). Then, along the series path junction - case - heatsink - air,
+// Tc = Ta + P (Rcs + Rthh) and Tj = Tc + P Rjc (the typed limit when Rthh was
+// computed). With no dissipation (P = 0) that resistance is undefined (NaN:
+// any heatsink will do) and Tc = Tj = Ta.
 HeatsinkResult heatsink(double Ta, double Tj, double P, double Rjc, double Rcs, double Rthh);
 
 // Dialogue: asks the temperatures, the power and the thermal resistances,
-// shows the result in Panel22, repeats on 'y'.
+// shows in Panel22 the computed Rthh and the case temperature, or for a
+// given Rthh the case and the junction temperature; repeats on 'y'.
 void heatsinkCalc(Session& s);
 
 }  // namespace zv

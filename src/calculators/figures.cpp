@@ -1,6 +1,5 @@
 #include "calculators/figures.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "screen/format.h"
@@ -32,8 +31,6 @@ void Figures::report(Session& s) {
     if (i) text += ", ";
     text += undefined_[i];
   }
-  const PanelSpec& m = panelSpec(Panel::MessageLine);
-  text.resize(std::min(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
   showMessage(s, text);
   wroteMessage_ = true;
 }

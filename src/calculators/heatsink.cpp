@@ -15,13 +15,18 @@ HeatsinkResult heatsink(double Ta, double Tj, double P, double Rjc, double Rcs, 
   if (Rthh == 0) {
     r.rthhComputed = true;
     if (P == 0) {
+      // No heat flows: every point of the path sits at the ambient temperature.
       r.Rthh = std::numeric_limits<double>::quiet_NaN();
       r.Tc = Ta;
+      r.Tj = Ta;
       return r;
     }
     r.Rthh = ((Tj - Ta) / P - Rjc) - Rcs;
   }
-  r.Tc = r.Rthh * P + Ta;
+  // The heat P flows through the series path junction - case - heatsink -
+  // air, so each node is P times the resistance below it above ambient.
+  r.Tc = Ta + P * (Rcs + r.Rthh);
+  r.Tj = r.Tc + P * Rjc;
   return r;
 }
 
@@ -43,7 +48,17 @@ void heatsinkCalc(Session& s) {
     s.clrScr();
     if (r.rthhComputed)
       s.writeLn(" Max.Hsink Th.Res.Rthh= " + f(r.Rthh, 5, 3, "Max.Hsink Th.Res.Rthh") + " K/W");
-    s.write(" Case Temperature Tc= " + f(r.Tc, 4, 1, "Case Temperature Tc") + " " + deg + "C");
+    const std::string tc =
+        " Case Temperature Tc= " + f(r.Tc, 4, 1, "Case Temperature Tc") + " " + deg + "C";
+    if (r.rthhComputed) {
+      s.write(tc);
+    } else {
+      // A given heatsink: the junction temperature it leads to is the answer
+      // the user needs, the case temperature the check beside it.
+      s.writeLn(tc);
+      s.write(" Junction Temperature Tj= " + f(r.Tj, 4, 1, "Junction Temperature Tj") + " " + deg +
+              "C");
+    }
     f.report(s);
 
     if (askKey(s, "More Heatsink Calc. (y/N) = ") != 'y') return;

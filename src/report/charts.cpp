@@ -101,22 +101,163 @@ void smithGrid(std::string& out, const Plane& p, const std::string& clipId) {
   }
   out += "<line x1=\"" + n(p.cx - p.R) + "\" y1=\"" + n(p.cy) + "\" x2=\"" + n(p.cx + p.R) +
          "\" y2=\"" + n(p.cy) + "\"/>\n</g>\n";
-  out += "<g font-size=\"9\" fill=\"#666\" text-anchor=\"middle\">\n";
-  for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
-    const Complex g((r - 1) / (r + 1), 0);
-    out +=
-        "<text x=\"" + n(p.x(g)) + "\" y=\"" + n(p.cy + 10) + "\">" + fixed(r, 0, 1) + "</text>\n";
-  }
-  out += "</g>\n";
 }
 
-void dot(std::string& out, const Plane& p, Complex g, const std::string& colour,
-         const std::string& label) {
+void dot(std::string& out, const Plane& p, Complex g, const std::string& colour) {
   out += "<circle cx=\"" + n(p.x(g)) + "\" cy=\"" + n(p.y(g)) + "\" r=\"3.5\" fill=\"" + colour +
          "\"/>\n";
-  if (!label.empty())
-    out += "<text x=\"" + n(p.x(g) + 6) + "\" y=\"" + n(p.y(g) - 5) +
-           "\" font-size=\"11\" fill=\"" + colour + "\">" + htmlEscape(label) + "</text>\n";
+}
+
+// Half the side of the box a mark keeps clear: the dot's radius and a
+// pixel; the target ring with its stroke; the sweep's 6-pixel squares.
+constexpr double kDotHalf = 4.5, kRingHalf = 8.5, kSquareHalf = 4;
+
+// Glyph box of a text in SVG units: a generous 0.64 em a character (0.7 em
+// bold), counted in code points, so that the box never falls short of the
+// glyphs; 0.8 em above the baseline and 0.25 em below, a pixel around.
+constexpr double kAscent = 0.8, kDescent = 0.25, kPad = 1;
+double textWidth(const std::string& t, double size, bool bold) {
+  std::size_t chars = 0;
+  for (unsigned char c : t)
+    if ((c & 0xC0) != 0x80) ++chars;
+  return static_cast<double>(chars) * size * (bold ? 0.7 : 0.64);
+}
+
+// Places a chart's labels one by one, each clear of the marks and of the
+// labels before it.
+class LabelLayout {
+ public:
+  LabelLayout(double width, double height) {
+    layout_.width = width;
+    layout_.height = height;
+  }
+  void mark(double x, double y, double half) {
+    layout_.marks.push_back({x - half, y - half, x + half, y + half});
+  }
+  // The first of the given centres where the label is free; none: the
+  // label is left out (a scale label under a mark).
+  bool placeAt(const std::string& text, double size, bool bold, const std::string& colour,
+               std::initializer_list<std::pair<double, double>> centres) {
+    for (const auto& [cx, cy] : centres) {
+      ChartLabel l = labelAt(text, size, bold, colour, cx, cy);
+      l.backed = backed_;
+      if (free(l.box)) {
+        layout_.labels.push_back(l);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Beside the point (ax, ay), `gap` away: first towards (dx, dy) (y down),
+  // then turning a sixteenth of a turn at a time either way, then ring by
+  // ring further out, with a leader line once it stands off.
+  bool placeNear(const std::string& text, double size, bool bold, const std::string& colour,
+                 double ax, double ay, double dx, double dy, double gap) {
+    const double len = std::hypot(dx, dy);
+    if (len > 0) {
+      dx /= len;
+      dy /= len;
+    } else {
+      dx = 1;
+      dy = 0;
+    }
+    const double hw = textWidth(text, size, bold) / 2 + kPad;
+    const double hh = (kAscent + kDescent) * size / 2 + kPad;
+    for (double ring : {0.0, 5.0, 11.0, 18.0, 27.0, 38.0, 52.0, 70.0, 92.0, 120.0}) {
+      for (int k = 0; k <= 16; ++k) {
+        const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
+        if (k == 16 && turn == -8) continue;  // half a turn is tried once
+        const double a = turn * M_PI / 8;
+        const double ux = dx * std::cos(a) - dy * std::sin(a);
+        const double uy = dx * std::sin(a) + dy * std::cos(a);
+        const double d = gap + ring + hw * std::fabs(ux) + hh * std::fabs(uy);
+        ChartLabel l = labelAt(text, size, bold, colour, ax + d * ux, ay + d * uy);
+        if (!free(l.box)) continue;
+        l.leader = ring >= 11;
+        l.backed = backed_;
+        l.anchorX = ax;
+        l.anchorY = ay;
+        layout_.labels.push_back(l);
+        return true;
+      }
+    }
+    return false;
+  }
+  // Whether the labels placed from now on stand on a pale ground.
+  void backed(bool on) { backed_ = on; }
+  const ChartLayout& layout() const { return layout_; }
+
+ private:
+  static ChartLabel labelAt(const std::string& text, double size, bool bold,
+                            const std::string& colour, double cx, double cy) {
+    ChartLabel l;
+    l.text = text;
+    l.size = size;
+    l.bold = bold;
+    l.colour = colour;
+    const double hw = textWidth(text, size, bold) / 2 + kPad;
+    const double hh = (kAscent + kDescent) * size / 2 + kPad;
+    l.box = {cx - hw, cy - hh, cx + hw, cy + hh};
+    l.x = cx;
+    l.y = cy - hh + kPad + kAscent * size;
+    return l;
+  }
+  bool free(const ChartBox& b) const {
+    if (b.x0 < 0 || b.y0 < 0 || b.x1 > layout_.width || b.y1 > layout_.height) return false;
+    for (const ChartBox& m : layout_.marks)
+      if (b.intersects(m)) return false;
+    for (const ChartLabel& l : layout_.labels)
+      if (b.intersects(l.box)) return false;
+    return true;
+  }
+  ChartLayout layout_;
+  bool backed_ = true;
+};
+
+// The chart's scale: each resistance circle's value where it meets the real
+// axis (below it, else above), each reactance circle's value where it meets
+// the rim, just outside.
+void scaleLabels(LabelLayout& labels, const Plane& p) {
+  const std::string grey = "#666";
+  labels.backed(false);
+  for (double r : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+    const double x = p.x(Complex((r - 1) / (r + 1), 0));
+    labels.placeAt(fixed(r, 0, 1), 9, false, grey, {{x, p.cy + 7.5}, {x, p.cy - 7.5}});
+  }
+  for (double x : {0.2, 0.5, 1.0, 2.0, 5.0}) {
+    for (double sgn : {1.0, -1.0}) {
+      const Complex g = (Complex(0, sgn * x) - 1.0) / (Complex(0, sgn * x) + 1.0);
+      const std::string text = (sgn < 0 ? "\xE2\x88\x92j" : "j") + fixed(x, 0, 1);
+      const double hw = textWidth(text, 9, false) / 2 + kPad;
+      const double hh = (kAscent + kDescent) * 9 / 2 + kPad;
+      const double d = p.R + 3 + hw * std::fabs(g.real()) + hh * std::fabs(g.imag());
+      labels.placeAt(text, 9, false, grey,
+                     {{p.cx + d * g.real(), p.cy - d * g.imag()},
+                      {p.cx + (d + 4) * g.real(), p.cy - (d + 4) * g.imag()}});
+    }
+  }
+  labels.backed(true);
+}
+
+// The labels as SVG: each centred in its box, a leader line first where
+// one stands off.
+void putLabels(std::string& out, const ChartLayout& layout) {
+  for (const ChartLabel& l : layout.labels) {
+    if (l.leader) {
+      // To the nearest point of the box.
+      const double ex = std::clamp(l.anchorX, l.box.x0, l.box.x1);
+      const double ey = std::clamp(l.anchorY, l.box.y0, l.box.y1);
+      out += "<line x1=\"" + n(l.anchorX) + "\" y1=\"" + n(l.anchorY) + "\" x2=\"" + n(ex) +
+             "\" y2=\"" + n(ey) + "\" stroke=\"" + l.colour + "\" stroke-width=\"0.6\"/>\n";
+    }
+    if (l.backed)
+      out += "<rect x=\"" + n(l.box.x0) + "\" y=\"" + n(l.box.y0) + "\" width=\"" +
+             n(l.box.x1 - l.box.x0) + "\" height=\"" + n(l.box.y1 - l.box.y0) +
+             "\" fill=\"#fff\" fill-opacity=\"0.8\"/>\n";
+    out += "<text x=\"" + n(l.x) + "\" y=\"" + n(l.y) + "\" font-size=\"" + n(l.size) + "\"" +
+           (l.bold ? " font-weight=\"bold\"" : "") + " fill=\"" + l.colour +
+           "\" text-anchor=\"middle\">" + htmlEscape(l.text) + "</text>\n";
+  }
 }
 
 const char* const kColours[] = {"#c00000", "#0050c0", "#008000", "#a000a0",
@@ -259,21 +400,28 @@ std::string segmentPath(const Plane& p, const SmithSegment& seg) {
   return d;
 }
 
-// Labels placed clear of those before them: moved down a line at a time.
-struct LabelPlacer {
-  std::vector<std::pair<double, double>> placed;
-  std::pair<double, double> place(double x, double y, double w) {
-    for (int tries = 0; tries < 12; ++tries) {
-      bool clear = true;
-      for (const auto& [px, py] : placed)
-        if (std::fabs(px - x) < w && std::fabs(py - y) < 12) clear = false;
-      if (clear) break;
-      y += 13;
-    }
-    placed.emplace_back(x, y);
-    return {x, y};
+}  // namespace
+
+namespace {
+
+const Plane kNetworkPlane{220, 210, 190};
+
+// An element on the circle of one before it is drawn dashed, so that the
+// two stay apart.
+bool onEarlierCircle(const SmithPath& path, std::size_t s) {
+  const SmithSegment& seg = path.segments[s];
+  for (std::size_t q = 0; q < s; ++q) {
+    const SmithSegment& o = path.segments[q];
+    if (o.onCircle && seg.onCircle && std::abs(o.centre - seg.centre) < 1e-9 &&
+        std::fabs(o.radius - seg.radius) < 1e-9)
+      return true;
   }
-};
+  return false;
+}
+
+bool locusMarkShown(Complex g) { return std::abs(g) <= 1.05; }
+
+std::string edgeText(double f) { return fixed(f * 1e-6, 0, 3) + " MHz (10 dB)"; }
 
 // Over the locus, dotted in orange, each run of points where the load's
 // model stands in for its measurement, from the measured point before the
@@ -297,11 +445,48 @@ void modelledLocus(std::string& out, const Plane& p, const SmithLocus& locus) {
 
 }  // namespace
 
+ChartLayout smithNetworkLayout(const SmithPath& path, const SmithLocus* locus) {
+  const Plane& p = kNetworkPlane;
+  LabelLayout labels(440, 420);
+  for (const SmithSegment& seg : path.segments)
+    if (!seg.gamma.empty()) labels.mark(p.x(seg.gamma.back()), p.y(seg.gamma.back()), kDotHalf);
+  labels.mark(p.x(path.start), p.y(path.start), kDotHalf);
+  labels.mark(p.x(path.target), p.y(path.target), kRingHalf);
+  if (locus) {
+    if (locusMarkShown(locus->atF0)) labels.mark(p.x(locus->atF0), p.y(locus->atF0), kSquareHalf);
+    for (const std::optional<Complex>& e : {locus->edgeLo, locus->edgeHi})
+      if (e && locusMarkShown(*e)) labels.mark(p.x(*e), p.y(*e), kSquareHalf);
+  }
+  scaleLabels(labels, p);
+  labels.placeNear("load", 11, false, "#000", p.x(path.start), p.y(path.start), 1, -1, 5);
+  labels.placeNear("conj. device", 11, false, "#000", p.x(path.target), p.y(path.target), 1, 1, 9);
+  for (std::size_t s = 0; s < path.segments.size(); ++s) {
+    const SmithSegment& seg = path.segments[s];
+    if (seg.gamma.empty()) continue;
+    const Complex mid = seg.gamma[seg.gamma.size() / 2];
+    // Outwards from the element's circle.
+    const Complex dir = seg.onCircle ? mid - seg.centre : Complex(1, 0);
+    labels.placeNear(seg.name, 12, true, kColours[s % 7], p.x(mid), p.y(mid), dir.real(),
+                     -dir.imag(), 5);
+  }
+  if (locus) {
+    auto marker = [&](Complex g, const std::string& text) {
+      if (!locusMarkShown(g)) return;
+      // Away from the chart's centre, towards the free rim.
+      const Complex dir = std::abs(g) > 0.05 ? g : Complex(1, 1);
+      labels.placeNear(text, 10, false, "#444", p.x(g), p.y(g), dir.real(), -dir.imag(), 5);
+    };
+    marker(locus->atF0, "f0");
+    if (locus->edgeLo) marker(*locus->edgeLo, edgeText(locus->fLo));
+    if (locus->edgeHi) marker(*locus->edgeHi, edgeText(locus->fHi));
+  }
+  return labels.layout();
+}
+
 std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
-  const Plane p{220, 210, 190};
-  std::string out = svgOpen(440, 450, "Smith chart of the network path");
+  const Plane& p = kNetworkPlane;
+  std::string out = svgOpen(440, 472, "Smith chart of the network path");
   smithGrid(out, p, "smith-net");
-  LabelPlacer labels;
   if (locus && !locus->gamma.empty()) {
     out += "<path d=\"";
     for (std::size_t i = 0; i < locus->gamma.size(); ++i)
@@ -311,60 +496,31 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
         "clip-path=\"url(#smith-net)\"/>\n";
     modelledLocus(out, p, *locus);
   }
-  int k = 0;
   for (std::size_t s = 0; s < path.segments.size(); ++s) {
     const SmithSegment& seg = path.segments[s];
-    const std::string colour = kColours[k++ % 7];
-    // An element on the circle of the one before it is drawn dashed, so
-    // that the two stay apart.
-    bool sameCircle = false;
-    for (std::size_t q = 0; q < s; ++q) {
-      const SmithSegment& o = path.segments[q];
-      sameCircle =
-          sameCircle || (o.onCircle && seg.onCircle && std::abs(o.centre - seg.centre) < 1e-9 &&
-                         std::fabs(o.radius - seg.radius) < 1e-9);
-    }
+    const std::string colour = kColours[s % 7];
     out += "<path d=\"" + segmentPath(p, seg) + "\" fill=\"none\" stroke=\"" + colour +
-           "\" stroke-width=\"2.2\"" + (sameCircle ? " stroke-dasharray=\"7,3\"" : "") + "/>\n";
-    if (!seg.gamma.empty()) {
-      const Complex mid = seg.gamma[seg.gamma.size() / 2];
-      // Outwards from the element's circle, clear of the labels before it.
-      Complex dir = seg.onCircle ? mid - seg.centre : Complex(1, 0);
-      dir = std::abs(dir) > 0 ? dir / std::abs(dir) : Complex(1, 0);
-      const auto [lx, ly] =
-          labels.place(p.x(mid) + 10 * dir.real() - 4, p.y(mid) - 10 * dir.imag() + 4,
-                       8.0 * static_cast<double>(seg.name.size()) + 4);
-      out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) +
-             "\" font-size=\"12\" font-weight=\"bold\" fill=\"" + colour + "\">" +
-             htmlEscape(seg.name) + "</text>\n";
-      dot(out, p, seg.gamma.back(), colour, "");
-    }
+           "\" stroke-width=\"2.2\"" +
+           (onEarlierCircle(path, s) ? " stroke-dasharray=\"7,3\"" : "") + "/>\n";
+    if (!seg.gamma.empty()) dot(out, p, seg.gamma.back(), colour);
   }
-  dot(out, p, path.start, "#000", "load");
-  // The target: a ring and a cross where the path of a match ends.
-  const double tx = p.x(path.target), ty = p.y(path.target);
-  out += "<circle cx=\"" + n(tx) + "\" cy=\"" + n(ty) +
+  dot(out, p, path.start, "#000");
+  // The target: a ring where the path of a match ends.
+  out += "<circle cx=\"" + n(p.x(path.target)) + "\" cy=\"" + n(p.y(path.target)) +
          "\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"/>\n";
-  out += "<text x=\"" + n(tx + 9) + "\" y=\"" + n(ty + 14) +
-         "\" font-size=\"11\">conj. device</text>\n";
   if (locus) {
-    auto marker = [&](Complex g, const std::string& label) {
-      if (!(std::abs(g) <= 1.05)) return;
-      out += "<rect x=\"" + n(p.x(g) - 3) + "\" y=\"" + n(p.y(g) - 3) +
-             "\" width=\"6\" height=\"6\" fill=\"#444\"/>\n";
-      const auto [lx, ly] =
-          labels.place(p.x(g) + 6, p.y(g) - 6, 6.0 * static_cast<double>(label.size()));
-      out += "<text x=\"" + n(lx) + "\" y=\"" + n(ly) + "\" font-size=\"10\" fill=\"#444\">" +
-             htmlEscape(label) + "</text>\n";
-    };
-    marker(locus->atF0, "f0");
-    if (locus->edgeLo) marker(*locus->edgeLo, fixed(locus->fLo * 1e-6, 0, 3) + " MHz (10 dB)");
-    if (locus->edgeHi) marker(*locus->edgeHi, fixed(locus->fHi * 1e-6, 0, 3) + " MHz (10 dB)");
+    for (const std::optional<Complex>& g :
+         {std::optional<Complex>(locus->atF0), locus->edgeLo, locus->edgeHi})
+      if (g && locusMarkShown(*g))
+        out += "<rect x=\"" + n(p.x(*g) - 3) + "\" y=\"" + n(p.y(*g) - 3) +
+               "\" width=\"6\" height=\"6\" fill=\"#444\"/>\n";
   }
+  putLabels(out, smithNetworkLayout(path, locus));
   out +=
-      "<text x=\"10\" y=\"428\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by "
-      "element, to the conjugate of the device at f0;</text>\n";
-  out += std::string("<text x=\"10\" y=\"442\" font-size=\"11\">") +
+      "<text x=\"10\" y=\"436\" font-size=\"11\">Z0 = 50 Ohm. From the load, element by "
+      "element, to the conjugate</text>\n"
+      "<text x=\"10\" y=\"450\" font-size=\"11\">of the device at f0;</text>\n";
+  out += std::string("<text x=\"10\" y=\"464\" font-size=\"11\">") +
          (locus ? "dashed grey: the input over the sweep, with f0 and the 10 dB edges."
                 : "each move on its constant-R or constant-G circle.") +
          "</text>\n";
@@ -450,13 +606,41 @@ void stabilityCircle(std::string& out, const Plane& p, const GammaCircle& c, boo
 
 }  // namespace
 
+namespace {
+
+const Plane kSourcePlane{220, 230, 190}, kLoadPlane{660, 230, 190};
+
+}  // namespace
+
+ChartLayout smithAmplifierLayout(const AmplifierChart& ch) {
+  const Plane &src = kSourcePlane, &load = kLoadPlane;
+  LabelLayout labels(880, 444);
+  if (ch.gammaOpt) labels.mark(src.x(*ch.gammaOpt), src.y(*ch.gammaOpt), kDotHalf);
+  if (ch.showPoints) {
+    labels.mark(src.x(ch.gammaS), src.y(ch.gammaS), kDotHalf);
+    labels.mark(load.x(ch.gammaL), load.y(ch.gammaL), kDotHalf);
+  }
+  labels.placeAt("Source plane", 13, false, "#000", {{220, 16.5}});
+  labels.placeAt("Load plane", 13, false, "#000", {{660, 16.5}});
+  scaleLabels(labels, src);
+  scaleLabels(labels, load);
+  if (ch.showPoints) {
+    labels.placeNear("\xCE\x93S", 11, false, "#008000", src.x(ch.gammaS), src.y(ch.gammaS), 1, -1,
+                     5);
+    labels.placeNear("\xCE\x93L (chosen load)", 11, false, "#008000", load.x(ch.gammaL),
+                     load.y(ch.gammaL), 1, -1, 5);
+  }
+  if (ch.gammaOpt)
+    labels.placeNear("\xCE\x93opt", 11, false, "#a000a0", src.x(*ch.gammaOpt), src.y(*ch.gammaOpt),
+                     1, -1, 5);
+  return labels.layout();
+}
+
 std::string smithAmplifierSvg(const AmplifierChart& ch) {
-  const Plane src{220, 230, 190}, load{660, 230, 190};
+  const Plane &src = kSourcePlane, &load = kLoadPlane;
   const bool noise = ch.gammaOpt.has_value();
   std::string out =
       svgOpen(880, noise ? 496 : 480, "Smith charts of the amplifier: source and load planes");
-  out += "<text x=\"220\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Source plane</text>\n";
-  out += "<text x=\"660\" y=\"22\" font-size=\"13\" text-anchor=\"middle\">Load plane</text>\n";
   smithGrid(out, src, "smith-src");
   smithGrid(out, load, "smith-load");
   if (ch.inputCircle)
@@ -483,11 +667,12 @@ std::string smithAmplifierSvg(const AmplifierChart& ch) {
            "\" fill=\"none\" stroke=\"#a000a0\" stroke-width=\"1.4\" "
            "clip-path=\"url(#smith-src)\"><title>NF " +
            fixed(nf, 0, 2) + " dB</title></circle>\n";
-  if (ch.gammaOpt) dot(out, src, *ch.gammaOpt, "#a000a0", "\xCE\x93opt");
+  if (ch.gammaOpt) dot(out, src, *ch.gammaOpt, "#a000a0");
   if (ch.showPoints) {
-    dot(out, src, ch.gammaS, "#008000", "\xCE\x93S");
-    dot(out, load, ch.gammaL, "#008000", "\xCE\x93L (chosen load)");
+    dot(out, src, ch.gammaS, "#008000");
+    dot(out, load, ch.gammaL, "#008000");
   }
+  putLabels(out, smithAmplifierLayout(ch));
   out +=
       "<text x=\"10\" y=\"452\" font-size=\"11\">Z0 = 50 Ohm. Red: stability circles, shaded on "
       "the side where "

@@ -58,6 +58,41 @@ struct SmithLocus {
 SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, const Sweep& sweep,
                       double f0);
 
+// Where a chart's texts and markers lie, in the SVG's own units (y down).
+struct ChartBox {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool intersects(const ChartBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+// One text of a chart: its baseline start, its look, and the box it takes
+// (from a generous estimate of the glyphs' widths). A label far from what
+// it names has a leader line from `anchor`.
+struct ChartLabel {
+  std::string text;
+  double x = 0, y = 0;
+  double size = 11;
+  bool bold = false;
+  std::string colour;
+  ChartBox box;
+  bool leader = false;
+  double anchorX = 0, anchorY = 0;
+  // On a pale ground, so that it reads over the curves it may cross; not
+  // the chart's scale.
+  bool backed = true;
+};
+// A chart's marks (dots, the target ring, the sweep's squares) and its
+// labels, placed so that no label touches another or a mark: each label
+// tries spots around what it names, nearest first, and the chart's own
+// scale labels (resistance on the real axis, reactance on the rim) give way
+// where a mark sits on them.
+struct ChartLayout {
+  double width = 0, height = 0;  // the area labels keep to
+  std::vector<ChartBox> marks;
+  std::vector<ChartLabel> labels;
+};
+ChartLayout smithNetworkLayout(const SmithPath& path, const SmithLocus* locus = nullptr);
+
 std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus = nullptr);
 
 // A circle in the reflection plane.
@@ -95,6 +130,7 @@ AmplifierChart amplifierChart(Complex s11, Complex s12, Complex s21, Complex s22
 // Two charts side by side: the source plane (input circle, GammaS) and the
 // load plane (output circle, gain circle, GammaL).
 std::string smithAmplifierSvg(const AmplifierChart& chart);
+ChartLayout smithAmplifierLayout(const AmplifierChart& chart);
 
 // Return loss and VSWR against frequency, with the 10 dB and 20 dB lines.
 std::string sweepPlotSvg(const Sweep& sweep, double f0);

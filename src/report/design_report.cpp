@@ -101,9 +101,15 @@ bool unphysicalFigure(const std::string& label, const std::string& value) {
 // 99.9 dB is where the figure is held: nothing measurable comes back.
 std::string rlText(double rl) { return (rl >= 99.9 ? "&ge; " : "") + fixed(rl, 0, 1) + " dB"; }
 
+// The page as it reads on screen, and as it prints: on the paper size the
+// printer is set to (no size forced), an ordinary network on two pages, the
+// design record and its schematic on the first. On paper the sections may
+// break between their tables and figures (never inside one), the type is
+// smaller, the charts are held to a height and the Smith chart stands to the
+// right of the tables after it.
 const char* kStyle =
     "<style>\n"
-    "@page{size:A4;margin:12mm}\n"
+    "@page{margin:12mm}\n"
     "body{font-family:sans-serif;font-size:10.5pt;color:#000;background:#fff;margin:1em;max-width:"
     "186mm}\n"
     "h1{font-size:15pt;margin:.2em 0}h2{font-size:12.5pt;margin:1em 0 .3em;border-bottom:1px solid "
@@ -116,7 +122,19 @@ const char* kStyle =
     "exact}\n"
     "svg{max-width:100%;height:auto}section{break-inside:avoid;page-break-inside:avoid}\n"
     "p.note{font-size:9.5pt;color:#333}\n"
-    "@media print{body{margin:0}pre.screen{font-size:8.5pt}}\n"
+    "@media print{\n"
+    "body{margin:0;max-width:none;font-size:7.5pt;line-height:1.15}\n"
+    "h1{font-size:11pt;margin:0 0 1mm}\n"
+    "h2,h3{break-after:avoid;page-break-after:avoid;display:flow-root}\n"
+    "h2{font-size:9pt;margin:1.5mm 0 .8mm}h3{font-size:8pt;margin:1mm 0 .5mm}\n"
+    "table{margin:.8mm 0}td,th{padding:0 3px}\n"
+    "table,svg,tr{break-inside:avoid;page-break-inside:avoid}\n"
+    "p{margin:.8mm 0}p.note{font-size:6.5pt}\n"
+    "pre.screen{font-size:6pt;line-height:1.1}\n"
+    "section{break-inside:auto;page-break-inside:auto}\n"
+    "svg{max-height:55mm;width:auto}\n"
+    "svg[aria-label^=\"Smith chart of\"]{float:right;width:45%;max-height:none;margin-left:3mm}\n"
+    "}\n"
     "</style>\n";
 
 // A stress figure with four significant digits.

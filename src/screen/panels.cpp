@@ -54,9 +54,14 @@ void showSignature(Console& con) {
   con.write("*ZARVOLIN*");
 }
 
+int messageRoom() {
+  const PanelSpec& m = panelSpec(Panel::MessageLine);
+  return m.x2 - m.x1;
+}
+
 void showMessage(Console& con, std::string_view message) {
   clearMessage(con);
-  con.write(message);
+  con.write(message.substr(0, static_cast<std::size_t>(messageRoom())));
 }
 
 void clearMessage(Console& con) {

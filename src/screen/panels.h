@@ -52,8 +52,13 @@ void showClock(Console& con);
 // Writes "*ZARVOLIN*" into SignatureField.
 void showSignature(Console& con);
 
+// Columns of MessageLine a message may fill: all but its last, which stays
+// blank so that a full-length note never runs into the clock beside it.
+int messageRoom();
+
 // Clears MessageLine and writes `message` there (the message texts begin
-// with a blank, like almost every message of the program).
+// with a blank, like almost every message of the program), cut to
+// messageRoom() columns.
 void showMessage(Console& con, std::string_view message);
 // Clears MessageLine and leaves the cursor there.
 void clearMessage(Console& con);

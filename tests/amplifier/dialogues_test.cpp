@@ -8,12 +8,14 @@
 #include <string>
 
 #include "../test_support.h"
+#include "../tube/prompt_log.h"
 #include "amplifier/amplifier.h"
 #include "amplifier/two_port.h"
 
 namespace zv {
 namespace {
 
+using test::PromptLog;
 using test::ScriptedSession;
 using C = std::complex<double>;
 constexpr double kD = 57.29577951;
@@ -101,22 +103,103 @@ TEST(GainDialogue, WorkedExampleOnScreen) {
   ScriptedSession t("15\n0.5\n-30\n30\n");
   withDevice(t, kUnstable);
   designForGain(t.s);
-  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 1), " Radius of Constant Gain Circles:");
-  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " for Gain: 15.0 dB = 1.135");
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 1), " Constant Gain Circle for 15.0 dB:");
+  // Centre g conj(C2) / (1 + g D2) = 0.599 at 100.4 degrees (a second
+  // computation with complex numbers).
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " Radius 1.135  Centre 0.599/100.4 °");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/30.0 °");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 4), " Source Reflection.Coef.:");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 5), " for Chosen Load = 0.851/92.3 °");
+  // That source makes the output 1.570: the amplifier can oscillate.
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "Unstable: |Gout| = 1.570 > 1");
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
-TEST(GainDialogue, GainAboveMagHasNoCircleButTheDesignGoesOn) {
-  ScriptedSession t("17\n0.2\n10\n");  // MAG is 16.79 dB
+TEST(GainDialogue, WhatTheChosenLoadGivesIsSaid) {
+  struct Case {
+    const char* what;
+    SParams device;
+    std::string keys;
+    std::string message;
+    std::string afterLMatch;  // the L-match's line keeps the note beside its own
+  };
+  const Case cases[] = {
+      // 0.875 at 1.4 degrees lies on the 15 dB circle (14.99 dB) and keeps
+      // both ports stable: nothing beyond the device's warning.
+      {"on the circle, stable", kUnstable, "15\n0.875\n1.4\n", "Device Only Conditionaly Stable!",
+       "Device Only Conditionaly Stable! No L-Sect.: INP (Rp<=Rl)"},
+      // 0.1 at 150 degrees: |Gin| = 0.853, but |Gout| = 1.583.
+      {"output unstable", kUnstable, "15\n0.1\n150\n", "Unstable: |Gout| = 1.583 > 1",
+       "Unstable: |Gout| = 1.583 > 1; No L-Sect.: OUTPUT (Rp<=Rl)"},
+      // 0.7 at 60 degrees lies where the input turns negative (|Gin| =
+      // 1.351), and the source that would match it makes the output 2.753.
+      {"both unstable", kUnstable, "15\n0.7\n60\n", "Unstable: |Gin| = 1.351, |Gout| = 2.753 > 1",
+       "Unstable: |Gin|=1.351>1; No L-Section: INPUT (No Resist.)"},
+      // The centre of the chart gives |S21|^2 / (1 - |S11|^2) = 25 / 0.75,
+      // 15.23 dB, not the 12 dB asked.
+      {"off the circle", kStable, "12\n0\n0\n",
+       "Load Off the Gain Circle: Gp = 15.23 dB, Not 12.0 dB!",
+       "Chosen Load Gives Gp = 15.23 dB! No L-Sect.: INPUT, OUTPUT"},
+      {"on the rim", kStable, "12\n1\n0\n", "Chosen Load Takes No Power: No Gain!",
+       "Load Takes No Power! No L-Sect.: INP (Rp<=Rl), OUT (No R)"},
+  };
+  for (const Case& c : cases) {
+    ScriptedSession t(c.keys);
+    withDevice(t, c.device);
+    designForGain(t.s);
+    EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), c.message) << c.what;
+    t.s.st.Rl = 50;
+    t.s.st.frequency = 100e6;
+    designLMatch(t.s);
+    EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), c.afterLMatch) << c.what;
+  }
+}
+
+TEST(GainDialogue, GainAboveMagIsAskedAgain) {
+  // While the gain is asked again, the screen says why.
+  ScriptedSession w("17\n");  // MAG is 16.79 dB
+  withDevice(w, kStable);
+  EXPECT_THROW(designForGain(w.s), InputExhausted);
+  EXPECT_EQ(w.panelRow(Panel::RightMiddle, 2), " Radius   none");
+  EXPECT_EQ(w.panelRow(Panel::MessageLine, 1),
+            "No Constant-Gain Circle for This Gain (Above MAG)!");
+
+  ScriptedSession t("17\n12\n0.2\n10\n");
+  PromptLog log(t);
   withDevice(t, kStable);
   designForGain(t.s);
-  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " for Gain: 17.0 dB =  none");
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 1), " Constant Gain Circle for 12.0 dB:");
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.200/10.0 °");
+  ASSERT_GE(log.prompts.size(), 2u);
+  EXPECT_EQ(log.prompts[0], "Amplifier Gain (< MSG)  (dB) =");
+  EXPECT_EQ(log.prompts[1], "Amplifier Gain (< MSG)  (dB) =");
+  EXPECT_EQ(t.s.st.designGainDb, 12);
+}
+
+TEST(GainDialogue, ACircleOutsideTheChartIsSaidBeforeTheLoadIsAsked) {
+  // 25 dB, above MAG, lies on the formula's second branch: a circle of
+  // active loads only, centre 1.426 and radius 0.305.
+  ScriptedSession t("25\n");
+  withDevice(t, kLMatchDevice);
+  EXPECT_THROW(designForGain(t.s), InputExhausted);
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " Radius 0.305  Centre 1.426/37.4 °");
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
+            "Circle Outside the Chart: No Passive Load Gives It!");
+}
+
+TEST(GainDialogue, DeviceWithoutAnyCircleGoesOnFromTheLoad) {
+  // MAG = -5.2 dB: no gain the prompt accepts has a circle, so the design
+  // goes on from the load the user picks, and says so.
+  ScriptedSession t("3\n0.2\n10\n");
+  withDevice(t, {deg(0.3, 0), deg(0.05, 0), deg(0.5, 0), deg(0.3, 0)});
+  ASSERT_GE(t.s.st.K, 1);
+  designForGain(t.s);
+  EXPECT_EQ(t.keys.remaining(), 0u);
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " Radius   none");
+  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.200/10.0 °");
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
             "No Constant-Gain Circle for This Gain (Above MAG)!");
-  EXPECT_EQ(t.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.200/10.0 °");
 }
 
 TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
@@ -127,11 +210,11 @@ TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
   ASSERT_LT(t.s.st.K, 1);
   EXPECT_THROW(designForGain(t.s), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
-            "Device Only Conditionaly Stable! Input Unbounded: New Load!");
+            "Device Only Conditionaly Stable! Inp.Unbounded: New Load!");
   ScriptedSession u("0\n1\n0\n0.5\n0\n");
   withDevice(u, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
   designForGain(u.s);
-  EXPECT_EQ(u.panelRow(Panel::MessageLine, 1), "Device Only Conditionaly Stable!");
+  EXPECT_EQ(u.panelRow(Panel::MessageLine, 1), "Unstable: |Gout| = 1.215 > 1");
   EXPECT_EQ(u.panelRow(Panel::RightMiddle, 3), " Refl.Coef.Load Chosen = 0.500/ 0.0 °");
   EXPECT_EQ(u.s.st.gammaLMag, 0.5);
 }
@@ -300,7 +383,12 @@ TEST(AmplifierDialogues, RandomDevicesNeverShowNonFiniteValues) {
                     {std::max(1e-06, pick(1, false)), pick(0, true)},
                     {std::max(1e-06, pick(20, false)), pick(0, true)},
                     {pick(1, false), pick(0, true)}};
-    const std::string gain = std::to_string(static_cast<int>(u(rng) * 30)) + "\n" +
+    // A gain without a circle is asked again (0 dB next), unless not even
+    // 0 dB has one.
+    const int G = static_cast<int>(u(rng) * 30);
+    const Stability k = stabilityOf(s);
+    const bool again = !gainCircleAnywhere(s, k, G) && gainCircleAnywhere(s, k, 0);
+    const std::string gain = std::to_string(G) + "\n" + (again ? "0\n" : "") +
                              std::to_string(u(rng)) + "\n" +
                              std::to_string(static_cast<int>(u(rng) * 180)) + "\n";
     ScriptedSession t(std::string(u(rng) < 0.5 ? "i" : "o") + gain + "37\n");

@@ -61,32 +61,37 @@ TEST(Wilkinson, LineAt145MHz) {
   EXPECT_NEAR(w * w * L * C, 1, 1e-12);
 }
 
-TEST(Heatsink, AllowedResistanceAndCaseTemperature) {
+TEST(Heatsink, AllowedResistanceAndTemperatures) {
   struct Case {
     double Ta, Tj, P, Rjc, Rcs, Rthh;
     bool computed;
-    double RthhOut, Tc;
+    double RthhOut, Tc, TjOut;
   };
   const Case cases[] = {
-      {50, 150, 10, 1.5, 0.5, 0, true, 8.0, 130.0},
-      {50, 150, 10, 1.5, 0.5, 4, false, 4.0, 90.0},
+      {50, 150, 10, 1.5, 0.5, 0, true, 8.0, 135.0, 150.0},
+      // A given heatsink: 10 W through 4 + 0.5 K/W puts the case 45 K above
+      // the air, the junction 15 K above the case.
+      {50, 150, 10, 1.5, 0.5, 4, false, 4.0, 95.0, 110.0},
+      {40, 175, 100, 0.5, 0.3, 0, true, 0.55, 125.0, 175.0},
       // Too much power: no heatsink is good enough.
-      {50, 150, 100, 1.5, 0.5, 0, true, -1.0, -50.0},
+      {50, 150, 100, 1.5, 0.5, 0, true, -1.0, 0.0, 150.0},
   };
   for (const Case& c : cases) {
     const HeatsinkResult r = heatsink(c.Ta, c.Tj, c.P, c.Rjc, c.Rcs, c.Rthh);
     EXPECT_EQ(r.rthhComputed, c.computed);
     EXPECT_NEAR(r.Rthh, c.RthhOut, 1e-12);
     EXPECT_NEAR(r.Tc, c.Tc, 1e-12);
-    if (c.computed) {
-      EXPECT_NEAR(r.Tc, c.Tj - c.P * (c.Rjc + c.Rcs), 1e-12);
-    }
+    EXPECT_NEAR(r.Tj, c.TjOut, 1e-12);
+    // The case sits P Rjc below the junction, P (Rcs + Rthh) above the air.
+    EXPECT_NEAR(r.Tj - r.Tc, c.P * c.Rjc, 1e-12);
+    EXPECT_NEAR(r.Tc - c.Ta, c.P * (c.Rcs + r.Rthh), 1e-12);
   }
-  // Nothing to dissipate: no resistance is "the largest", the case stays at Ta.
+  // Nothing to dissipate: no resistance is "the largest", everything stays at Ta.
   const HeatsinkResult none = heatsink(50, 150, 0, 1.5, 0.5, 0);
   EXPECT_TRUE(none.rthhComputed);
   EXPECT_TRUE(std::isnan(none.Rthh));
   EXPECT_EQ(none.Tc, 50);
+  EXPECT_EQ(none.Tj, 50);
 }
 
 }  // namespace

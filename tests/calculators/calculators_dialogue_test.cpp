@@ -117,15 +117,15 @@ TEST(HeatsinkDialogue, ResistanceOrTemperature) {
   const Case cases[] = {
       {"largest heatsink resistance",
        "50\n150\n10\n1.5\n0.5\n0\nn",
-       {" Max.Hsink Th.Res.Rthh= 8.000 K/W", " Case Temperature Tc= 130.0 " + degC},
+       {" Max.Hsink Th.Res.Rthh= 8.000 K/W", " Case Temperature Tc= 135.0 " + degC},
        ""},
       {"given heatsink",
        "50\n150\n10\n1.5\n0.5\n4\nn",
-       {" Case Temperature Tc= 90.0 " + degC, ""},
+       {" Case Temperature Tc= 95.0 " + degC, " Junction Temperature Tj= 110.0 " + degC},
        ""},
       {"no heatsink is good enough",
        "50\n150\n100\n1.5\n0.5\n0\nn",
-       {" Max.Hsink Th.Res.Rthh= -1.000 K/W", " Case Temperature Tc= -50.0 " + degC},
+       {" Max.Hsink Th.Res.Rthh= -1.000 K/W", " Case Temperature Tc=  0.0 " + degC},
        ""},
       {"nothing to dissipate",
        "50\n150\n0\n1.5\n0.5\n0\nn",
@@ -133,7 +133,7 @@ TEST(HeatsinkDialogue, ResistanceOrTemperature) {
        "Cannot compute: Max.Hsink Th.Res.Rthh"},
       {"a repeat clears the previous pass's message",
        "50\n150\n0\n1.5\n0.5\n0\ny50\n150\n10\n1.5\n0.5\n4\nn",
-       {" Case Temperature Tc= 90.0 " + degC, ""},
+       {" Case Temperature Tc= 95.0 " + degC, " Junction Temperature Tj= 110.0 " + degC},
        ""},
   };
   for (const Case& c : cases) {

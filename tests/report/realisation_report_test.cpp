@@ -272,7 +272,7 @@ TEST(RealisationReport, TheGainCircleIsTheGainTyped) {
     ASSERT_TRUE(ch.requestedCircle);
     EXPECT_NEAR(std::abs(a.gammaL - ch.requestedCircle->centre), ch.requestedCircle->radius, 1e-6);
     // The radius the screen shows for the gain.
-    EXPECT_NEAR(ch.requestedCircle->radius, shownAfter(r, "for Gain: 13.0 dB = "), 0.0005);
+    EXPECT_NEAR(ch.requestedCircle->radius, shownAfter(r, " Radius "), 0.0005);
     EXPECT_TRUE(ch.loadOnRequestedCircle());
     const std::string html = reportHtml(buildReport(in), "t", "<pre></pre>");
     EXPECT_NE(html.find("Operating gain asked for</td><td>13.00 dB"), std::string::npos);

@@ -57,8 +57,12 @@ TEST(ReportPage, IsWellFormedSelfContainedAndHoldsEverySection) {
     for (const char* part :
          {"Design record", "Frequency sweep", "Smith chart", "Standard values", "Amplifier design",
           "Bandwidth, return loss &ge; 10 dB", "modelled in the form it was entered",
-          "nearest E24 value", "A &lt; B", "@page{size:A4"})
+          "nearest E24 value", "A &lt; B", "@page{margin:12mm}", "@media print{"})
       EXPECT_NE(html.find(part), std::string::npos) << l.name << ": " << part;
+    // The paper size is the printer's (Letter or A4), never forced.
+    const std::size_t page = html.find("@page{");
+    ASSERT_NE(page, std::string::npos);
+    EXPECT_EQ(html.substr(page, html.find('}', page) - page).find("size"), std::string::npos);
     for (const Part& p : l.rec.parts)
       EXPECT_NE(html.find("<b>" + p.name + "</b>"), std::string::npos) << p.name;
   }
