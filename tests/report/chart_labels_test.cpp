@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../networks/program_run.h"
+#include "report/built_circuit.h"
 #include "report/charts.h"
 #include "report/report_capture.h"
 #include "report_fixtures.h"
@@ -49,12 +50,9 @@ void expectClear(const ChartLayout& layout, const std::string& svg,
 
 // The chart as the report draws it: the lossless circuit's path and locus.
 void checkNetwork(const NetworkRecord& rec, const std::string& what) {
-  const BuiltParts built = builtParts(rec, false);
-  Termination load = loadModel(rec);
-  load.measured = rec.loadMeasured;
-  const Sweep sw = reportSweep(rec);
-  const SmithLocus locus = smithLocus(built.parts, load, sw, rec.f0);
-  const SmithPath path = smithPath(built.parts, rec.loadEntered, rec.devEntered, rec.f0);
+  const BuiltCircuit c = buildCircuit(rec);
+  const SmithLocus locus = smithLocus(c.lossless, c.load, c.sweep, c.rec.f0);
+  const SmithPath path = smithPath(c.lossless, c.rec.loadEntered, c.rec.devEntered, c.rec.f0);
   std::vector<std::string> named{"load", "conj. device"};
   for (const SmithSegment& s : path.segments) named.push_back(s.name);
   if (std::abs(locus.atF0) <= 1.05) named.push_back("f0");
