@@ -4,11 +4,13 @@
 //   reader      the parser over the text in memory
 //   file        the file reader: open, checks, read and parse
 //   floor       from_chars alone over the file's numbers
-// Counters: floor_MBps (the floor timed beside the reader), of_floor (the
-// reader's speed as a fraction of it), peak_x_file (the file reader's peak
-// resident memory above what the process held before, over the file's
-// size, measured in a child process so nothing else in this one counts).
+// Counters: MBps (10^6 bytes a second), floor_MBps (the floor timed beside
+// the reader in the same run), of_floor (the reader's speed as a fraction of
+// it), peak_x_file (the file reader's peak resident memory above what the
+// process held before, over the file's size, measured in a child process
+// so that nothing else in this one counts).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,6 +122,11 @@ double peakTimesFile(const std::string& path) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     ::close(fds[0]);
+    // Every large block from fresh pages (a fixed mmap threshold), and the
+    // pages the parent freed given back, so that reused memory does not
+    // hide what the reader takes.
+    ::mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = residentPeakKb();
     TouchstoneData d;
@@ -164,14 +171,21 @@ void TouchstoneReader(benchmark::State& state) {
 
 void TouchstoneFileReader(benchmark::State& state) {
   const std::string& path = filePath();
+  double seconds = 0;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     TouchstoneData d;
     TouchstoneError e;
     if (!readFile(path, d, e)) throw std::runtime_error(e.what);
     benchmark::DoNotOptimize(d.points.data());
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
-  state.counters["floor_MBps"] = floorMBps();
+  const double floor = floorMBps();
+  const double mbps = static_cast<double>(state.iterations() * text().size()) / seconds / 1e6;
+  state.counters["MBps"] = mbps;
+  state.counters["floor_MBps"] = floor;
+  state.counters["of_floor"] = mbps / floor;
   state.counters["peak_x_file"] = peakTimesFile(path);
 }
 

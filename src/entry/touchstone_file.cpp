@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace zv {
@@ -22,58 +23,68 @@ int portsFromFileName(const std::string& path) {
   return std::stoi(digits);
 }
 
-bool readRegularFile(const std::string& path, std::string& text, std::string& why) {
-  // Opened without blocking and then looked at through the descriptor: a
-  // FIFO or a device behind the name, or a name swapped after a look at it,
-  // can neither hang the program nor be read.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = "cannot be opened";
-    return false;
+namespace {
+
+bool refuse(TouchstoneError& err, std::string what) {
+  err = {0, std::move(what)};
+  return false;
+}
+
+}  // namespace
+
+bool readTouchstoneSnapshot(int fd, std::uintmax_t size, int wantPorts, int portsFromName,
+                            TouchstoneData& out, TouchstoneError& err) {
+  TouchstoneParser parser(wantPorts, portsFromName, static_cast<std::size_t>(size));
+  char buf[1 << 16];
+  std::uintmax_t left = size;
+  char last = '\n';
+  bool refused = false;
+  while (left > 0 && !refused) {
+    const ssize_t n =
+        ::read(fd, buf, static_cast<std::size_t>(std::min<std::uintmax_t>(left, sizeof buf)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse(err, "cannot be read");
+    if (n == 0) break;  // shorter than it was: read what is there
+    const std::size_t got = static_cast<std::size_t>(n);
+    left -= got;
+    last = buf[got - 1];
+    refused = !parser.feed(std::string_view(buf, got));
   }
-  struct stat sb {};
-  bool ok = false;
-  if (::fstat(fd, &sb) != 0) {
-    why = "cannot be opened";
-  } else if (!S_ISREG(sb.st_mode)) {
-    why = S_ISDIR(sb.st_mode) ? "a folder, not a file" : "not a regular file";
-  } else if (static_cast<std::uintmax_t>(sb.st_size) > kTouchstoneMaxBytes) {
-    why = "file too large";
-  } else {
-    std::string buf;
-    buf.resize(static_cast<std::size_t>(sb.st_size) + 1);
-    std::size_t got = 0;
-    ok = true;
-    while (got < buf.size()) {
-      const ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
+  // A byte beyond the size the file had when it was opened: it is still
+  // being written, and its last line may be a part of one.
+  bool grew = false;
+  if (!refused && left == 0) {
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, 1);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        why = "cannot be read";
-        ok = false;
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
+      grew = n > 0;
+      break;
     }
-    if (ok && got > kTouchstoneMaxBytes) {
-      why = "file too large";
-      ok = false;
-    }
-    buf.resize(got);
-    if (ok) text = std::move(buf);
   }
-  ::close(fd);
-  return ok;
+  return parser.finish(out, err, grew && last != '\n' && last != '\r');
 }
 
 bool readTouchstoneFile(const std::string& path, int wantPorts, TouchstoneData& out,
                         TouchstoneError& err) {
-  std::string text;
-  if (!readRegularFile(path, text, err.what)) {
-    err.line = 0;
-    return false;
+  // Opened without blocking and then looked at through the descriptor: a
+  // FIFO or a device behind the name, or a name swapped after a look at it,
+  // can neither hang the program nor be read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(err, "cannot be opened");
+  struct stat sb {};
+  bool ok = false;
+  if (::fstat(fd, &sb) != 0) {
+    refuse(err, "cannot be opened");
+  } else if (!S_ISREG(sb.st_mode)) {
+    refuse(err, S_ISDIR(sb.st_mode) ? "a folder, not a file" : "not a regular file");
+  } else if (static_cast<std::uintmax_t>(sb.st_size) > kTouchstoneMaxBytes) {
+    refuse(err, "file too large");
+  } else {
+    ok = readTouchstoneSnapshot(fd, static_cast<std::uintmax_t>(sb.st_size), wantPorts,
+                                portsFromFileName(path), out, err);
   }
-  return readTouchstone(text, wantPorts, portsFromFileName(path), out, err);
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace zv

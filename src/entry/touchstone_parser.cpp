@@ -4,9 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <iterator>
+#include <cstring>
 #include <optional>
-#include <sstream>
 
 #include "state/constants.h"
 
@@ -16,35 +15,43 @@ namespace {
 
 using Complex = std::complex<double>;
 
-std::string lower(std::string t) {
-  for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return t;
+// The blanks between the words of a line (a line end ends the line).
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+bool lineEnd(char c) { return c == '\n' || c == '\r'; }
+// Where a number may end: a blank, the line's end, a comment.
+bool afterNumber(char c) { return blank(c) || lineEnd(c) || c == '!'; }
+
+std::string lower(std::string_view t) {
+  std::string out(t);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
-std::vector<std::string> tokens(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream ss(text);
-  std::string t;
-  while (ss >> t) out.push_back(t);
-  return out;
+// The words of a line (no line end in it), as views into it.
+void split(std::string_view text, std::vector<std::string_view>& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && blank(text[i])) ++i;
+    const std::size_t start = i;
+    while (i < text.size() && !blank(text[i])) ++i;
+    if (i > start) out.push_back(text.substr(start, i - start));
+  }
 }
 
 // A number as Touchstone writes them: an optional sign, digits with an
 // optional point (".5" and "5." included), an optional exponent.
-std::optional<double> number(const std::string& t) {
-  std::string_view v(t);
+std::optional<double> number(std::string_view v) {
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
   if (v.empty() || v.front() == '+') return std::nullopt;
   double x = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
   // from_chars also reads "inf" and "nan", which are not numbers here.
-  if (v.find_first_of("iInN") != std::string_view::npos) return std::nullopt;
+  if (ec != std::errc() || end != v.data() + v.size() || !std::isfinite(x)) return std::nullopt;
   return x;
 }
 
-bool startsNumeric(const std::string& t) {
-  const char c = t.empty() ? 0 : t.front();
+bool startsNumeric(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
 }
 
@@ -60,28 +67,47 @@ std::string portMismatch(int n, int want) {
 
 enum class Format { MA, DB, RI };
 
-// One line of numbers and where it stands.
-struct Row {
-  std::vector<double> v;
-  int line = 0;
-};
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-struct Reader {
-  Reader(int want, int fromName, TouchstoneData& d, TouchstoneError& e)
-      : wantPorts(want), portsFromName(fromName), out(d), err(e) {}
+}  // namespace
+
+// The reader's state between pieces of text. Lines are read as they come,
+// each once: a data line's numbers go straight from the text through
+// from_chars into a scratch row, and the row into the point it belongs to.
+// Only the port count can hold rows back: a version 1 file says it by its
+// first point alone, so rows wait (in one flat list) until that point is
+// complete. A fault is reported as a whole reading would find it first: a
+// line that cannot be read before what its points mean (the port count,
+// then the points in their order, then the noise data), so a fault found
+// in a point waits while the rest of the text is still read.
+struct TouchstoneParser::State {
+  State(int want, int fromName, std::size_t hint)
+      : wantPorts(want), portsFromName(fromName), sizeHint(hint) {
+    scratch.reserve(64);
+    carry.reserve(256);
+  }
 
   int wantPorts;
   int portsFromName;
-  TouchstoneData& out;
-  TouchstoneError& err;
+  std::size_t sizeHint;
+  TouchstoneData out;
+  TouchstoneError err;
+  bool failed = false;
 
+  // Where the text stands.
   int lineNo = 0;
+  std::size_t offset = 0;     // bytes before the current piece
+  std::string carry;          // a line begun in an earlier piece
+  std::size_t lineStart = 0;  // offset of the line being read
+  bool skipLf = false;        // a piece ended with CR: an LF next is its pair
+  bool ended = false;         // version 2: after [End]
+
+  // What the lines so far said.
   bool version2 = false;
   bool anyLine = false;
   bool optionSeen = false;
   bool networkData = false;  // version 2: after [Network Data]
   bool noiseData = false;    // version 2: after [Noise Data]
-  bool ended = false;        // version 2: after [End]
   bool order12 = false;      // version 2: [Two-Port Data Order] 12_21
   bool referenceGiven = false;
   bool referencePending = false;  // [Reference] values still to come
@@ -89,15 +115,28 @@ struct Reader {
   std::vector<double> referenceValues;
   bool inInformation = false;
   int ports = 0;  // version 2: [Number of Ports]
-  int portsLine = 0;
   double unit = 1e9;
   Format format = Format::MA;
 
-  std::vector<Row> rows, noiseRows;
+  // The rows of numbers, and what became of them.
+  std::vector<double> scratch;  // the numbers of the line being read
+  std::vector<std::string_view> words;
+  std::size_t dataRows = 0;
+  int n = 0;  // the port count, once it is known
+  std::vector<double> heldValues;
+  std::vector<std::pair<int, std::size_t>> heldRows;  // line, count
+  bool portsWrong = false;
+  std::vector<double> pending;  // a point spread over lines
+  int pendingLine = 0;
+  bool noiseRows = false;  // version 1: noise lines follow the points
+  std::optional<TouchstoneError> pointError, noiseError;
+  std::optional<std::size_t> dataStart;  // offset of the first data line
+  bool sized = false;
 
   bool fail(int line, std::string what) {
     err.line = line;
     err.what = std::move(what);
+    failed = true;
     return false;
   }
 
@@ -113,21 +152,15 @@ struct Reader {
     }
   }
 
-  bool option(const std::vector<std::string>& t) {
+  // ---- Lines other than data: option line, keywords, references.
+
+  bool option(const std::vector<std::string_view>& t) {
     if (optionSeen) return true;  // only the first option line counts
     optionSeen = true;
-    if (t[0] != "#") {
-      // "#GHz" written without a blank.
-      std::vector<std::string> split{"#", t[0].substr(1)};
-      split.insert(split.end(), t.begin() + 1, t.end());
-      return option2(split);
-    }
-    return option2(t);
-  }
-
-  bool option2(const std::vector<std::string>& t) {
-    for (std::size_t i = 1; i < t.size(); ++i) {
-      const std::string w = lower(t[i]);
+    // "#GHz" written without a blank is "# GHz".
+    const std::size_t first = t[0].size() > 1 ? 0 : 1;
+    for (std::size_t i = first; i < t.size(); ++i) {
+      const std::string w = lower(i == 0 ? t[0].substr(1) : t[i]);
       if (w == "hz") {
         unit = 1;
       } else if (w == "khz") {
@@ -159,8 +192,8 @@ struct Reader {
 
   // [Reference] values: on its own line or after it, all on one line or
   // one a line, as many as there are ports.
-  bool references(const std::vector<std::string>& t) {
-    for (const std::string& w : t) {
+  bool references(const std::vector<std::string_view>& t) {
+    for (std::string_view w : t) {
       const auto v = number(w);
       if (!v || !(*v > 0)) return fail(lineNo, "bad reference resistance");
       referenceValues.push_back(*v);
@@ -182,11 +215,20 @@ struct Reader {
     return true;
   }
 
-  bool keyword(const std::string& line) {
+  // The points so far were read in one order of S21 and S12; the file now
+  // says the other.
+  void setOrder12(bool value) {
+    if (value == order12) return;
+    order12 = value;
+    for (TouchstonePoint& p : out.points) std::swap(p.s12, p.s21);
+  }
+
+  bool keyword(std::string_view line) {
     const std::size_t close = line.find(']');
-    if (close == std::string::npos) return fail(lineNo, "cannot read this line");
+    if (close == std::string_view::npos) return fail(lineNo, "cannot read this line");
     const std::string key = lower(line.substr(1, close - 1));
-    const std::vector<std::string> rest = tokens(line.substr(close + 1));
+    split(line.substr(close + 1), words);
+    const std::vector<std::string_view>& rest = words;
     if (inInformation) {
       if (key == "end information") inInformation = false;
       return true;
@@ -201,20 +243,19 @@ struct Reader {
     }
     if (!version2) return fail(lineNo, "keyword in a version 1 file");
     if (key == "number of ports") {
-      const auto n = rest.empty() ? std::nullopt : number(rest[0]);
-      if (!n || *n < 1 || *n > 99 || *n != std::floor(*n))
+      const auto v = rest.empty() ? std::nullopt : number(rest[0]);
+      if (!v || *v < 1 || *v > 99 || *v != std::floor(*v))
         return fail(lineNo, "cannot read the number of ports");
-      ports = static_cast<int>(*n);
-      portsLine = lineNo;
+      ports = static_cast<int>(*v);
       if (ports != wantPorts) return fail(lineNo, portMismatch(ports, wantPorts));
       return true;
     }
     if (key == "two-port data order") {
-      const std::string o = rest.empty() ? "" : rest[0];
+      const std::string_view o = rest.empty() ? std::string_view() : rest[0];
       if (o == "12_21") {
-        order12 = true;
+        setOrder12(true);
       } else if (o == "21_12") {
-        order12 = false;
+        setOrder12(false);
       } else {
         return fail(lineNo, "unknown two-port data order");
       }
@@ -249,40 +290,33 @@ struct Reader {
       ended = true;
       return true;
     }
-    return fail(lineNo,
-                "unknown keyword [" + line.substr(1, std::min<std::size_t>(close - 1, 20)) + "]");
+    return fail(lineNo, "unknown keyword [" +
+                            std::string(line.substr(1, std::min<std::size_t>(close - 1, 20))) +
+                            "]");
   }
 
-  bool data(const std::vector<std::string>& t) {
-    if (!optionSeen) return fail(lineNo, "not a Touchstone file");
-    if (version2 && !networkData && !noiseData) return fail(lineNo, "data before [Network Data]");
-    Row r;
-    r.line = lineNo;
-    for (const std::string& w : t) {
-      const auto x = number(w);
-      if (!x) return fail(lineNo, "not a number: " + w.substr(0, 12));
-      r.v.push_back(*x);
-    }
-    (noiseData ? noiseRows : rows).push_back(std::move(r));
-    return true;
-  }
-
-  bool line(std::string text) {
-    if (const std::size_t bang = text.find('!'); bang != std::string::npos) text.erase(bang);
-    const std::vector<std::string> t = tokens(text);
-    if (t.empty()) return true;
+  // A whole line that is not a data line read as it comes (see readLine):
+  // empty or a comment, the option line, a keyword, [Reference] values, the
+  // lines of an information block, or a line that cannot be read.
+  bool otherLine(std::string_view text) {
+    if (const std::size_t bang = text.find('!'); bang != std::string_view::npos)
+      text = text.substr(0, bang);
+    split(text, words);
+    if (words.empty()) return true;
     bool ok = true;
-    const std::size_t first = text.find_first_not_of(" \t\r\f\v");
-    if (inInformation && text[first] != '[') {
+    const char first = words[0].front();
+    if (inInformation && first != '[') {
       ok = true;
-    } else if (text[first] == '#') {
-      ok = option(t);
-    } else if (text[first] == '[') {
-      ok = keyword(text.substr(first));
-    } else if (referencePending && startsNumeric(t[0])) {
-      ok = references(t);
-    } else if (startsNumeric(t[0])) {
-      ok = data(t);
+    } else if (first == '#') {
+      ok = option(words);
+    } else if (first == '[') {
+      ok = keyword(text.substr(static_cast<std::size_t>(words[0].data() - text.data())));
+    } else if (referencePending && startsNumeric(first)) {
+      ok = references(words);
+    } else if (startsNumeric(first)) {
+      // Numbers where no data may stand yet.
+      ok = !optionSeen ? fail(lineNo, "not a Touchstone file")
+                       : fail(lineNo, "data before [Network Data]");
     } else {
       ok = fail(lineNo, optionSeen || version2 ? "cannot read this line" : "not a Touchstone file");
     }
@@ -290,130 +324,372 @@ struct Reader {
     return ok;
   }
 
+  bool dataMayFollow() const {
+    return optionSeen && !inInformation && !referencePending &&
+           (!version2 || networkData || noiseData);
+  }
+
+  // ---- One line from the text, in one pass.
+
+  // Reads the line that starts at p, ending at a CR, an LF or CR LF, or at
+  // `end` when `endIsLineEnd`. Returns where the next line starts, or
+  // nullptr when the line runs on past `end` (nothing is changed then: the
+  // line is read again when it is whole).
+  const char* readLine(const char* p, const char* end, bool endIsLineEnd) {
+    const char* s = p;
+    if (lineNo == 0) {
+      // A UTF-8 byte-order mark before the first line is no part of it.
+      const std::size_t have = static_cast<std::size_t>(end - s);
+      if (have < 3 && !endIsLineEnd && std::memcmp(s, kByteOrderMark, have) == 0) return nullptr;
+      if (have >= 3 && std::memcmp(s, kByteOrderMark, 3) == 0) s = p = s + 3;
+    }
+    const int line = lineNo + 1;
+    while (p < end && blank(*p)) ++p;
+    if (p < end && startsNumeric(*p) && dataMayFollow()) return dataLine(s, p, end, endIsLineEnd);
+    // Anything else is read whole, after its end is found.
+    const char* e = p;
+    bool nul = false;
+    while (e < end && !lineEnd(*e)) nul |= *e++ == '\0';
+    if (e == end && !endIsLineEnd) return nullptr;
+    lineNo = line;
+    if (!checkLine(s, e, nul)) return nullptr;
+    if (!otherLine(std::string_view(s, static_cast<std::size_t>(e - s)))) return nullptr;
+    return next(e, end);
+  }
+
+  // Lines too long for a Touchstone file, or with a NUL in them, are
+  // refused before what is on them.
+  bool checkLine(const char* s, const char* e, bool nul) {
+    if (static_cast<std::size_t>(e - s) > kTouchstoneMaxLine) return fail(lineNo, "line too long");
+    if (nul) return fail(lineNo, "not a Touchstone file");
+    return true;
+  }
+
+  // Past the line end at e (or at the end of the text).
+  const char* next(const char* e, const char* end) {
+    if (e == end) return e;
+    if (*e == '\r') {
+      if (e + 1 == end) {
+        skipLf = true;
+        return end;
+      }
+      return e[1] == '\n' ? e + 2 : e + 1;
+    }
+    return e + 1;
+  }
+
+  // A data line: its numbers into `scratch`, then the row to the points.
+  const char* dataLine(const char* s, const char* p, const char* end, bool endIsLineEnd) {
+    scratch.clear();
+    for (;;) {
+      // p is at a word.
+      const char* q = p;
+      if (*q == '+') ++q;
+      double x = 0;
+      const auto [r, ec] = std::from_chars(q, end, x);
+      if (ec != std::errc() || r == q || (r < end && !afterNumber(*r)))
+        return badWord(s, p, end, endIsLineEnd);
+      if (r == end && !endIsLineEnd) return nullptr;  // the number may go on
+      if (!std::isfinite(x)) return badWord(s, p, end, endIsLineEnd);
+      scratch.push_back(x);
+      p = r;
+      while (p < end && blank(*p)) ++p;
+      if (p < end && *p == '!') {
+        bool nul = false;
+        while (p < end && !lineEnd(*p)) nul |= *p++ == '\0';
+        if (p == end && !endIsLineEnd) return nullptr;
+        lineNo = lineNo + 1;
+        if (!checkLine(s, p, nul)) return nullptr;
+        break;
+      }
+      if (p == end && !endIsLineEnd) return nullptr;
+      if (p == end || lineEnd(*p)) {
+        lineNo = lineNo + 1;
+        if (!checkLine(s, p, false)) return nullptr;
+        break;
+      }
+    }
+    if (!dataStart) dataStart = lineStart;
+    row(scratch.data(), scratch.size(), lineNo);
+    anyLine = true;
+    return next(p, end);
+  }
+
+  // A word on a data line that is no number: said as such, unless the
+  // line is too long or holds a NUL.
+  const char* badWord(const char* s, const char* p, const char* end, bool endIsLineEnd) {
+    const char* e = p;
+    bool nul = false;
+    while (e < end && !lineEnd(*e)) nul |= *e++ == '\0';
+    if (e == end && !endIsLineEnd) return nullptr;
+    lineNo = lineNo + 1;
+    if (!checkLine(s, e, nul)) return nullptr;
+    const char* w = p;
+    while (w < e && !blank(*w) && *w != '!') ++w;
+    fail(lineNo, "not a number: " +
+                     std::string(p, static_cast<std::size_t>(std::min<std::ptrdiff_t>(w - p, 12))));
+    return nullptr;
+  }
+
+  // ---- Rows of numbers into points and noise data.
+
+  void row(const double* v, std::size_t count, int line) {
+    if (noiseData) {
+      noise(v, count, line);
+      return;
+    }
+    ++dataRows;
+    if (portsWrong || pointError) return;
+    if (n == 0) {
+      hold(v, count, line);
+      return;
+    }
+    point(v, count, line);
+  }
+
+  // Rows wait until the port count is known: a version 2 file's from
+  // [Number of Ports] (which may still come), a version 1 file's once its
+  // first point is whole, when the next point starts.
+  void hold(const double* v, std::size_t count, int line) {
+    const bool decides =
+        version2 ? ports > 0 : !heldRows.empty() && (heldRows[0].second % 2 == 0 || count % 2 == 1);
+    if (decides) {
+      decidePorts();
+      if (n > 0) {
+        point(v, count, line);
+        return;
+      }
+    }
+    heldValues.insert(heldValues.end(), v, v + count);
+    heldRows.push_back({line, count});
+  }
+
   // A version 1 file says its port count only by its points: the first line
   // of a point holds the frequency and whole pairs (an odd count), its
   // continuation lines pairs only (an even count), 1 + 2 n^2 values in all.
   int portsFromContent() const {
-    if (rows.empty() || rows[0].v.size() % 2 == 0) return 0;
-    std::size_t total = rows[0].v.size();
-    for (std::size_t i = 1; i < rows.size() && rows[i].v.size() % 2 == 0; ++i)
-      total += rows[i].v.size();
-    for (int n = 1; n <= 99; ++n)
-      if (static_cast<std::size_t>(1 + 2 * n * n) == total) return n;
+    if (heldRows.empty() || heldRows[0].second % 2 == 0) return 0;
+    std::size_t total = heldRows[0].second;
+    for (std::size_t i = 1; i < heldRows.size() && heldRows[i].second % 2 == 0; ++i)
+      total += heldRows[i].second;
+    for (int k = 1; k <= 99; ++k)
+      if (static_cast<std::size_t>(1 + 2 * k * k) == total) return k;
     return 0;
   }
 
-  bool points(int n) {
-    const std::size_t need = static_cast<std::size_t>(1 + 2 * n * n);
-    std::vector<double> pending;
-    int pendingLine = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      const Row& r = rows[i];
-      lineNo = r.line;
-      if (pending.empty()) {
-        const double f = r.v[0] * unit;
-        if (!out.points.empty() && f <= out.points.back().frequency) {
-          // Noise parameters follow the two-port data of many transistor
-          // files, five values a line, their frequency starting again lower.
-          if (!version2 && n == 2 && r.v.size() == 5) {
-            noiseRows.assign(std::make_move_iterator(rows.begin() + static_cast<long>(i)),
-                             std::make_move_iterator(rows.end()));
-            rows.resize(i);
-            break;
-          }
-          return fail(lineNo, "frequencies not in ascending order");
-        }
-        if (f < 0) return fail(lineNo, "negative frequency");
-        pendingLine = lineNo;
-      }
-      if (pending.size() + r.v.size() > need)
-        return fail(lineNo, "too many values for a " + portWord(n));
-      pending.insert(pending.end(), r.v.begin(), r.v.end());
-      if (pending.size() < need) continue;
-      TouchstonePoint p;
-      p.frequency = pending[0] * unit;
-      p.line = pendingLine;
-      p.s11 = pair(pending[1], pending[2]);
-      if (n == 2) {
-        const Complex b = pair(pending[3], pending[4]), c = pair(pending[5], pending[6]);
-        p.s21 = order12 ? c : b;
-        p.s12 = order12 ? b : c;
-        p.s22 = pair(pending[7], pending[8]);
-      }
-      const bool bad = !std::isfinite(std::abs(p.s11)) || !std::isfinite(std::abs(p.s12)) ||
-                       !std::isfinite(std::abs(p.s21)) || !std::isfinite(std::abs(p.s22)) ||
-                       !std::isfinite(p.frequency);
-      if (bad) return fail(lineNo, "value out of range");
-      pending.clear();
-      out.points.push_back(p);
+  // The port count from what was read, and the held rows into points.
+  void decidePorts() {
+    int k = ports;
+    if (k == 0) k = portsFromContent();
+    if (k == 0) k = portsFromName > 0 ? portsFromName : wantPorts;
+    if (k != wantPorts) {
+      portsWrong = true;
+      n = k;
+      return;
     }
-    if (!pending.empty()) return fail(pendingLine, "incomplete data point");
-    return true;
+    n = k;
+    const double* v = heldValues.data();
+    for (const auto& [line, count] : heldRows) {
+      if (pointError) break;
+      point(v, count, line);
+      v += count;
+    }
+    heldValues = {};
+    heldRows = {};
+  }
+
+  bool pointFail(int line, std::string what) {
+    pointError = TouchstoneError{line, std::move(what)};
+    return false;
+  }
+
+  // Sizes the list of points once, from the bytes the first points took.
+  void size() {
+    sized = true;
+    if (sizeHint == 0) return;
+    const std::size_t here = lineStart;
+    const std::size_t count = out.points.size();
+    if (!dataStart || here <= *dataStart || sizeHint <= here) return;
+    const double perPoint = static_cast<double>(here - *dataStart) / static_cast<double>(count);
+    const double more = static_cast<double>(sizeHint - here) / perPoint;
+    out.points.reserve(count + static_cast<std::size_t>(more * 1.05) + 16);
+  }
+
+  void point(const double* v, std::size_t count, int line) {
+    if (pointError) return;
+    if (noiseRows) {
+      noise(v, count, line);
+      return;
+    }
+    const std::size_t need = static_cast<std::size_t>(1 + 2 * n * n);
+    if (pending.empty()) {
+      const double f = v[0] * unit;
+      if (!out.points.empty() && f <= out.points.back().frequency) {
+        // Noise parameters follow the two-port data of many transistor
+        // files, five values a line, their frequency starting again lower.
+        if (!version2 && n == 2 && count == 5) {
+          noiseRows = true;
+          noise(v, count, line);
+          return;
+        }
+        pointFail(line, "frequencies not in ascending order");
+        return;
+      }
+      if (f < 0) {
+        pointFail(line, "negative frequency");
+        return;
+      }
+      pendingLine = line;
+    }
+    if (pending.size() + count > need) {
+      pointFail(line, "too many values for a " + portWord(n));
+      return;
+    }
+    const double* w = v;
+    if (!pending.empty() || count < need) {
+      pending.insert(pending.end(), v, v + count);
+      if (pending.size() < need) return;
+      w = pending.data();
+    }
+    TouchstonePoint p;
+    p.frequency = w[0] * unit;
+    p.line = pendingLine;
+    p.s11 = pair(w[1], w[2]);
+    if (n == 2) {
+      const Complex b = pair(w[3], w[4]), c = pair(w[5], w[6]);
+      p.s21 = order12 ? c : b;
+      p.s12 = order12 ? b : c;
+      p.s22 = pair(w[7], w[8]);
+    }
+    pending.clear();
+    const bool bad = !std::isfinite(std::abs(p.s11)) || !std::isfinite(std::abs(p.s12)) ||
+                     !std::isfinite(std::abs(p.s21)) || !std::isfinite(std::abs(p.s22)) ||
+                     !std::isfinite(p.frequency);
+    if (bad) {
+      pointFail(line, "value out of range");
+      return;
+    }
+    out.points.push_back(p);
+    if (!sized && out.points.size() == 256) size();
   }
 
   // Noise lines: f, NFmin (dB), |Gamma_opt|, its angle (degrees), Rn
   // normalised; always magnitude and angle whatever the option line says.
-  bool noise() {
-    for (const Row& r : noiseRows) {
-      lineNo = r.line;
-      if (r.v.size() != 5) return fail(lineNo, "noise data: five values a line");
-      const double f = r.v[0] * unit;
-      if (!out.noise.empty() && f <= out.noise.back().frequency)
-        return fail(lineNo, "noise frequencies not in ascending order");
-      if (!(f >= 0) || !std::isfinite(f)) return fail(lineNo, "negative frequency");
-      if (!(r.v[1] >= 0) || r.v[1] > 100) return fail(lineNo, "NFmin out of range");
-      if (!(r.v[2] >= 0) || !(r.v[2] < 1)) return fail(lineNo, "|Gamma opt| not below 1");
-      if (!(r.v[4] >= 0)) return fail(lineNo, "negative noise resistance");
-      out.noise.push_back(
-          {f, r.v[1], std::polar(r.v[2], r.v[3] / kProgramDegPerRad), r.v[4], r.line});
-    }
-    return true;
+  void noise(const double* v, std::size_t count, int line) {
+    if (noiseError) return;
+    auto refuse = [&](const char* what) { noiseError = TouchstoneError{line, what}; };
+    if (count != 5) return refuse("noise data: five values a line");
+    const double f = v[0] * unit;
+    if (!out.noise.empty() && f <= out.noise.back().frequency)
+      return refuse("noise frequencies not in ascending order");
+    if (!(f >= 0) || !std::isfinite(f)) return refuse("negative frequency");
+    if (!(v[1] >= 0) || v[1] > 100) return refuse("NFmin out of range");
+    if (!(v[2] >= 0) || !(v[2] < 1)) return refuse("|Gamma opt| not below 1");
+    if (!(v[4] >= 0)) return refuse("negative noise resistance");
+    out.noise.push_back({f, v[1], std::polar(v[2], v[3] / kProgramDegPerRad), v[4], line});
   }
 
-  bool run(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::size_t pos = 0;
-    while (pos < text.size() && !ended) {
-      std::size_t end = text.find_first_of("\r\n", pos);
-      if (end == std::string_view::npos) end = text.size();
-      ++lineNo;
-      if (end - pos > kTouchstoneMaxLine) return fail(lineNo, "line too long");
-      const std::string_view one = text.substr(pos, end - pos);
-      if (one.find('\0') != std::string_view::npos) return fail(lineNo, "not a Touchstone file");
-      if (!line(std::string(one))) return false;
-      pos = end;
-      if (pos < text.size())
-        pos += text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+  // ---- Pieces of text.
+
+  void feed(std::string_view piece) {
+    const char* p = piece.data();
+    const char* end = p + piece.size();
+    if (skipLf && p < end) {
+      skipLf = false;
+      if (*p == '\n') ++p;
     }
+    if (!carry.empty()) {
+      // The line begun in an earlier piece, made whole.
+      const char* e = p;
+      while (e < end && !lineEnd(*e)) ++e;
+      carry.append(p, e);
+      if (e == end) {
+        // Still no end: a line this long is refused as soon as it is.
+        if (carry.size() > kTouchstoneMaxLine + 3) fail(lineNo + 1, "line too long");
+        offset += piece.size();
+        return;
+      }
+      lineStart = offset - std::min(offset, carry.size() - static_cast<std::size_t>(e - p));
+      const bool read = readLine(carry.data(), carry.data() + carry.size(), true) != nullptr;
+      carry.clear();
+      if (!read) return;
+      p = next(e, end);
+    }
+    while (p < end && !failed && !ended) {
+      lineStart = offset + static_cast<std::size_t>(p - piece.data());
+      const char* q = readLine(p, end, false);
+      if (!q) {
+        if (!failed) carry.assign(p, end);
+        break;
+      }
+      p = q;
+    }
+    offset += piece.size();
+  }
+
+  bool finish(bool cut) {
+    if (!failed && !ended && !carry.empty()) {
+      if (cut) {
+        fail(lineNo + 1, "cut off: the file grew while read");
+      } else {
+        (void)readLine(carry.data(), carry.data() + carry.size(), true);
+        carry.clear();
+      }
+    }
+    if (failed) return false;
     const int last = lineNo;
     if (referencePending && !endReferences()) return false;
     if (!optionSeen) return fail(0, "not a Touchstone file");
-    int n = ports;
-    if (n == 0) n = portsFromContent();
-    if (n == 0) n = portsFromName > 0 ? portsFromName : wantPorts;
-    if (n != wantPorts) return fail(0, portMismatch(n, wantPorts));
-    if (rows.empty()) return fail(last, "no " + portWord(wantPorts) + " data");
+    if (n == 0) decidePorts();
+    if (portsWrong || n != wantPorts) return fail(0, portMismatch(n, wantPorts));
+    if (dataRows == 0) return fail(last, "no " + portWord(wantPorts) + " data");
     out.ports = n;
-    return points(n) && noise();
+    if (!pointError && !pending.empty())
+      pointError = TouchstoneError{pendingLine, "incomplete data point"};
+    if (pointError) return fail(pointError->line, pointError->what);
+    if (noiseError) return fail(noiseError->line, noiseError->what);
+    return true;
   }
 };
 
-}  // namespace
+TouchstoneParser::TouchstoneParser(int wantPorts, int portsFromName, std::size_t sizeHint)
+    : s_(std::make_unique<State>(wantPorts, portsFromName, sizeHint)) {}
+
+TouchstoneParser::~TouchstoneParser() = default;
+
+bool TouchstoneParser::feed(std::string_view piece) {
+  if (!s_->failed && !s_->ended) s_->feed(piece);
+  return !s_->failed;
+}
+
+bool TouchstoneParser::finish(TouchstoneData& out, TouchstoneError& err, bool cut) {
+  if (!s_->finish(cut)) {
+    err = s_->err;
+    return false;
+  }
+  out = std::move(s_->out);
+  return true;
+}
 
 bool readTouchstone(std::string_view text, int wantPorts, int portsFromName, TouchstoneData& out,
                     TouchstoneError& err) {
-  TouchstoneData data;
-  Reader r{wantPorts, portsFromName, data, err};
-  if (!r.run(text)) return false;
-  out = std::move(data);
-  return true;
+  TouchstoneParser parser(wantPorts, portsFromName, text.size());
+  parser.feed(text);
+  return parser.finish(out, err);
 }
 
 bool readTouchstone(std::istream& in, int portsFromName, double stopAbove, TouchstoneData& out,
                     TouchstoneError& err) {
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  TouchstoneParser parser(2, portsFromName);
+  char buf[1 << 14];
+  while (in) {
+    in.read(buf, sizeof buf);
+    if (in.gcount() > 0 &&
+        !parser.feed(std::string_view(buf, static_cast<std::size_t>(in.gcount()))))
+      break;
+  }
   TouchstoneData data;
-  if (!readTouchstone(text, 2, portsFromName, data, err)) return false;
+  if (!parser.finish(data, err)) return false;
   for (std::size_t i = 0; i < data.points.size(); ++i)
     if (data.points[i].frequency >= stopAbove) {
       data.points.resize(i + 1);
@@ -422,4 +698,5 @@ bool readTouchstone(std::istream& in, int portsFromName, double stopAbove, Touch
   out = std::move(data);
   return true;
 }
+
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdint>
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,31 @@ struct TouchstoneError {
 
 // Lines longer than this are not Touchstone.
 inline constexpr std::size_t kTouchstoneMaxLine = 4096;
+
+// Reads Touchstone text handed over in pieces, each byte once: a piece may
+// end anywhere, in a line or in a number. The rules are readTouchstone's.
+class TouchstoneParser {
+ public:
+  // `sizeHint`: the text's whole size where it is known (0 where not), so
+  // that the list of points is sized once instead of growing.
+  TouchstoneParser(int wantPorts, int portsFromName, std::size_t sizeHint = 0);
+  ~TouchstoneParser();
+  TouchstoneParser(const TouchstoneParser&) = delete;
+  TouchstoneParser& operator=(const TouchstoneParser&) = delete;
+  // The next piece of the text. False once the text is refused: the rest
+  // need not be read.
+  bool feed(std::string_view piece);
+  // The end of the text. `cut`: the text ends where its writer was still
+  // writing (the file grew while it was read), so a last line without its
+  // line end is cut off rather than what the file says, and is refused as
+  // such. True with `out` set when the text is such a file; false with `err`
+  // set and `out` untouched.
+  bool finish(TouchstoneData& out, TouchstoneError& err, bool cut = false);
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
 
 // Reads the whole text of a file that must hold `wantPorts`-port data (1 or
 // 2). The port count comes from the content ([Number of Ports], or the

@@ -259,6 +259,59 @@ TEST(Touchstone, ByteOrderMarkAndEveryLineEndReadAlike) {
   }
 }
 
+void expectSameData(const TouchstoneData& a, const TouchstoneData& b) {
+  EXPECT_EQ(a.ports, b.ports);
+  EXPECT_EQ(a.reference, b.reference);
+  ASSERT_EQ(a.points.size(), b.points.size());
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    EXPECT_EQ(a.points[i].frequency, b.points[i].frequency);
+    EXPECT_EQ(a.points[i].s11, b.points[i].s11);
+    EXPECT_EQ(a.points[i].s21, b.points[i].s21);
+    EXPECT_EQ(a.points[i].s12, b.points[i].s12);
+    EXPECT_EQ(a.points[i].s22, b.points[i].s22);
+    EXPECT_EQ(a.points[i].line, b.points[i].line);
+  }
+  ASSERT_EQ(a.noise.size(), b.noise.size());
+  for (std::size_t i = 0; i < a.noise.size(); ++i) {
+    EXPECT_EQ(a.noise[i].gammaOpt, b.noise[i].gammaOpt);
+    EXPECT_EQ(a.noise[i].line, b.noise[i].line);
+  }
+}
+
+// The file reader hands the text over in pieces as it reads: wherever a
+// piece ends (in a number, between CR and LF, in the byte-order mark, in a
+// line too long), the text reads as it does whole, accepted or refused.
+TEST(Touchstone, TextInPiecesReadsAsWhole) {
+  std::vector<std::string> texts;
+  for (const char* name : {"ma_ghz.s2p", "db_hz.s2p", "field_solver_v2.s2p", "version2.s2p"}) {
+    const std::string text = fixture(name);
+    texts.push_back(text);
+    texts.push_back("\xEF\xBB\xBF" + replaceAll(text, "\n", "\r\n"));
+    texts.push_back(replaceAll(text, "\n", "\r"));
+  }
+  texts.push_back("# MHz S MA\n1 0 0 0 0 0 0 0 0\n" + std::string(5000, ' ') + "\n");
+  texts.push_back("# MHz S MA\n1 0 0 0 0 0 0 0 0 ! ok\n2 0 0 0 0 0 0 0 0x\n");
+  texts.push_back("# MHz S RI\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n");
+  texts.push_back("# MHz S MA\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\njunk\n");
+  for (const std::string& text : texts) {
+    TouchstoneData whole;
+    TouchstoneError wholeErr;
+    const bool ok = readTouchstone(text, 2, 2, whole, wholeErr);
+    for (std::size_t piece : {1, 2, 3, 7, 64, 4097}) {
+      SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(piece));
+      TouchstoneParser parser(2, 2);
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        if (!parser.feed(std::string_view(text).substr(at, piece))) break;
+      TouchstoneData d;
+      TouchstoneError e;
+      ASSERT_EQ(parser.finish(d, e), ok);
+      EXPECT_EQ(e.line, wholeErr.line);
+      EXPECT_EQ(e.what, wholeErr.what);
+      if (ok) expectSameData(d, whole);
+    }
+  }
+}
+
 // The port count comes from what the file holds; the name decides only
 // where the content cannot.
 TEST(Touchstone, PortCountFromTheContent) {
@@ -579,6 +632,21 @@ TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   EXPECT_FALSE(t.s.st.noise.known);
+}
+
+// A file larger than the reader's piece, CR line ends among them, reads as
+// its text does.
+TEST_F(TouchstoneDialogue, ALargeFileReadsAsItsText) {
+  std::string text = "# MHz S MA\r";
+  for (int i = 1; text.size() < 300000; ++i)
+    text += std::to_string(i) + " 0.5 -10 2.25 30 0.1 40 0.5 -20\r";
+  const std::string path = file("large.s2p", text);
+  TouchstoneData fromFile, fromText;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstoneFile(path, 2, fromFile, e)) << e.what;
+  ASSERT_TRUE(readTouchstone(text, 2, 2, fromText, e));
+  EXPECT_GT(fromFile.points.size(), 8000u);
+  expectSameData(fromFile, fromText);
 }
 
 // A pasted name, quoted or with escaped blanks, is the file.
