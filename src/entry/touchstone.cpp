@@ -66,7 +66,7 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
   for (;;) {
     selectPanel(s, Panel::PromptLine);
     s.write(want == 1 ? "  Touchstone File (.s1p) = " : "  Touchstone File (.s2p) = ");
-    path = cleanPastedPath(readLine(s));
+    path = cleanPastedPath(readSystemName(s, kMaxLine));
     if (path.empty()) {
       clearMessage(s);
       return false;

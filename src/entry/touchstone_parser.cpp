@@ -40,10 +40,12 @@ void split(std::string_view text, std::vector<std::string_view>& out) {
 }
 
 // A number as Touchstone writes them: an optional sign, digits with an
-// optional point (".5" and "5." included), an optional exponent.
+// optional point (".5" and "5." included), an optional exponent. One sign:
+// "+-1" is no number, as when typed.
 std::optional<double> number(std::string_view v) {
-  if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty() || v.front() == '+') return std::nullopt;
+  const bool plus = !v.empty() && v.front() == '+';
+  if (plus) v.remove_prefix(1);
+  if (v.empty() || v.front() == '+' || (plus && v.front() == '-')) return std::nullopt;
   double x = 0;
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
   // from_chars also reads "inf" and "nan", which are not numbers here.
@@ -53,6 +55,12 @@ std::optional<double> number(std::string_view v) {
 
 bool startsNumeric(char c) {
   return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.';
+}
+
+// "-inf", in any case: what exporters write for the dB of a zero magnitude.
+bool minusInfWord(const char* p, const char* end) {
+  return end - p == 4 && p[0] == '-' && (p[1] | 0x20) == 'i' && (p[2] | 0x20) == 'n' &&
+         (p[3] | 0x20) == 'f';
 }
 
 std::string portWord(int n) {
@@ -144,7 +152,8 @@ struct TouchstoneParser::State {
     switch (format) {
       case Format::RI:
         return {a, b};
-      // Degrees and dB converted the way typed values are.
+      // Degrees and dB converted the way typed values are; -inf dB is a
+      // magnitude of 0.
       case Format::DB:
         return std::polar(std::exp(std::log(10.0) * a / 20), b / kProgramDegPerRad);
       default:
@@ -384,13 +393,18 @@ struct TouchstoneParser::State {
     for (;;) {
       // p is at a word.
       const char* q = p;
-      if (*q == '+') ++q;
+      if (*q == '+') {
+        ++q;
+        if (q < end && (*q == '+' || *q == '-')) return badWord(s, p, end, endIsLineEnd);
+      }
       double x = 0;
       const auto [r, ec] = std::from_chars(q, end, x);
       if (ec != std::errc() || r == q || (r < end && !afterNumber(*r)))
         return badWord(s, p, end, endIsLineEnd);
       if (r == end && !endIsLineEnd) return nullptr;  // the number may go on
-      if (!std::isfinite(x)) return badWord(s, p, end, endIsLineEnd);
+      if (!std::isfinite(x) &&
+          !(format == Format::DB && !noiseData && std::isinf(x) && minusInfWord(p, r)))
+        return badWord(s, p, end, endIsLineEnd);
       scratch.push_back(x);
       p = r;
       while (p < end && blank(*p)) ++p;
@@ -521,6 +535,12 @@ struct TouchstoneParser::State {
       noise(v, count, line);
       return;
     }
+    // -inf stands only for a magnitude in dB (the odd places of a point).
+    for (std::size_t i = 0; i < count; ++i)
+      if (!std::isfinite(v[i]) && (pending.size() + i) % 2 == 0) {
+        pointFail(line, "not a number: -inf");
+        return;
+      }
     const std::size_t need = static_cast<std::size_t>(1 + 2 * n * n);
     if (pending.empty()) {
       const double f = v[0] * unit;
@@ -578,6 +598,8 @@ struct TouchstoneParser::State {
   void noise(const double* v, std::size_t count, int line) {
     if (noiseError) return;
     auto refuse = [&](const char* what) { noiseError = TouchstoneError{line, what}; };
+    for (std::size_t i = 0; i < count; ++i)
+      if (!std::isfinite(v[i])) return refuse("not a number: -inf");
     if (count != 5) return refuse("noise data: five values a line");
     const double f = v[0] * unit;
     if (!out.noise.empty() && f <= out.noise.back().frequency)

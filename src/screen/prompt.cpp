@@ -50,8 +50,14 @@ struct LineField {
 
 }  // namespace
 
-std::string readLine(Console& con) {
+namespace {
+
+// The line editor behind readLine and readSystemName: the characters shown
+// in `line`, and where `typed` is given, the bytes each key came as, the
+// limit then counting those bytes.
+std::string editLine(Console& con, std::size_t limit, std::string* typed) {
   std::string line;
+  std::vector<std::size_t> widths;  // bytes each character of `line` was typed as
   const LineField field(con.screen);
   auto redraw = [&] { field.show(con.screen, line); };
   for (;;) {
@@ -68,6 +74,10 @@ std::string readLine(Console& con) {
     if (k == key::kBackspace) {
       if (!line.empty()) {
         line.pop_back();
+        if (typed) {
+          typed->resize(typed->size() - widths.back());
+          widths.pop_back();
+        }
         redraw();
       }
       continue;
@@ -75,15 +85,34 @@ std::string readLine(Console& con) {
     if (k == key::kEscape) {
       if (!line.empty()) {
         line.clear();
+        if (typed) typed->clear();
+        widths.clear();
         redraw();
       }
       continue;
     }
     if (k < 32 || k == 127 || k > 255) continue;
-    if (line.size() >= kMaxLine) continue;
+    if (typed) {
+      const std::string bytes = con.keys->typedBytes(k);
+      if (typed->size() + bytes.size() > limit) continue;
+      typed->append(bytes);
+      widths.push_back(bytes.size());
+    } else if (line.size() >= limit) {
+      continue;
+    }
     line += static_cast<char>(k);
     redraw();
   }
+}
+
+}  // namespace
+
+std::string readLine(Console& con) { return editLine(con, kMaxLine, nullptr); }
+
+std::string readSystemName(Console& con, std::size_t maxBytes) {
+  std::string typed;
+  (void)editLine(con, maxBytes, &typed);
+  return typed;
 }
 
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt) {

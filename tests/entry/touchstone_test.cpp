@@ -2,11 +2,15 @@
 // with its bad-input cases, and the binary designing from a file.
 #include "entry/touchstone.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,8 @@
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"
 #include "entry/s_parameters.h"
+#include "pty_child.h"
+#include "terminal/emulator.h"
 
 namespace zv {
 namespace {
@@ -212,6 +218,21 @@ TEST(Touchstone, BadTextIsRefusedWithItsLine) {
       {"[Version] 2.0\n# MHz S MA\n[Frobnicate]\n", 2, 3, "unknown keyword [Frobnicate]"},
       {"# MHz S MA\n[Number of Ports] 2\n", 2, 2, "keyword in a version 1 file"},
       {"# MHz S MA\n1 0 0 0 0 0 0 0 0\n" + std::string(5000, ' ') + "\n", 2, 3, "line too long"},
+      // One sign to a number, as when typed.
+      {"# MHz S MA\n1 0.5 +-1 1 0 0 0 0 0\n", 2, 2, "not a number: +-1"},
+      {"# MHz S MA R +-50\n", 2, 1, "bad reference resistance"},
+      // -inf is the dB of a zero magnitude, and nothing else.
+      {"# MHz S MA\n1 -inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: -inf"},
+      {"# MHz S DB\n1 -3 -inf 1 0 0 0 0 0\n", 2, 2, "not a number: -inf"},
+      {"# MHz S DB\n1 -3 0 1 0 0 0 0 0\n-inf -3 0 1 0 0 0 0 0\n", 2, 3, "not a number: -inf"},
+      {"# MHz S DB\n1 inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: inf"},
+      {"# MHz S DB\n1 +-inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: +-inf"},
+      {"# MHz S DB\n1 -infinity 0 1 0 0 0 0 0\n", 2, 2, "not a number: -infinity"},
+      {"# MHz S DB\n1 nan 0 1 0 0 0 0 0\n", 2, 2, "not a number: nan"},
+      {"# MHz S DB\n100 -3 0 0 0 -inf 0 -3 0\n50 1 0.5 -inf 0.2\n", 2, 3, "not a number: -inf"},
+      {"[Version] 2.0\n# MHz S DB\n[Number of Ports] 2\n[Network Data]\n100 -3 0 0 0 -inf 0 -3 "
+       "0\n[Noise Data]\n100 -inf 0.5 40 0.2\n",
+       2, 7, "not a number: -inf"},
   };
   for (const Case& c : cases) {
     TouchstoneData d;
@@ -649,6 +670,64 @@ TEST_F(TouchstoneDialogue, ALargeFileReadsAsItsText) {
   expectSameData(fromFile, fromText);
 }
 
+// A unilateral device exported in dB writes its S12 of 0 as -inf: read as
+// a magnitude of 0, the design is that of S12 = 0 typed.
+TEST_F(TouchstoneDialogue, MinusInfinityDbIsAZeroMagnitude) {
+  const std::string text =
+      "! exported, db\n# MHz S DB R 50\n"
+      "100 -4.43697499233 -60 12.0411998266 120 -inf 50 -3.09803919971 -25\n";
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone(text, 2, 2, d, e)) << e.what;
+  EXPECT_EQ(d.points[0].s12, C(0, 0));
+  EXPECT_NEAR(std::abs(d.points[0].s21 - std::polar(4.0, 120 / kD)), 0, 1e-9);
+
+  ScriptedSession typed("n0.6\n-60\n0\n0\n4\n120\n0.7\n-25\n");
+  typed.s.st.frequency = 100e6;
+  enterSParameters(typed.s);
+  ScriptedSession t(file("unilateral.s2p", text) + "\n");
+  t.s.st.frequency = 100e6;
+  enterTouchstoneFile(t.s);
+  expectSameS(typed.s.st, t.s.st, 1e-10);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+}
+
+// A file that grows while it is read is read as it was when opened; a last
+// line its writer had not finished is said to be cut off, not read as the
+// number it starts with (here 30 MHz, "not in ascending order").
+TEST_F(TouchstoneDialogue, AFileStillBeingWrittenIsReadAsItWasWhenOpened) {
+  const std::string head = "# MHz S MA\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n";
+  const std::string rest = "300 0.5 0 1 0 0.1 0 0.5 0\n";
+  const std::string path = file("growing.s2p", head + rest);
+  struct Case {
+    std::size_t size;  // the file's size when it was opened
+    std::size_t points;
+    int line;
+    const char* what;
+  } cases[] = {
+      {head.size(), 2, 0, ""},
+      {head.size() + 2, 0, 4, "cut off: the file grew while read"},
+      {head.size() + rest.size(), 3, 0, ""},
+      {head.size() + rest.size() + 10, 3, 0, ""},  // shorter now: what is there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    TouchstoneData d;
+    TouchstoneError e;
+    EXPECT_EQ(readTouchstoneSnapshot(fd, c.size, 2, 2, d, e), *c.what == 0);
+    ::close(fd);
+    EXPECT_EQ(d.points.size(), c.points);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_EQ(e.what, c.what);
+  }
+  TouchstoneData d;
+  TouchstoneError e;
+  EXPECT_FALSE(readTouchstone(head + "30", 2, 2, d, e));
+  EXPECT_EQ(e.what, "frequencies not in ascending order");
+}
+
 // A pasted name, quoted or with escaped blanks, is the file.
 TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
   const std::string spaced = file("my amp.s2p", fixture("ma_ghz.s2p"));
@@ -780,6 +859,56 @@ TEST_F(TouchstoneDialogue, TheBinaryTakesAMeasuredReflectionAsTyped) {
     ASSERT_NE(typed.find("Working Frequency = 145.000 MHz"), std::string::npos);
     EXPECT_EQ(masked(runBinary(r.fromFile + tail, dir)), masked(typed)) << r.fromFile;
   }
+}
+
+// The real binary on a pseudo-terminal in `dir`: the keys typed once it has
+// drawn its first frame, and the screen a terminal shows once it waits.
+std::string typedOnATerminal(const std::string& keys, const fs::path& dir) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+  const std::string slave = ::ptsname(master);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    test::becomePtyChild(slave, 80, 25);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string out;
+  // Reads until the terminal has been quiet for `quiet` ms.
+  auto drain = [&](int quiet) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    char buf[4096];
+    for (int i = 0; i < 500 && ::poll(&p, 1, quiet) > 0; ++i) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  };
+  for (int i = 0; i < 100 && out.find("\x1b[?25h") == std::string::npos; ++i) drain(30);
+  (void)!::write(master, keys.data(), keys.size());
+  drain(300);
+  test::Emulator em;
+  em.feed(out);
+  std::string shown;
+  for (int r = 1; r <= Screen::kRows; ++r) shown += em.rowText(r) + "\n";
+  ::kill(pid, SIGTERM);
+  drain(100);
+  ::waitpid(pid, nullptr, 0);
+  ::close(master);
+  return shown;
+}
+
+// A name with a letter outside ASCII, typed on a UTF-8 terminal, opens the
+// file of that name: the screen shows the letter, open() gets the bytes.
+TEST_F(TouchstoneDialogue, ANameTypedInUtf8OnATerminalOpensTheFile) {
+  const std::string name = "m\xC3\xA9sure.s1p";  // mésure.s1p
+  file(name, fixture("antenna.s1p"));
+  const std::string shown = typedOnATerminal("x145\rANT\rt" + name + "\r", dir);
+  EXPECT_NE(shown.find(" Z =     69.2 - j     14.4 ohm"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("cannot"), std::string::npos) << shown;
 }
 
 }  // namespace
