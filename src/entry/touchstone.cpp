@@ -1,5 +1,6 @@
 #include "entry/touchstone.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,13 @@ namespace {
 
 using Complex = std::complex<double>;
 
+// The longest path the system takes, without its terminating NUL.
+#ifdef PATH_MAX
+constexpr std::size_t kMaxPath = PATH_MAX - 1;
+#else
+constexpr std::size_t kMaxPath = 4095;
+#endif
+
 std::string shortName(const std::string& path) {
   std::string name = std::filesystem::path(path).filename().string();
   if (name.empty()) name = path;
@@ -66,7 +74,11 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
   for (;;) {
     selectPanel(s, Panel::PromptLine);
     s.write(want == 1 ? "  Touchstone File (.s1p) = " : "  Touchstone File (.s2p) = ");
-    path = cleanPastedPath(readSystemName(s, kMaxLine));
+    // As long as the system takes a path, with room for quotes and escaped
+    // blanks around its characters; the message names it as shown.
+    std::string shown;
+    path = cleanPastedPath(readSystemName(s, 2 * kMaxPath, &shown));
+    const std::string name = cleanPastedPath(shown);
     if (path.empty()) {
       clearMessage(s);
       return false;
@@ -74,11 +86,11 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
     TouchstoneError err;
     TouchstoneData read;
     if (!readTouchstoneFile(path, want, read, err)) {
-      showError(s, path, err);
+      showError(s, name, err);
       continue;
     }
     if (!touchstoneAtChecked(read, s.st.frequency, at, err)) {
-      showError(s, path, err);
+      showError(s, name, err);
       continue;
     }
     data = std::move(read);

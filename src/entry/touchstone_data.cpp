@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "screen/format.h"
+
 namespace zv {
 
 using Complex = std::complex<double>;
@@ -90,7 +92,15 @@ bool touchstoneAtChecked(const TouchstoneData& data, double f, TouchstonePoint& 
   std::size_t i = 0;
   TouchstonePoint p;
   if (!bracket(pts, fi, i) || !touchstoneAt(data, f, p)) {
-    err = {0, "working frequency outside its range"};
+    // The file's range, as the working frequency is typed.
+    const auto mhz = [](double hz) { return fixed(hz * 1e-6, 0, 3); };
+    if (pts.empty())
+      err = {0, "working frequency outside its range"};
+    else if (pts.size() == 1)
+      err = {0, "f0 other than the file's " + mhz(pts.front().frequency) + " MHz"};
+    else
+      err = {0,
+             "f0 outside " + mhz(pts.front().frequency) + "-" + mhz(pts.back().frequency) + " MHz"};
     return false;
   }
   for (std::size_t k = i; k <= std::min(i + 1, pts.size() - 1); ++k) {

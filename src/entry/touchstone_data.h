@@ -23,7 +23,8 @@ bool touchstoneAt(const TouchstoneData& data, double f, TouchstonePoint& out);
 // touchstoneAt, with the values the design will use checked against the
 // ranges typed entry allows (two-port: |S11|, |S12|, |S22| at most 1, |S21|
 // at most 100; one-port: |S11| at most 100 and not 1) at the neighbouring
-// points and at f. False with `err` naming the line and the reason.
+// points and at f. False with `err` naming the line and the reason, or for
+// an f outside the file the file's range ("f0 outside 10.000-20.000 MHz").
 bool touchstoneAtChecked(const TouchstoneData& data, double f, TouchstonePoint& out,
                          TouchstoneError& err);
 

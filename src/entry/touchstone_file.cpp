@@ -30,6 +30,9 @@ bool refuse(TouchstoneError& err, std::string what) {
   return false;
 }
 
+// The system's own words for errno.
+std::string reason(int error) { return std::strerror(error); }
+
 }  // namespace
 
 bool readTouchstoneSnapshot(int fd, std::uintmax_t size, int wantPorts, int portsFromName,
@@ -43,7 +46,7 @@ bool readTouchstoneSnapshot(int fd, std::uintmax_t size, int wantPorts, int port
     const ssize_t n =
         ::read(fd, buf, static_cast<std::size_t>(std::min<std::uintmax_t>(left, sizeof buf)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return refuse(err, "cannot be read");
+    if (n < 0) return refuse(err, "cannot read: " + reason(errno));
     if (n == 0) break;  // shorter than it was: read what is there
     const std::size_t got = static_cast<std::size_t>(n);
     left -= got;
@@ -70,11 +73,11 @@ bool readTouchstoneFile(const std::string& path, int wantPorts, TouchstoneData& 
   // FIFO or a device behind the name, or a name swapped after a look at it,
   // can neither hang the program nor be read.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return refuse(err, "cannot be opened");
+  if (fd < 0) return refuse(err, "cannot open: " + reason(errno));
   struct stat sb {};
   bool ok = false;
   if (::fstat(fd, &sb) != 0) {
-    refuse(err, "cannot be opened");
+    refuse(err, "cannot open: " + reason(errno));
   } else if (!S_ISREG(sb.st_mode)) {
     refuse(err, S_ISDIR(sb.st_mode) ? "a folder, not a file" : "not a regular file");
   } else if (static_cast<std::uintmax_t>(sb.st_size) > kTouchstoneMaxBytes) {

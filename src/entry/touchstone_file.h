@@ -21,8 +21,8 @@ int portsFromFileName(const std::string& path);
 // nothing) and must be a regular file of at most kTouchstoneMaxBytes; its
 // text goes to the parser in pieces as it is read, never whole. Refusals
 // before the text ("cannot open: " and the system's reason, "a folder, not
-// a file", "not a regular file", "file too large") have line 0, the
-// parser's their line.
+// a file", "not a regular file", "file too large") and a failed read
+// ("cannot read: " and the reason) have line 0, the parser's their line.
 bool readTouchstoneFile(const std::string& path, int wantPorts, TouchstoneData& out,
                         TouchstoneError& err);
 

@@ -109,9 +109,10 @@ std::string editLine(Console& con, std::size_t limit, std::string* typed) {
 
 std::string readLine(Console& con) { return editLine(con, kMaxLine, nullptr); }
 
-std::string readSystemName(Console& con, std::size_t maxBytes) {
+std::string readSystemName(Console& con, std::size_t maxBytes, std::string* shown) {
   std::string typed;
-  (void)editLine(con, maxBytes, &typed);
+  std::string line = editLine(con, maxBytes, &typed);
+  if (shown) *shown = std::move(line);
   return typed;
 }
 

@@ -406,7 +406,9 @@ TEST(Touchstone, ValuesOutsideTheTypedRangesAreRefusedWithTheirLine) {
       {"# MHz S RI R 150\n100 -2 0 0 0 0 0 0.5 0\n", 2, 100e6, 2, "cannot be referred to 50 ohm"},
       {"# MHz S RI R 50\n100 1 0\n", 1, 100e6, 2, "|S11| of 1 has no impedance"},
       {"# MHz S MA R 50\n100 101 30\n", 1, 100e6, 2, "|S11| above 100"},
-      {"# MHz S MA R 50\n100 0.5 30\n", 1, 99e6, 0, "working frequency outside its range"},
+      {"# MHz S MA R 50\n100 0.5 30\n", 1, 99e6, 0, "f0 other than the file's 100.000 MHz"},
+      {"# MHz S MA R 50\n100 0.5 30\n145.5 0.5 30\n", 1, 145.6e6, 0,
+       "f0 outside 100.000-145.500 MHz"},
   };
   for (const Case& c : cases) {
     TouchstoneData d;
@@ -603,7 +605,10 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
     std::string path;
     std::string message;
   } cases[] = {
-      {(dir / "missing.s2p").string(), "missing.s2p: cannot be opened"},
+      {(dir / "missing.s2p").string(), "missing.s2p: cannot open: No such file or directory"},
+      {file("plain.s2p", "") + "/amp.s2p", "amp.s2p: cannot open: Not a directory"},
+      {(dir / std::string(300, 'd') / "amp.s2p").string(),
+       "amp.s2p: cannot open: File name too long"},
       {(dir / "folder.s2p").string(), "folder.s2p: a folder, not a file"},
       {huge, "huge.s2p: file too large"},
       {file("text.s2p", "Dear user,\n"), "text.s2p line 1: not a Touchstone file"},
@@ -612,7 +617,7 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
       {file("one.s1p", "# MHz S MA\n100 0.5 -10\n"), "one.s1p: a one-port file, two-port needed"},
       {file("four.s4p", "# MHz S MA\n"), "four.s4p: a 4-port file, two-port needed"},
       {file("range.s2p", "# MHz S MA\n10 0.5 0 1 0 0.1 0 0.5 0\n20 0.5 0 1 0 0.1 0 0.5 0\n"),
-       "range.s2p: working frequency outside its range"},
+       "range.s2p: f0 outside 10.000-20.000 MHz"},
       {file("a-rather-long-file-name.s2p", "junk\n"),
        "a-rather-long-f~ line 1: not a Touchstone file"},
       {(dir / "pipe.s2p").string(), "pipe.s2p: not a regular file"},
@@ -728,6 +733,31 @@ TEST_F(TouchstoneDialogue, AFileStillBeingWrittenIsReadAsItWasWhenOpened) {
   EXPECT_EQ(e.what, "frequencies not in ascending order");
 }
 
+// A path longer than a typed line (126 characters) is taken whole, up to
+// what the system takes (4095 bytes); one longer still is refused by the
+// system, which says why.
+TEST_F(TouchstoneDialogue, APathAsLongAsTheSystemTakesIsTaken) {
+  fs::path deep = dir;
+  for (int i = 0; deep.string().size() < 3900; ++i)
+    deep /= std::string(200, static_cast<char>('a' + i % 26));
+  fs::create_directories(deep);
+  std::ofstream(deep / "amp.s2p", std::ios::binary) << fixture("ma_ghz.s2p");
+  const std::string path = (deep / "amp.s2p").string();
+  ASSERT_GT(path.size(), 3900u);
+  ASSERT_LT(path.size(), 4096u);
+  ScriptedSession t(path + "\n");
+  t.s.st.frequency = 100e6;
+  enterTouchstoneFile(t.s);
+  EXPECT_EQ(t.s.st.s11Mag, 0.6);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+
+  const std::string tooLong = (deep / std::string(250, 'z') / "amp.s2p").string();
+  ScriptedSession refused(tooLong + "\n");
+  refused.s.st.frequency = 100e6;
+  EXPECT_THROW(enterTouchstoneFile(refused.s), InputExhausted);
+  EXPECT_EQ(refused.panelRow(Panel::MessageLine, 1), "amp.s2p: cannot open: File name too long");
+}
+
 // A pasted name, quoted or with escaped blanks, is the file.
 TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
   const std::string spaced = file("my amp.s2p", fixture("ma_ghz.s2p"));
@@ -789,8 +819,7 @@ TEST_F(TouchstoneDialogue, TheLoadFileRefusalsAndTheEmptyName) {
 
   ScriptedSession range("100\nant\nt" + (kFixtures / "antenna.s1p").string() + "\n");
   EXPECT_THROW(enterFrequencyAndLoad(range.s), InputExhausted);
-  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1),
-            "antenna.s1p: working frequency outside its range");
+  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1), "antenna.s1p: f0 outside 140.000-150.000 MHz");
 
   ScriptedSession t("145\nant\nt" + (kFixtures / "antenna.s1p").string() + "\ny145\nant\nt" +
                     (dir / "missing.s1p").string() + "\n\nn0.2\n-30\nn");
@@ -909,6 +938,11 @@ TEST_F(TouchstoneDialogue, ANameTypedInUtf8OnATerminalOpensTheFile) {
   const std::string shown = typedOnATerminal("x145\rANT\rt" + name + "\r", dir);
   EXPECT_NE(shown.find(" Z =     69.2 - j     14.4 ohm"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("cannot"), std::string::npos) << shown;
+  // A refusal names the file as the screen showed it typed.
+  const std::string refused = typedOnATerminal("x145\rANT\rtx" + name + "\r", dir);
+  EXPECT_NE(refused.find("xm\xC3\xA9sure.s1p: cannot open: No such file or directory"),
+            std::string::npos)
+      << refused;
 }
 
 }  // namespace
