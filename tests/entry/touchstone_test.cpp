@@ -19,10 +19,12 @@
 
 #include "../test_support.h"
 #include "amplifier/amplifier.h"
+#include "amplifier/noise.h"
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"
 #include "entry/s_parameters.h"
 #include "pty_child.h"
+#include "report/json_reader.h"
 #include "terminal/emulator.h"
 
 namespace zv {
@@ -543,6 +545,13 @@ TEST(Touchstone, DamagedFilesGiveAnAnswerNeverANan) {
           if (touchstoneNoiseAt(d, f, n, why)) {
             EXPECT_TRUE(std::isfinite(n.nfminDb) && std::abs(n.gammaOpt) < 1 &&
                         std::isfinite(n.rnOhm));
+            // The noise circles the report draws from them are finite too.
+            for (double step : {0.25, 0.5, 1.0, 2.0}) {
+              NoiseCircle c;
+              if (noiseCircle(n, n.nfminDb + step, c)) {
+                EXPECT_TRUE(std::isfinite(c.radius) && std::isfinite(std::abs(c.centre)));
+              }
+            }
           }
         }
       }
@@ -943,6 +952,40 @@ TEST_F(TouchstoneDialogue, ANameTypedInUtf8OnATerminalOpensTheFile) {
   EXPECT_NE(refused.find("xm\xC3\xA9sure.s1p: cannot open: No such file or directory"),
             std::string::npos)
       << refused;
+}
+
+// The real binary: a noise block whose Rn, normalised, is as small as
+// 1e-160 gives noise circles of radius 1 (every source is then nearly
+// NFmin), on the page and in the design record, which follows its schema.
+TEST_F(TouchstoneDialogue, TheBinaryDrawsFiniteNoiseCirclesForATinyNoiseResistance) {
+  std::string text = fixture("ma_ghz.s2p");
+  text = replaceAll(replaceAll(text, " 0.2\n", " 1e-160\n"), " 0.22\n", " 1e-160\n");
+  file("tiny_rn.s2p", text);
+  runBinary("1100\nload\nzs50\n0\nnnFET\nsttiny_rn.s2p\nim\x10", dir);
+  std::string html, record;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (e.path().extension() == ".html") html = body;
+    if (e.path().extension() == ".json") record = body;
+  }
+  ASSERT_NE(html.find("Noise figure 1.15 dB circle"), std::string::npos) << html;
+  EXPECT_EQ(html.find("(?)"), std::string::npos);
+  std::size_t circles = 0;
+  for (std::size_t at = html.find(", radius 1.000<"); at != std::string::npos;
+       at = html.find(", radius 1.000<", at + 1))
+    ++circles;
+  EXPECT_EQ(circles, 4u);
+
+  std::ifstream in(fs::path(ZV_SOURCE_DIR) / "docs" / "design-record.schema.json");
+  const test::Json schema =
+      test::JsonReader(std::string((std::istreambuf_iterator<char>(in)), {})).parse();
+  const test::Json j = test::JsonReader(record).parse();
+  const std::vector<std::string> errors = test::SchemaCheck(schema).check(j);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const test::Json& noise = j["noise"];
+  ASSERT_EQ(noise["circles"].a.size(), 4u);
+  for (const test::Json& c : noise["circles"].a) EXPECT_EQ(c["radius"].n, 1);
 }
 
 }  // namespace
