@@ -63,6 +63,15 @@ bool minusInfWord(const char* p, const char* end) {
          (p[3] | 0x20) == 'f';
 }
 
+// |z| is finite: the parts are, and their magnitude does not overflow (which
+// only parts near the largest double can make it do; the rest are spared
+// the hypot).
+bool finiteMagnitude(Complex z) {
+  const double a = std::fabs(z.real()), b = std::fabs(z.imag());
+  if (a <= 1e300 && b <= 1e300) return true;
+  return std::isfinite(std::abs(z));
+}
+
 std::string portWord(int n) {
   if (n == 1) return "one-port";
   if (n == 2) return "two-port";
@@ -582,8 +591,8 @@ struct TouchstoneParser::State {
       p.s22 = pair(w[7], w[8]);
     }
     pending.clear();
-    const bool bad = !std::isfinite(std::abs(p.s11)) || !std::isfinite(std::abs(p.s12)) ||
-                     !std::isfinite(std::abs(p.s21)) || !std::isfinite(std::abs(p.s22)) ||
+    const bool bad = !finiteMagnitude(p.s11) || !finiteMagnitude(p.s12) ||
+                     !finiteMagnitude(p.s21) || !finiteMagnitude(p.s22) ||
                      !std::isfinite(p.frequency);
     if (bad) {
       pointFail(line, "value out of range");
