@@ -31,36 +31,43 @@ constexpr std::size_t kFileBytes = 10u << 20;
 
 // A two-port file as a network analyser writes it: a comment header, the
 // option line, then one point a line, frequency in GHz, magnitudes in
-// scientific notation and angles in degrees.
-std::string twoPortFile() {
+// scientific notation and angles in degrees (about 117 bytes a point); or
+// the same written tersely, four decimals and angles to 0.1 degree (about
+// 70 bytes a point), where the 80 bytes each point takes in memory weigh
+// more against the file's size.
+std::string twoPortFile(bool terse) {
   std::mt19937_64 rng(20270102);
   std::uniform_real_distribution<double> mag(0.001, 0.999), ang(-180, 180), gain(0.5, 20);
   std::string t =
       "! Two-port S-parameters, 50 ohm, measured\n! Freq S11 S21 S12 S22\n# GHz S MA R 50\n";
+  const char* format = terse ? "%.5f %.4f %.1f %.4f %.1f %.4f %.1f %.4f %.1f\n"
+                             : "%.6f %.9e %.6f %.9e %.6f %.9e %.6f %.9e %.6f\n";
   char line[256];
   for (long i = 0; t.size() < kFileBytes; ++i) {
     const double f = 0.001 + static_cast<double>(i) * 1e-5;
-    const int n = std::snprintf(line, sizeof line, "%.6f %.9e %.6f %.9e %.6f %.9e %.6f %.9e %.6f\n",
-                                f, mag(rng), ang(rng), gain(rng), ang(rng), mag(rng) / 10, ang(rng),
-                                mag(rng), ang(rng));
+    const int n = std::snprintf(line, sizeof line, format, f, mag(rng), ang(rng), gain(rng),
+                                ang(rng), mag(rng) / 10, ang(rng), mag(rng), ang(rng));
     t.append(line, static_cast<std::size_t>(n));
   }
   return t;
 }
 
-const std::string& text() {
-  static const std::string t = twoPortFile();
-  return t;
+const std::string& text(bool terse) {
+  static const std::string analyser = twoPortFile(false), brief = twoPortFile(true);
+  return terse ? brief : analyser;
 }
 
-// The path of the file on disk (in the build folder), written once.
-const std::string& filePath() {
-  static const std::string path = [] {
-    const std::string p = "touchstone_bench_10MB.s2p";
-    std::ofstream(p, std::ios::binary) << text();
-    return p;
+// The file on disk (in the build folder), written once.
+const std::string& filePath(bool terse) {
+  static const std::string analyser = "touchstone_bench_10MB.s2p",
+                           brief = "touchstone_bench_10MB_terse.s2p";
+  static const bool written = [] {
+    std::ofstream(analyser, std::ios::binary) << text(false);
+    std::ofstream(brief, std::ios::binary) << text(true);
+    return true;
   }();
-  return path;
+  (void)written;
+  return terse ? brief : analyser;
 }
 
 // The floor: every number of the text through from_chars, the rest skipped.
@@ -85,15 +92,15 @@ double fromCharsFloor(const std::string& t) {
   return sum;
 }
 
-double floorMBps() {
+double floorMBps(const std::string& t) {
   double best = 1e30;
   for (int i = 0; i < 5; ++i) {
     const auto t0 = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fromCharsFloor(text()));
+    benchmark::DoNotOptimize(fromCharsFloor(t));
     best = std::min(best,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
-  return static_cast<double>(text().size()) / best / 1e6;
+  return static_cast<double>(t.size()) / best / 1e6;
 }
 
 bool readFile(const std::string& path, TouchstoneData& d, TouchstoneError& e) {
@@ -116,7 +123,7 @@ long residentPeakKb() {
 
 // The file reader's peak resident memory above the process's own, in a
 // child: the peak is reset (clear_refs 5) just before the read.
-double peakTimesFile(const std::string& path) {
+double peakTimesFile(const std::string& path, std::size_t size) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
   const pid_t pid = ::fork();
@@ -133,9 +140,9 @@ double peakTimesFile(const std::string& path) {
     TouchstoneError e;
     const bool ok = readFile(path, d, e);
     const long peak = residentPeakKb();
-    const double x = ok && before > 0 ? static_cast<double>(peak - before) * 1024.0 /
-                                            static_cast<double>(text().size())
-                                      : -1;
+    const double x = ok && before > 0
+                         ? static_cast<double>(peak - before) * 1024.0 / static_cast<double>(size)
+                         : -1;
     (void)!::write(fds[1], &x, sizeof x);
     ::_exit(0);
   }
@@ -147,8 +154,8 @@ double peakTimesFile(const std::string& path) {
   return x;
 }
 
-void TouchstoneReader(benchmark::State& state) {
-  const std::string& t = text();
+void TouchstoneReader(benchmark::State& state, bool terse) {
+  const std::string& t = text(terse);
   std::size_t points = 0;
   double seconds = 0;
   for (auto _ : state) {
@@ -161,7 +168,7 @@ void TouchstoneReader(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * t.size()));
-  const double floor = floorMBps();
+  const double floor = floorMBps(t);
   const double mbps = static_cast<double>(state.iterations() * t.size()) / seconds / 1e6;
   state.counters["points"] = static_cast<double>(points);
   state.counters["MBps"] = mbps;
@@ -169,8 +176,9 @@ void TouchstoneReader(benchmark::State& state) {
   state.counters["of_floor"] = mbps / floor;
 }
 
-void TouchstoneFileReader(benchmark::State& state) {
-  const std::string& path = filePath();
+void TouchstoneFileReader(benchmark::State& state, bool terse) {
+  const std::string& path = filePath(terse);
+  const std::size_t size = text(terse).size();
   double seconds = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -180,26 +188,26 @@ void TouchstoneFileReader(benchmark::State& state) {
     benchmark::DoNotOptimize(d.points.data());
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
-  const double floor = floorMBps();
-  const double mbps = static_cast<double>(state.iterations() * text().size()) / seconds / 1e6;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  const double floor = floorMBps(text(terse));
+  const double mbps = static_cast<double>(state.iterations() * size) / seconds / 1e6;
   state.counters["MBps"] = mbps;
   state.counters["floor_MBps"] = floor;
   state.counters["of_floor"] = mbps / floor;
-  state.counters["peak_x_file"] = peakTimesFile(path);
+  state.counters["peak_x_file"] = peakTimesFile(path, size);
 }
 
-void TouchstoneFromCharsFloor(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(fromCharsFloor(text()));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
+void TouchstoneFromCharsFloor(benchmark::State& state, bool terse) {
+  for (auto _ : state) benchmark::DoNotOptimize(fromCharsFloor(text(terse)));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text(terse).size()));
 }
 
-BENCHMARK(TouchstoneReader)->Name("Touchstone/reader/two_port_10MB")->Unit(benchmark::kMillisecond);
-BENCHMARK(TouchstoneFileReader)
-    ->Name("Touchstone/file/two_port_10MB")
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(TouchstoneFromCharsFloor)
-    ->Name("Touchstone/floor/two_port_10MB")
+BENCHMARK_CAPTURE(TouchstoneReader, two_port_10MB, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TouchstoneFileReader, two_port_10MB, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TouchstoneFromCharsFloor, two_port_10MB, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TouchstoneReader, two_port_10MB_terse, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TouchstoneFileReader, two_port_10MB_terse, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TouchstoneFromCharsFloor, two_port_10MB_terse, true)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
