@@ -421,13 +421,13 @@ struct TouchstoneParser::State {
         bool nul = false;
         while (p < end && !lineEnd(*p)) nul |= *p++ == '\0';
         if (p == end && !endIsLineEnd) return nullptr;
-        lineNo = lineNo + 1;
+        ++lineNo;
         if (!checkLine(s, p, nul)) return nullptr;
         break;
       }
       if (p == end && !endIsLineEnd) return nullptr;
       if (p == end || lineEnd(*p)) {
-        lineNo = lineNo + 1;
+        ++lineNo;
         if (!checkLine(s, p, false)) return nullptr;
         break;
       }
@@ -445,7 +445,7 @@ struct TouchstoneParser::State {
     bool nul = false;
     while (e < end && !lineEnd(*e)) nul |= *e++ == '\0';
     if (e == end && !endIsLineEnd) return nullptr;
-    lineNo = lineNo + 1;
+    ++lineNo;
     if (!checkLine(s, e, nul)) return nullptr;
     const char* w = p;
     while (w < e && !blank(*w) && *w != '!') ++w;
