@@ -23,11 +23,17 @@ bool noiseCircle(const NoiseParams& n, double nfDb, NoiseCircle& out) {
   const double rn = n.rnOhm / 50;
   const double dF = fromDb(nfDb) - fromDb(n.nfminDb);
   if (!(rn > 0) || !(dF >= 0)) return false;
+  const double g2 = std::norm(n.gammaOpt);
+  // N grows without bound as rn goes to 0 (every source then gives nearly
+  // NFmin, and each circle nears the unit circle); infinite N is that limit.
   const double N = dF * std::norm(1.0 + n.gammaOpt) / (4 * rn);
-  const double under = N * (N + 1 - std::norm(n.gammaOpt));
-  if (!std::isfinite(N) || !(under >= 0)) return false;
+  if (std::isnan(N) || !(N == 0 || N + 1 - g2 >= 0)) return false;
   out.centre = n.gammaOpt / (1 + N);
-  out.radius = std::sqrt(under) / (1 + N);
+  // sqrt(N (N + 1 - |Gopt|^2)) / (1 + N); above N = 1, where N^2 may
+  // overflow, as sqrt(1 + (1 - |Gopt|^2) / N) N / (N + 1), which is 1 for an
+  // infinite N.
+  out.radius =
+      N <= 1 ? std::sqrt(N * (N + 1 - g2)) / (1 + N) : std::sqrt(1 + (1 - g2) / N) / (1 + 1 / N);
   return true;
 }
 

@@ -21,8 +21,10 @@ struct NoiseCircle {
 
 // The GammaS giving the noise figure `nfDb` (at least NFmin) lie on a circle:
 // N = (F - Fmin) |1 + Gopt|^2 / (4 rn), centre Gopt / (1 + N), radius
-// sqrt(N (N + 1 - |Gopt|^2)) / (1 + N). False when nfDb is below NFmin or
-// rn is zero (every source then gives NFmin).
+// sqrt(N (N + 1 - |Gopt|^2)) / (1 + N), computed so that both stay finite
+// for any rn above zero (N may be infinite: the unit circle, centre 0).
+// False when nfDb is below NFmin or rn is zero (every source then gives
+// NFmin).
 bool noiseCircle(const NoiseParams& n, double nfDb, NoiseCircle& out);
 
 }  // namespace zv

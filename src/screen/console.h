@@ -26,6 +26,10 @@ class Keyboard {
  public:
   virtual ~Keyboard() = default;
   virtual int readKey() = 0;
+  // The bytes the user's terminal sent for a key, for text handed to the
+  // system rather than shown (a file's name). Where keys arrive as bytes
+  // (batch input, scripts) that is the code itself.
+  virtual std::string typedBytes(int key) const { return std::string(1, static_cast<char>(key)); }
 };
 
 // Thrown when the key source has no more keys (batch input or a test script

@@ -50,9 +50,17 @@ struct LineField {
 
 }  // namespace
 
-std::string readLine(Console& con) {
+namespace {
+
+// The line editor behind readLine and readSystemName: the characters shown
+// in `line`, and where `typed` is given, the bytes each key came as, the
+// limit then counting those bytes.
+std::string editLine(Console& con, std::size_t limit, std::string* typed) {
+  // The line as it stands is the console's, so a print-screen while it is
+  // typed can read it.
   std::string& line = con.typing;
   line.clear();
+  std::vector<std::size_t> widths;  // bytes each character of `line` was typed as
   const LineField field(con.screen);
   auto redraw = [&] { field.show(con.screen, line); };
   for (;;) {
@@ -71,6 +79,10 @@ std::string readLine(Console& con) {
     if (k == key::kBackspace) {
       if (!line.empty()) {
         line.pop_back();
+        if (typed) {
+          typed->resize(typed->size() - widths.back());
+          widths.pop_back();
+        }
         redraw();
       }
       continue;
@@ -78,15 +90,35 @@ std::string readLine(Console& con) {
     if (k == key::kEscape) {
       if (!line.empty()) {
         line.clear();
+        if (typed) typed->clear();
+        widths.clear();
         redraw();
       }
       continue;
     }
     if (k < 32 || k == 127 || k > 255) continue;
-    if (line.size() >= kMaxLine) continue;
+    if (typed) {
+      const std::string bytes = con.keys->typedBytes(k);
+      if (typed->size() + bytes.size() > limit) continue;
+      typed->append(bytes);
+      widths.push_back(bytes.size());
+    } else if (line.size() >= limit) {
+      continue;
+    }
     line += static_cast<char>(k);
     redraw();
   }
+}
+
+}  // namespace
+
+std::string readLine(Console& con) { return editLine(con, kMaxLine, nullptr); }
+
+std::string readSystemName(Console& con, std::size_t maxBytes, std::string* shown) {
+  std::string typed;
+  std::string line = editLine(con, maxBytes, &typed);
+  if (shown) *shown = std::move(line);
+  return typed;
 }
 
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt) {

@@ -21,6 +21,13 @@ inline constexpr std::size_t kMaxLine = 126;
 // fewer than 12 columns, the prompt scrolls sideways with the answer.
 std::string readLine(Console& con);
 
+// Reads a typed line as readLine does, for a name handed to the system (a
+// file's path): it keeps up to `maxBytes` bytes and gives back the bytes the
+// keys were typed as (Keyboard::typedBytes: a UTF-8 terminal's é is the two
+// bytes it sent, whatever character the screen shows for it). `shown`, where
+// given, gets the line as the screen shows it, for messages that name it.
+std::string readSystemName(Console& con, std::size_t maxBytes, std::string* shown = nullptr);
+
 // Selects PromptLine, writes the prompt, reads a line and converts it; asks
 // again, silently, until the number lies within [lo, hi].
 void readValue(Console& con, double& out, double lo, double hi, std::string_view prompt);

@@ -262,6 +262,13 @@ void TerminalKeyboard::resume() {
   shown_.valid = false;
 }
 
+std::string TerminalKeyboard::typedBytes(int key) const {
+  if (key < 128 || key > 255) return Keyboard::typedBytes(key);
+  std::string bytes;
+  appendUtf8(bytes, cp437ToUnicode(static_cast<std::uint8_t>(key)));
+  return bytes;
+}
+
 int TerminalKeyboard::readKey() {
   for (;;) {
     if (background_) {

@@ -43,6 +43,10 @@ class TerminalKeyboard : public Keyboard {
   TerminalKeyboard(Sys& sys, int inFd, int outFd, const Screen& screen, TerminalGuard& guard,
                    ColourMode mode, Capture capture);
   int readKey() override;
+  // The terminal sends UTF-8: a character above 127, which the decoder made
+  // the CP437 code the screen shows, was the UTF-8 encoding of its Unicode
+  // equivalent, and that is what it stands for in a file's name.
+  std::string typedBytes(int key) const override;
   // Presents the screen now (or the small-window message).
   void present();
   // Handles a signal number taken from the self-pipe; throws ProgramEnd for

@@ -67,5 +67,30 @@ TEST(Noise, CirclesPassThroughSourcesOfTheirFigure) {
   EXPECT_FALSE(noiseCircle({1, C(0.2, 0), 0}, 2, c));
 }
 
+// However small the noise resistance (normalised down to 1e-300, and the
+// smallest double, where N overflows), the circles stay finite and agree
+// with the circle computed in long double, where N^2 does not overflow;
+// they tend to the unit circle around the centre of the chart.
+TEST(Noise, CirclesStayFiniteForAnyNoiseResistance) {
+  for (const NoiseParams& d : kDevices)
+    for (double rn : {1.0, 1e-3, 1e-50, 1e-155, 1e-160, 1e-300, 4.9e-324})
+      for (double step : {0.25, 2.0}) {
+        NoiseParams n = d;
+        n.rnOhm = rn * 50;
+        NoiseCircle c;
+        ASSERT_TRUE(noiseCircle(n, n.nfminDb + step, c)) << rn;
+        ASSERT_TRUE(std::isfinite(c.radius) && std::isfinite(std::abs(c.centre))) << rn;
+        EXPECT_LT(std::abs(c.centre) + c.radius, 1 + 1e-12) << rn;
+        using L = long double;
+        const L dF = std::pow(10.0L, L(n.nfminDb + step) / 10) - std::pow(10.0L, L(n.nfminDb) / 10);
+        const L N = dF * L(std::norm(1.0 + n.gammaOpt)) / (4 * L(n.rnOhm) / 50);
+        const L radius = std::sqrt(N * (N + 1 - L(std::norm(n.gammaOpt)))) / (1 + N);
+        EXPECT_NEAR(c.radius, static_cast<double>(radius), 1e-12) << rn;
+        EXPECT_NEAR(std::abs(c.centre), static_cast<double>(L(std::abs(n.gammaOpt)) / (1 + N)),
+                    1e-12)
+            << rn;
+      }
+}
+
 }  // namespace
 }  // namespace zv

@@ -2,11 +2,15 @@
 // with its bad-input cases, and the binary designing from a file.
 #include "entry/touchstone.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +19,13 @@
 
 #include "../test_support.h"
 #include "amplifier/amplifier.h"
+#include "amplifier/noise.h"
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"
 #include "entry/s_parameters.h"
+#include "pty_child.h"
+#include "report/json_reader.h"
+#include "terminal/emulator.h"
 
 namespace zv {
 namespace {
@@ -212,6 +220,21 @@ TEST(Touchstone, BadTextIsRefusedWithItsLine) {
       {"[Version] 2.0\n# MHz S MA\n[Frobnicate]\n", 2, 3, "unknown keyword [Frobnicate]"},
       {"# MHz S MA\n[Number of Ports] 2\n", 2, 2, "keyword in a version 1 file"},
       {"# MHz S MA\n1 0 0 0 0 0 0 0 0\n" + std::string(5000, ' ') + "\n", 2, 3, "line too long"},
+      // One sign to a number, as when typed.
+      {"# MHz S MA\n1 0.5 +-1 1 0 0 0 0 0\n", 2, 2, "not a number: +-1"},
+      {"# MHz S MA R +-50\n", 2, 1, "bad reference resistance"},
+      // -inf is the dB of a zero magnitude, and nothing else.
+      {"# MHz S MA\n1 -inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: -inf"},
+      {"# MHz S DB\n1 -3 -inf 1 0 0 0 0 0\n", 2, 2, "not a number: -inf"},
+      {"# MHz S DB\n1 -3 0 1 0 0 0 0 0\n-inf -3 0 1 0 0 0 0 0\n", 2, 3, "not a number: -inf"},
+      {"# MHz S DB\n1 inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: inf"},
+      {"# MHz S DB\n1 +-inf 0 1 0 0 0 0 0\n", 2, 2, "not a number: +-inf"},
+      {"# MHz S DB\n1 -infinity 0 1 0 0 0 0 0\n", 2, 2, "not a number: -infinity"},
+      {"# MHz S DB\n1 nan 0 1 0 0 0 0 0\n", 2, 2, "not a number: nan"},
+      {"# MHz S DB\n100 -3 0 0 0 -inf 0 -3 0\n50 1 0.5 -inf 0.2\n", 2, 3, "not a number: -inf"},
+      {"[Version] 2.0\n# MHz S DB\n[Number of Ports] 2\n[Network Data]\n100 -3 0 0 0 -inf 0 -3 "
+       "0\n[Noise Data]\n100 -inf 0.5 40 0.2\n",
+       2, 7, "not a number: -inf"},
   };
   for (const Case& c : cases) {
     TouchstoneData d;
@@ -255,6 +278,59 @@ TEST(Touchstone, ByteOrderMarkAndEveryLineEndReadAlike) {
         EXPECT_EQ(d.points[i].s21, ref.points[i].s21);
         EXPECT_EQ(d.points[i].line, ref.points[i].line) << "line numbers count CR alone too";
       }
+    }
+  }
+}
+
+void expectSameData(const TouchstoneData& a, const TouchstoneData& b) {
+  EXPECT_EQ(a.ports, b.ports);
+  EXPECT_EQ(a.reference, b.reference);
+  ASSERT_EQ(a.points.size(), b.points.size());
+  for (std::size_t i = 0; i < a.points.size(); ++i) {
+    EXPECT_EQ(a.points[i].frequency, b.points[i].frequency);
+    EXPECT_EQ(a.points[i].s11, b.points[i].s11);
+    EXPECT_EQ(a.points[i].s21, b.points[i].s21);
+    EXPECT_EQ(a.points[i].s12, b.points[i].s12);
+    EXPECT_EQ(a.points[i].s22, b.points[i].s22);
+    EXPECT_EQ(a.points[i].line, b.points[i].line);
+  }
+  ASSERT_EQ(a.noise.size(), b.noise.size());
+  for (std::size_t i = 0; i < a.noise.size(); ++i) {
+    EXPECT_EQ(a.noise[i].gammaOpt, b.noise[i].gammaOpt);
+    EXPECT_EQ(a.noise[i].line, b.noise[i].line);
+  }
+}
+
+// The file reader hands the text over in pieces as it reads: wherever a
+// piece ends (in a number, between CR and LF, in the byte-order mark, in a
+// line too long), the text reads as it does whole, accepted or refused.
+TEST(Touchstone, TextInPiecesReadsAsWhole) {
+  std::vector<std::string> texts;
+  for (const char* name : {"ma_ghz.s2p", "db_hz.s2p", "field_solver_v2.s2p", "version2.s2p"}) {
+    const std::string text = fixture(name);
+    texts.push_back(text);
+    texts.push_back("\xEF\xBB\xBF" + replaceAll(text, "\n", "\r\n"));
+    texts.push_back(replaceAll(text, "\n", "\r"));
+  }
+  texts.push_back("# MHz S MA\n1 0 0 0 0 0 0 0 0\n" + std::string(5000, ' ') + "\n");
+  texts.push_back("# MHz S MA\n1 0 0 0 0 0 0 0 0 ! ok\n2 0 0 0 0 0 0 0 0x\n");
+  texts.push_back("# MHz S RI\n1 0 0 0 0 0 0\n 0 0 0 0 0 0\n 0 0 0 0 0 0\n");
+  texts.push_back("# MHz S MA\n2 0 0 0 0 0 0 0 0\n1 0 0 0 0 0 0 0 0\njunk\n");
+  for (const std::string& text : texts) {
+    TouchstoneData whole;
+    TouchstoneError wholeErr;
+    const bool ok = readTouchstone(text, 2, 2, whole, wholeErr);
+    for (std::size_t piece : {1, 2, 3, 7, 64, 4097}) {
+      SCOPED_TRACE(text.substr(0, 40) + " in pieces of " + std::to_string(piece));
+      TouchstoneParser parser(2, 2);
+      for (std::size_t at = 0; at < text.size(); at += piece)
+        if (!parser.feed(std::string_view(text).substr(at, piece))) break;
+      TouchstoneData d;
+      TouchstoneError e;
+      ASSERT_EQ(parser.finish(d, e), ok);
+      EXPECT_EQ(e.line, wholeErr.line);
+      EXPECT_EQ(e.what, wholeErr.what);
+      if (ok) expectSameData(d, whole);
     }
   }
 }
@@ -332,7 +408,9 @@ TEST(Touchstone, ValuesOutsideTheTypedRangesAreRefusedWithTheirLine) {
       {"# MHz S RI R 150\n100 -2 0 0 0 0 0 0.5 0\n", 2, 100e6, 2, "cannot be referred to 50 ohm"},
       {"# MHz S RI R 50\n100 1 0\n", 1, 100e6, 2, "|S11| of 1 has no impedance"},
       {"# MHz S MA R 50\n100 101 30\n", 1, 100e6, 2, "|S11| above 100"},
-      {"# MHz S MA R 50\n100 0.5 30\n", 1, 99e6, 0, "working frequency outside its range"},
+      {"# MHz S MA R 50\n100 0.5 30\n", 1, 99e6, 0, "f0 other than the file's 100.000 MHz"},
+      {"# MHz S MA R 50\n100 0.5 30\n145.5 0.5 30\n", 1, 145.6e6, 0,
+       "f0 outside 100.000-145.500 MHz"},
   };
   for (const Case& c : cases) {
     TouchstoneData d;
@@ -467,6 +545,13 @@ TEST(Touchstone, DamagedFilesGiveAnAnswerNeverANan) {
           if (touchstoneNoiseAt(d, f, n, why)) {
             EXPECT_TRUE(std::isfinite(n.nfminDb) && std::abs(n.gammaOpt) < 1 &&
                         std::isfinite(n.rnOhm));
+            // The noise circles the report draws from them are finite too.
+            for (double step : {0.25, 0.5, 1.0, 2.0}) {
+              NoiseCircle c;
+              if (noiseCircle(n, n.nfminDb + step, c)) {
+                EXPECT_TRUE(std::isfinite(c.radius) && std::isfinite(std::abs(c.centre)));
+              }
+            }
           }
         }
       }
@@ -529,7 +614,10 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
     std::string path;
     std::string message;
   } cases[] = {
-      {(dir / "missing.s2p").string(), "missing.s2p: cannot be opened"},
+      {(dir / "missing.s2p").string(), "missing.s2p: cannot open: No such file or directory"},
+      {file("plain.s2p", "") + "/amp.s2p", "amp.s2p: cannot open: Not a directory"},
+      {(dir / std::string(300, 'd') / "amp.s2p").string(),
+       "amp.s2p: cannot open: File name too long"},
       {(dir / "folder.s2p").string(), "folder.s2p: a folder, not a file"},
       {huge, "huge.s2p: file too large"},
       {file("text.s2p", "Dear user,\n"), "text.s2p line 1: not a Touchstone file"},
@@ -538,7 +626,7 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
       {file("one.s1p", "# MHz S MA\n100 0.5 -10\n"), "one.s1p: a one-port file, two-port needed"},
       {file("four.s4p", "# MHz S MA\n"), "four.s4p: a 4-port file, two-port needed"},
       {file("range.s2p", "# MHz S MA\n10 0.5 0 1 0 0.1 0 0.5 0\n20 0.5 0 1 0 0.1 0 0.5 0\n"),
-       "range.s2p: working frequency outside its range"},
+       "range.s2p: f0 outside 10.000-20.000 MHz"},
       {file("a-rather-long-file-name.s2p", "junk\n"),
        "a-rather-long-f~ line 1: not a Touchstone file"},
       {(dir / "pipe.s2p").string(), "pipe.s2p: not a regular file"},
@@ -579,6 +667,104 @@ TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   EXPECT_FALSE(t.s.st.noise.known);
+}
+
+// A file larger than the reader's piece, CR line ends among them, reads as
+// its text does.
+TEST_F(TouchstoneDialogue, ALargeFileReadsAsItsText) {
+  std::string text = "# MHz S MA\r";
+  for (int i = 1; text.size() < 300000; ++i)
+    text += std::to_string(i) + " 0.5 -10 2.25 30 0.1 40 0.5 -20\r";
+  const std::string path = file("large.s2p", text);
+  TouchstoneData fromFile, fromText;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstoneFile(path, 2, fromFile, e)) << e.what;
+  ASSERT_TRUE(readTouchstone(text, 2, 2, fromText, e));
+  EXPECT_GT(fromFile.points.size(), 8000u);
+  expectSameData(fromFile, fromText);
+}
+
+// A unilateral device exported in dB writes its S12 of 0 as -inf: read as
+// a magnitude of 0, the design is that of S12 = 0 typed.
+TEST_F(TouchstoneDialogue, MinusInfinityDbIsAZeroMagnitude) {
+  const std::string text =
+      "! exported, db\n# MHz S DB R 50\n"
+      "100 -4.43697499233 -60 12.0411998266 120 -inf 50 -3.09803919971 -25\n";
+  TouchstoneData d;
+  TouchstoneError e;
+  ASSERT_TRUE(readTouchstone(text, 2, 2, d, e)) << e.what;
+  EXPECT_EQ(d.points[0].s12, C(0, 0));
+  EXPECT_NEAR(std::abs(d.points[0].s21 - std::polar(4.0, 120 / kD)), 0, 1e-9);
+
+  ScriptedSession typed("n0.6\n-60\n0\n0\n4\n120\n0.7\n-25\n");
+  typed.s.st.frequency = 100e6;
+  enterSParameters(typed.s);
+  ScriptedSession t(file("unilateral.s2p", text) + "\n");
+  t.s.st.frequency = 100e6;
+  enterTouchstoneFile(t.s);
+  expectSameS(typed.s.st, t.s.st, 1e-10);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+}
+
+// A file that grows while it is read is read as it was when opened; a last
+// line its writer had not finished is said to be cut off, not read as the
+// number it starts with (here 30 MHz, "not in ascending order").
+TEST_F(TouchstoneDialogue, AFileStillBeingWrittenIsReadAsItWasWhenOpened) {
+  const std::string head = "# MHz S MA\n100 0.5 0 1 0 0.1 0 0.5 0\n200 0.5 0 1 0 0.1 0 0.5 0\n";
+  const std::string rest = "300 0.5 0 1 0 0.1 0 0.5 0\n";
+  const std::string path = file("growing.s2p", head + rest);
+  struct Case {
+    std::size_t size;  // the file's size when it was opened
+    std::size_t points;
+    int line;
+    const char* what;
+  } cases[] = {
+      {head.size(), 2, 0, ""},
+      {head.size() + 2, 0, 4, "cut off: the file grew while read"},
+      {head.size() + rest.size(), 3, 0, ""},
+      {head.size() + rest.size() + 10, 3, 0, ""},  // shorter now: what is there
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    TouchstoneData d;
+    TouchstoneError e;
+    EXPECT_EQ(readTouchstoneSnapshot(fd, c.size, 2, 2, d, e), *c.what == 0);
+    ::close(fd);
+    EXPECT_EQ(d.points.size(), c.points);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_EQ(e.what, c.what);
+  }
+  TouchstoneData d;
+  TouchstoneError e;
+  EXPECT_FALSE(readTouchstone(head + "30", 2, 2, d, e));
+  EXPECT_EQ(e.what, "frequencies not in ascending order");
+}
+
+// A path longer than a typed line (126 characters) is taken whole, up to
+// what the system takes (4095 bytes); one longer still is refused by the
+// system, which says why.
+TEST_F(TouchstoneDialogue, APathAsLongAsTheSystemTakesIsTaken) {
+  fs::path deep = dir;
+  for (int i = 0; deep.string().size() < 3900; ++i)
+    deep /= std::string(200, static_cast<char>('a' + i % 26));
+  fs::create_directories(deep);
+  std::ofstream(deep / "amp.s2p", std::ios::binary) << fixture("ma_ghz.s2p");
+  const std::string path = (deep / "amp.s2p").string();
+  ASSERT_GT(path.size(), 3900u);
+  ASSERT_LT(path.size(), 4096u);
+  ScriptedSession t(path + "\n");
+  t.s.st.frequency = 100e6;
+  enterTouchstoneFile(t.s);
+  EXPECT_EQ(t.s.st.s11Mag, 0.6);
+  EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
+
+  const std::string tooLong = (deep / std::string(250, 'z') / "amp.s2p").string();
+  ScriptedSession refused(tooLong + "\n");
+  refused.s.st.frequency = 100e6;
+  EXPECT_THROW(enterTouchstoneFile(refused.s), InputExhausted);
+  EXPECT_EQ(refused.panelRow(Panel::MessageLine, 1), "amp.s2p: cannot open: File name too long");
 }
 
 // A pasted name, quoted or with escaped blanks, is the file.
@@ -642,8 +828,7 @@ TEST_F(TouchstoneDialogue, TheLoadFileRefusalsAndTheEmptyName) {
 
   ScriptedSession range("100\nant\nt" + (kFixtures / "antenna.s1p").string() + "\n");
   EXPECT_THROW(enterFrequencyAndLoad(range.s), InputExhausted);
-  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1),
-            "antenna.s1p: working frequency outside its range");
+  EXPECT_EQ(range.panelRow(Panel::MessageLine, 1), "antenna.s1p: f0 outside 140.000-150.000 MHz");
 
   ScriptedSession t("145\nant\nt" + (kFixtures / "antenna.s1p").string() + "\ny145\nant\nt" +
                     (dir / "missing.s1p").string() + "\n\nn0.2\n-30\nn");
@@ -712,6 +897,95 @@ TEST_F(TouchstoneDialogue, TheBinaryTakesAMeasuredReflectionAsTyped) {
     ASSERT_NE(typed.find("Working Frequency = 145.000 MHz"), std::string::npos);
     EXPECT_EQ(masked(runBinary(r.fromFile + tail, dir)), masked(typed)) << r.fromFile;
   }
+}
+
+// The real binary on a pseudo-terminal in `dir`: the keys typed once it has
+// drawn its first frame, and the screen a terminal shows once it waits.
+std::string typedOnATerminal(const std::string& keys, const fs::path& dir) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return "no terminal";
+  const std::string slave = ::ptsname(master);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    test::becomePtyChild(slave, 80, 25);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string out;
+  // Reads until the terminal has been quiet for `quiet` ms.
+  auto drain = [&](int quiet) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    char buf[4096];
+    for (int i = 0; i < 500 && ::poll(&p, 1, quiet) > 0; ++i) {
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+  };
+  for (int i = 0; i < 100 && out.find("\x1b[?25h") == std::string::npos; ++i) drain(30);
+  (void)!::write(master, keys.data(), keys.size());
+  drain(300);
+  test::Emulator em;
+  em.feed(out);
+  std::string shown;
+  for (int r = 1; r <= Screen::kRows; ++r) shown += em.rowText(r) + "\n";
+  ::kill(pid, SIGTERM);
+  drain(100);
+  ::waitpid(pid, nullptr, 0);
+  ::close(master);
+  return shown;
+}
+
+// A name with a letter outside ASCII, typed on a UTF-8 terminal, opens the
+// file of that name: the screen shows the letter, open() gets the bytes.
+TEST_F(TouchstoneDialogue, ANameTypedInUtf8OnATerminalOpensTheFile) {
+  const std::string name = "m\xC3\xA9sure.s1p";  // mésure.s1p
+  file(name, fixture("antenna.s1p"));
+  const std::string shown = typedOnATerminal("x145\rANT\rt" + name + "\r", dir);
+  EXPECT_NE(shown.find(" Z =     69.2 - j     14.4 ohm"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("cannot"), std::string::npos) << shown;
+  // A refusal names the file as the screen showed it typed.
+  const std::string refused = typedOnATerminal("x145\rANT\rtx" + name + "\r", dir);
+  EXPECT_NE(refused.find("xm\xC3\xA9sure.s1p: cannot open: No such file or directory"),
+            std::string::npos)
+      << refused;
+}
+
+// The real binary: a noise block whose Rn, normalised, is as small as
+// 1e-160 gives noise circles of radius 1 (every source is then nearly
+// NFmin), on the page and in the design record, which follows its schema.
+TEST_F(TouchstoneDialogue, TheBinaryDrawsFiniteNoiseCirclesForATinyNoiseResistance) {
+  std::string text = fixture("ma_ghz.s2p");
+  text = replaceAll(replaceAll(text, " 0.2\n", " 1e-160\n"), " 0.22\n", " 1e-160\n");
+  file("tiny_rn.s2p", text);
+  runBinary("1100\nload\nzs50\n0\nnnFET\nsttiny_rn.s2p\nim\x10", dir);
+  std::string html, record;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string body{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (e.path().extension() == ".html") html = body;
+    if (e.path().extension() == ".json") record = body;
+  }
+  ASSERT_NE(html.find("Noise figure 1.15 dB circle"), std::string::npos) << html;
+  EXPECT_EQ(html.find("(?)"), std::string::npos);
+  std::size_t circles = 0;
+  for (std::size_t at = html.find(", radius 1.000<"); at != std::string::npos;
+       at = html.find(", radius 1.000<", at + 1))
+    ++circles;
+  EXPECT_EQ(circles, 4u);
+
+  std::ifstream in(fs::path(ZV_SOURCE_DIR) / "docs" / "design-record.schema.json");
+  const test::Json schema =
+      test::JsonReader(std::string((std::istreambuf_iterator<char>(in)), {})).parse();
+  const test::Json j = test::JsonReader(record).parse();
+  const std::vector<std::string> errors = test::SchemaCheck(schema).check(j);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  const test::Json& noise = j["noise"];
+  ASSERT_EQ(noise["circles"].a.size(), 4u);
+  for (const test::Json& c : noise["circles"].a) EXPECT_EQ(c["radius"].n, 1);
 }
 
 }  // namespace
