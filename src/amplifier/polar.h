@@ -15,7 +15,6 @@ namespace zv {
 // The numbers the designer's formulas are written with (truncated on
 // purpose; see state/constants.h).
 inline constexpr double kDegPerRad = kProgramDegPerRad;
-inline constexpr double kPi = kProgramPi;
 
 // Angle of x + jy as 2 arctan(y / (|z| + x)), between -pi and pi, with
 // |z| = sqrt(x^2 + y^2) taken without overflow or underflow. The rule
@@ -26,7 +25,7 @@ inline double polarAngle(double x, double y) {
   const double den = std::hypot(x, y) + x;
   if (den == 0) {
     if (x == 0 && y == 0) return 0;
-    return y < 0 ? -kPi : kPi;
+    return y < 0 ? -kProgramPi : kProgramPi;
   }
   return 2 * std::atan(y / den);
 }

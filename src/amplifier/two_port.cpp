@@ -173,7 +173,7 @@ StabilityCircle circleOf(Polar c, double d, double s12s21) {
   double phi = c.ang;
   if (centre < 0) {
     centre = std::fabs(centre);
-    phi = phi >= 0 ? phi - kPi : phi + kPi;
+    phi = phi >= 0 ? phi - kProgramPi : phi + kProgramPi;
   }
   circle.centre = centre;
   circle.centreDeg = -phi * kDegPerRad;
@@ -226,7 +226,7 @@ std::optional<GainCircle> gainCircleAnywhere(const SParams& s, const Stability& 
   c.centre = std::fabs(g * c2.mag / den);
   // conj(C2), turned half a turn where the denominator is negative.
   double phi = -c2.ang;
-  if (den < 0) phi += kPi;
+  if (den < 0) phi += kProgramPi;
   c.centreDeg = phi * kDegPerRad;
   c.radius = std::fabs(*r);
   if (!std::isfinite(c.centre)) return std::nullopt;
@@ -265,10 +265,10 @@ std::optional<GainSource> sourceForLoad(const SParams& s, const Stability& k, do
   const double magN = std::sqrt(reN * reN + imN * imN);
   double angN = 0;
   if (reN == 0) {
-    angN = imN > 0 ? kPi / 2 : (imN < 0 ? -kPi / 2 : 0);
+    angN = imN > 0 ? kProgramPi / 2 : (imN < 0 ? -kProgramPi / 2 : 0);
   } else {
     angN = std::atan(imN / reN);
-    if (reN < 0) angN = imN >= 0 ? angN + kPi : angN - kPi;
+    if (reN < 0) angN = imN >= 0 ? angN + kProgramPi : angN - kProgramPi;
   }
   const Polar sg = gammaL * s.s22;
   const Polar dn = fromParts(1 - re(sg), -im(sg));
@@ -283,7 +283,7 @@ LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
   // A half-turn of the angle: rho at theta = -phi +- pi, so that
   // U / W below is the admittance of rho at -phi, the conjugate of the port.
   double theta = -phiRad;
-  theta = theta >= 0 ? theta - kPi : theta + kPi;
+  theta = theta >= 0 ? theta - kProgramPi : theta + kProgramPi;
   const Polar ux = fromParts(rho * std::cos(theta) + 1, rho * std::sin(theta));
   const Polar wx = fromParts(1 - rho * std::cos(theta), -(rho * std::sin(theta)));
   if (wx.mag == 0) {
@@ -319,7 +319,7 @@ LSection lSectionOf(double rho, double phiRad, double R0, double frequency) {
     sec.fault = LMatchFault::TooInductive;
     return sec;
   }
-  sec.Lsh = 1 / ((39.4784176 * frequency * frequency) * Ctot);
+  sec.Lsh = 1 / ((kProgramFourPiSquared * frequency * frequency) * Ctot);
   if (!std::isfinite(sec.Cser) || !std::isfinite(sec.Lsh)) sec.fault = LMatchFault::RpNotAboveR0;
   return sec;
 }

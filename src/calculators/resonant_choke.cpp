@@ -23,22 +23,21 @@ double chokeCoefficient(double r) {
 }
 
 ChokeDesign resonantChoke(double frequency, double diameterMm, double lengthMm) {
-  constexpr double kPi = kProgramPi;
   ChokeDesign c;
   c.D = diameterMm * 0.001;
   c.Lc = lengthMm * 0.001;
   c.ratio = lengthMm / diameterMm;
   c.k = chokeCoefficient(c.ratio);
-  c.W = 300000000 / (frequency * c.k);
-  c.N = c.W / (kPi * c.D);
+  c.W = kChokeSpeedOfLight / (frequency * c.k);
+  c.N = c.W / (kProgramPi * c.D);
   c.d = c.Lc / c.N;
   // Each pass shrinks the turn count a little as the wire's own thickness
   // enlarges the turns; the wire diameter grows with it, so the signed test
   // ends the loop after one pass. The cap only guards non-finite values.
   for (int pass = 0; pass < 100; ++pass) {
-    const double N1 = c.W / ((c.d / 2 + c.D) * kPi);
+    const double N1 = c.W / ((c.d / 2 + c.D) * kProgramPi);
     const double d1 = c.Lc / N1;
-    const double N2 = c.W / ((d1 / 2 + c.D) * kPi);
+    const double N2 = c.W / ((d1 / 2 + c.D) * kProgramPi);
     const double d2 = c.Lc / N2;
     c.d = d2;
     c.N = N2;

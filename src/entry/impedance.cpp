@@ -83,7 +83,7 @@ void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs)
   double phi = phiDeg;
   if (m == 0) m = 1e-06;
   if (phi == 0) phi = -1e-06;
-  phi = phi * 3.141592654 / 180;
+  phi = phi * kProgramPi / 180;
   reflectionToSeries(m, phi, Rs, Xs);
   selectPanel(s, Panel::ImpedanceLine);
   s.write(" Z = " + fitted(Rs, 8, 1, 10) + " " + (Xs < 0 ? "-" : "+") + " j " +

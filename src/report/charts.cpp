@@ -9,6 +9,7 @@
 
 #include "amplifier/two_port.h"
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv::report {
 
@@ -167,7 +168,7 @@ class LabelLayout {
       for (int k = 0; k <= 16; ++k) {
         const int turn = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1);
         if (k == 16 && turn == -8) continue;  // half a turn is tried once
-        const double a = turn * M_PI / 8;
+        const double a = turn * kPi / 8;
         const double ux = dx * std::cos(a) - dy * std::sin(a);
         const double uy = dx * std::sin(a) + dy * std::cos(a);
         const double d = gap + ring + hw * std::fabs(ux) + hh * std::fabs(uy);
@@ -382,20 +383,19 @@ std::string segmentPath(const Plane& p, const SmithSegment& seg) {
     for (std::size_t i = 1; i < g.size(); ++i) putPoint(d, " L", p.x(g[i]), p.y(g[i]));
     return d;
   }
-  constexpr double kTau = 2 * M_PI;
   auto angle = [&](Complex z) { return std::arg(z - seg.centre); };
   auto ccw = [&](double from, double to) {
-    const double t = std::fmod(to - from, kTau);
-    return t < 0 ? t + kTau : t;
+    const double t = std::fmod(to - from, kTwoPi);
+    return t < 0 ? t + kTwoPi : t;
   };
   const double t0 = angle(a), t1 = angle(b), tm = angle(m);
   // Counter-clockwise (in the chart's own orientation) when the halfway
   // point lies on the counter-clockwise way from start to end.
   const double span = ccw(t0, t1);
   const bool counter = ccw(t0, tm) <= span;
-  const double sweep = counter ? span : kTau - span;
+  const double sweep = counter ? span : kTwoPi - span;
   const double r = p.R * seg.radius;
-  d += " A" + n(r) + "," + n(r) + " 0 " + (sweep > M_PI ? "1" : "0") + "," + (counter ? "0" : "1") +
+  d += " A" + n(r) + "," + n(r) + " 0 " + (sweep > kPi ? "1" : "0") + "," + (counter ? "0" : "1") +
        " " + n(p.x(b)) + "," + n(p.y(b));
   return d;
 }

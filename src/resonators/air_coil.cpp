@@ -8,14 +8,12 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 #include "state/network_table.h"
 
 namespace zv {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kMu0 = 4e-7 * kPi;  // H/m
 
 // Lundin's rational functions.
 double f1(double z) { return (1 + 0.383901 * z + 0.017108 * z * z) / (1 + 0.258952 * z); }

@@ -11,16 +11,14 @@
 
 namespace zv {
 
-namespace {
-constexpr double kPi = kProgramPi;
-}
+namespace {}
 
 double coaxLineQ(double k, double outerMm, double coaxFactor, double frequencyHz) {
   return k * outerMm * coaxFactor * std::sqrt(0.000001 * frequencyHz);
 }
 
 double airStripQ(double widthMm, double heightMm, double frequencyHz) {
-  const double inner = widthMm / kPi;
+  const double inner = widthMm / kProgramPi;
   const double outer = 2 * heightMm + inner;
   const double x = outer / inner;
   const double Fs = std::log(x) * 151 / (x + 1);
@@ -31,8 +29,8 @@ double thickStripWH(double wh, double heightMm, double widthMm, double thickness
   const double t = thicknessMm, H = heightMm;
   // The edges of a strip of finite thickness widen it electrically; a narrow
   // strip (W/H up to 1/(2 pi)) widens by its own width, a wide one by its height.
-  if (wh > 0.1591549431) return (t / (kPi * H)) * (std::log(2 * H / t) + 1) + wh;
-  return (t / (kPi * H)) * (std::log(12.56637061 * widthMm / t) + 1) + wh;
+  if (wh > kProgramOneOverTwoPi) return (t / (kProgramPi * H)) * (std::log(2 * H / t) + 1) + wh;
+  return (t / (kProgramPi * H)) * (std::log(kProgramFourPi * widthMm / t) + 1) + wh;
 }
 
 void coaxResonator(Session& s, double coaxDd, double coaxFactor) {

@@ -88,7 +88,7 @@ LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, dou
               double wavelength, double workingQ, double Rp, double Rl, double vf,
               double frequency) {
   LineCE c;
-  c.ell = std::atan(1 / (netCE2 * Zc)) * 0.1591549431;
+  c.ell = std::atan(1 / (netCE2 * Zc)) * kProgramOneOverTwoPi;
   const double Lfs = c.ell * wavelength * 1000;
   c.lengthMm = Lfs * vf;
   c.tooShort = c.ell < 0.05;

@@ -7,6 +7,7 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
+#include "state/constants.h"
 #include "tube/tube.h"
 
 namespace zv {
@@ -59,7 +60,6 @@ TubeStageResult tubeStage(const TubeStageInput& in) {
 
 namespace {
 
-constexpr double kPi = 3.141592654;
 constexpr double kMaxEntry = 1000000000;
 
 double ask(Session& s, const char* prompt) {
@@ -129,9 +129,9 @@ void computeTubeStage(Session& s) {
     // With the fundamental taken as pi/2 times the DC value a zero plate
     // current leaves RL and eff undefined.
     I.Ib = askNonZero(s, "Max. Plate DC Current (mA) = ") / 1000;
-    I.Ip1 = kPi * I.Ib / 2;
+    I.Ip1 = kProgramPi * I.Ib / 2;
     I.Ic = ask(s, "Max. Grid DC Current (mA) = ") / 1000;
-    I.Ig1 = kPi * I.Ic / 2;
+    I.Ig1 = kProgramPi * I.Ic / 2;
   }
   const double Ib0 = ask(s, "Idle Plate DC Current (mA) = ") / 1000;
   in.gm = askNonZero(s, "Tube Transconductance (mS) = ") * 0.001;
@@ -141,7 +141,7 @@ void computeTubeStage(Session& s) {
   if (screenGrid) {
     if (!sampled) {
       I.Is = ask(s, "Max. Screen DC Current (mA) = ") / 1000;
-      I.Is1 = kPi * I.Is / 2;
+      I.Is1 = kProgramPi * I.Is / 2;
     }
     CgkPf = askNonZero(s, "Grid to Cathode Capacitance (pF) = ");
     CgsPf = askNonZero(s, "Grid to Screen Capacitance (pF) = ");
