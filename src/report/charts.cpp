@@ -272,6 +272,11 @@ std::string svgOpen(double w, double h, const std::string& label) {
 
 }  // namespace
 
+std::string polarHtml(Complex g) {
+  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * kDegPerRadExact, 0, 1) +
+         "&deg;";
+}
+
 std::string htmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {

@@ -16,6 +16,10 @@ namespace zv::report {
 // Text made safe for HTML and SVG content and attribute values: < > & and ".
 std::string htmlEscape(const std::string& s);
 
+// A reflection coefficient as the pages write it: magnitude to three
+// decimals, the angle in degrees to one ("0.500 &ang; 30.0&deg;").
+std::string polarHtml(Complex g);
+
 // A coordinate or length for SVG appended to `out`: two decimals, rounded
 // as std::to_chars rounds (to nearest, ties to even, on the exact value),
 // held to +-1e6, 0 for what is not finite.

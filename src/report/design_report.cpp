@@ -27,11 +27,6 @@ std::string impedance(Complex z) {
          fixed(std::fabs(z.imag()), 0, 3) + " &Omega;";
 }
 
-std::string polar(Complex g) {
-  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * kDegPerRadExact, 0, 1) +
-         "&deg;";
-}
-
 std::string row(std::initializer_list<std::string> cells, bool head = false) {
   std::string out = "<tr>";
   for (const std::string& c : cells)
@@ -401,10 +396,10 @@ void networkSections(std::string& out, const BuiltCircuit& c) {
 void gainRows(std::string& out, const AmplifierFigures& fig) {
   const AmplifierRecord& a = fig.rec;
   out += row({"Working frequency", fixed(a.f0 * 1e-6, 0, 6) + " MHz"});
-  out += row({"S11", polar(a.s11)});
-  out += row({"S12", polar(a.s12)});
-  out += row({"S21", polar(a.s21)});
-  out += row({"S22", polar(a.s22)});
+  out += row({"S11", polarHtml(a.s11)});
+  out += row({"S12", polarHtml(a.s12)});
+  out += row({"S21", polarHtml(a.s21)});
+  out += row({"S22", polarHtml(a.s22)});
   out += row({"Stability factor K", fixed(a.K, 0, 3)});
   out += row({"|&Delta;|", fixed(fig.deltaMag, 0, 3)});
   if (!fig.unconditional)
@@ -433,10 +428,10 @@ void matchRows(std::string& out, const AmplifierFigures& fig) {
       lNote = " <b>Warning: in the unstable region</b> (|&Gamma;in| = " +
               fixed(std::min(std::abs(gIn), 999.0), 0, 3) + " &gt; 1)";
     if (gainDesignDiffers)
-      sNote += "; the gain design's, not the conjugate match " + polar(*fig.gammaMS) +
+      sNote += "; the gain design's, not the conjugate match " + polarHtml(*fig.gammaMS) +
                " whose impedance is handed on to the networks";
-    out += row({"&Gamma;S", polar(a.gammaS) + sNote});
-    out += row({"&Gamma;L", polar(a.gammaL) + lNote});
+    out += row({"&Gamma;S", polarHtml(a.gammaS) + sNote});
+    out += row({"&Gamma;L", polarHtml(a.gammaL) + lNote});
   }
   if (a.devChosen)
     out += row({"Device impedance handed on",
@@ -465,7 +460,7 @@ void circleRows(std::string& out, const AmplifierFigures& fig) {
   out += noiseRows(fig);
   auto circle = [&](const std::optional<GammaCircle>& c, bool inside) {
     if (!c) return std::string("not defined");
-    return "centre " + polar(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +
+    return "centre " + polarHtml(c->centre) + ", radius " + fixed(c->radius, 0, 3) + "; unstable " +
            (inside ? "inside" : "outside");
   };
   out += row(
@@ -475,7 +470,7 @@ void circleRows(std::string& out, const AmplifierFigures& fig) {
   if (ch.requestedCircle)
     out +=
         row({"Operating gain asked for", fixed(ch.requestedGainDb, 0, 2) + " dB; circle centre " +
-                                             polar(ch.requestedCircle->centre) + ", radius " +
+                                             polarHtml(ch.requestedCircle->centre) + ", radius " +
                                              fixed(ch.requestedCircle->radius, 0, 3)});
   else if (a.requestedGainDb && a.matched)
     out += row({"Operating gain asked for",
@@ -483,7 +478,7 @@ void circleRows(std::string& out, const AmplifierFigures& fig) {
                     " dB; no passive load gives it (no circle inside the chart)"});
   if (ch.gainCircle)
     out += row({"Operating gain at the chosen load",
-                fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polar(ch.gainCircle->centre) +
+                fixed(ch.gainDb, 0, 2) + " dB; circle centre " + polarHtml(ch.gainCircle->centre) +
                     ", radius " + fixed(ch.gainCircle->radius, 0, 3)});
 }
 

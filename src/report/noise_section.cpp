@@ -13,11 +13,6 @@ std::string cells(const std::string& label, const std::string& value) {
   return "<tr><td>" + label + "</td><td>" + value + "</td></tr>\n";
 }
 
-std::string polarText(Complex g) {
-  return fixed(std::abs(g), 0, 3) + " &ang; " + fixed(std::arg(g) * 57.29577951308232, 0, 1) +
-         "&deg;";
-}
-
 }  // namespace
 
 std::string noiseRows(const AmplifierFigures& fig) {
@@ -25,7 +20,7 @@ std::string noiseRows(const AmplifierFigures& fig) {
   if (!a.noise) return cells("Noise figures", "none: " + htmlEscape(a.noiseMissing));
   const NoiseParams& n = *a.noise;
   std::string out = cells("Minimum noise figure NFmin", fixed(n.nfminDb, 0, 2) + " dB");
-  out += cells("Optimum source &Gamma;opt", polarText(n.gammaOpt));
+  out += cells("Optimum source &Gamma;opt", polarHtml(n.gammaOpt));
   out += cells("Noise resistance Rn", fixed(n.rnOhm, 0, 2) + " &Omega;");
   if (a.matched)
     out += cells("Noise figure at the chosen &Gamma;S",
@@ -33,7 +28,7 @@ std::string noiseRows(const AmplifierFigures& fig) {
                                   : std::string("not defined (&Gamma;S outside the chart)"));
   for (const auto& [nf, c] : fig.chart.noiseCircles)
     out += cells("Noise figure " + fixed(nf, 0, 2) + " dB circle",
-                 "centre " + polarText(c.centre) + ", radius " + fixed(c.radius, 0, 3));
+                 "centre " + polarHtml(c.centre) + ", radius " + fixed(c.radius, 0, 3));
   return out;
 }
 
