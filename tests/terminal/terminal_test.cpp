@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -253,8 +254,9 @@ struct PtyRun {
 
 bool restored(const std::string& out) {
   const auto alt = out.rfind("\x1b[?1049l");
+  const auto entered = out.rfind("\x1b[?1049h");
   return alt != std::string::npos && out.find("\x1b[?7h") != std::string::npos &&
-         out.rfind("\x1b[?1049h") < alt;
+         (entered == std::string::npos || entered < alt);
 }
 
 TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
@@ -281,6 +283,45 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     if (c.sig) ::kill(run.pid, c.sig);
     EXPECT_EQ(run.wait(), c.rc) << c.what;
     EXPECT_TRUE(restored(run.out)) << c.what;
+  }
+}
+
+// A terminal that stops reading (its window frozen, a stuck link): output
+// fills the pseudo-terminal until every write blocks, and a storm of window
+// changes arrives on top. A terminating signal still ends the run, at once
+// and with its code, and the terminal's modes are given back.
+TEST(RealTerminal, ASignalEndsTheRunWhileTheTerminalDoesNotRead) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    PtyRun run;
+    run.start(80, 25);
+    run.waitForFirstFrame();
+    struct termios raw {};
+    ASSERT_EQ(::tcgetattr(run.master, &raw), 0);
+    ASSERT_EQ(raw.c_lflag & ICANON, 0u);  // the program has set the terminal up
+    // Each window change redraws the whole screen, none of it read.
+    for (int i = 0; i < 400; ++i) {
+      ::kill(run.pid, SIGWINCH);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // More changes than a pipe of one byte a signal could hold.
+    for (int i = 0; i < 100000; ++i) ::kill(run.pid, SIGWINCH);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.pid, &status, WNOHANG), 0);  // still waiting on the terminal
+    ::kill(run.pid, sig);
+    // Waited for without reading the terminal.
+    for (int i = 0; i < 300 && ::waitpid(run.pid, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(run.pid, &status, WNOHANG) == 0) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, &status, 0);
+      ADD_FAILURE() << "signal " << sig << " did not end the run";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << sig << " " << status;
+    struct termios after {};
+    ASSERT_EQ(::tcgetattr(run.master, &after), 0);
+    EXPECT_NE(after.c_lflag & ICANON, 0u) << sig;
+    EXPECT_NE(after.c_lflag & ECHO, 0u) << sig;
   }
 }
 
@@ -334,7 +375,8 @@ TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
 
 // An interactive shell on a pseudo-terminal starts the program through a
 // wrapper script that execs it; Ctrl-Z, then fg, must bring it back drawn
-// and taking keys every time, not stopped again by SIGTTOU.
+// and taking keys every time, not stopped again by SIGTTOU. A SIGTTIN or
+// SIGTTOU sent by kill stops it the same way, the terminal given back first.
 TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-wrap-" + std::to_string(::getpid()));
@@ -343,7 +385,8 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   {
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fprintf(f, "cd '%s' && exec '%s'\n", ZV_SOURCE_DIR, ZV_BINARY);
+    std::fprintf(f, "echo $$ > '%s/pid'; cd '%s' && exec '%s'\n", dir.c_str(), ZV_SOURCE_DIR,
+                 ZV_BINARY);
     std::fclose(f);
   }
   PtyRun run;
@@ -379,6 +422,19 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
     // Back: the alternate screen is entered again and the screen redrawn.
     ASSERT_TRUE(waitFor("\x1b[?1049h", mark)) << "round " << round;
     ASSERT_TRUE(waitFor("\x1b[?25h", mark)) << "round " << round;
+  }
+  pid_t pid = 0;
+  std::ifstream(dir / "pid") >> pid;
+  ASSERT_GT(pid, 0);
+  for (int sig : {SIGTTIN, SIGTTOU}) {
+    std::size_t mark = run.out.size();
+    ::kill(pid, sig);
+    ASSERT_TRUE(waitFor("SHELL> ", mark)) << sig;
+    EXPECT_TRUE(restored(run.out.substr(mark))) << sig;
+    mark = run.out.size();
+    run.send("fg\r");
+    ASSERT_TRUE(waitFor("\x1b[?1049h", mark)) << sig;
+    ASSERT_TRUE(waitFor("\x1b[?25h", mark)) << sig;
   }
   // Continued in the background it leaves the shell's terminal alone and
   // is not stopped again; brought to the front it draws again.
