@@ -1,5 +1,7 @@
 // The binary's command line, batch use and data-file errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -37,6 +41,41 @@ Result run(const std::string& args, const std::string& input, const fs::path& di
   r.err.assign(std::istreambuf_iterator<char>(e), {});
   return r;
 }
+
+// Starts the binary in `dir` with standard input from a file of `input` and
+// standard output and error into out.txt and err.txt there; `inChild` runs
+// in the child before the exec (a resource limit, a descriptor flag).
+pid_t start(const fs::path& dir, const std::string& input, void (*inChild)() = nullptr) {
+  const fs::path in = dir / "stdin.bin";
+  std::ofstream(in, std::ios::binary) << input;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::freopen(in.c_str(), "rb", stdin);
+    ::freopen("out.txt", "wb", stdout);
+    ::freopen("err.txt", "wb", stderr);
+    if (inChild) inChild();
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int exitCode(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A design whose print-screen writes all five files, and Ctrl-P bytes after
+// it: far more print-screens than a run gets through before the signal.
+const std::string kDesignThenCaptures =
+    "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn" + std::string(100000, '\x10');
 
 class Cli : public ::testing::Test {
  protected:
@@ -151,6 +190,52 @@ TEST_F(Cli, AShortDataFileInTheCurrentFolderStopsTheProgram) {
   EXPECT_NE(r.err.find("zarvolq.dat"), std::string::npos);
   EXPECT_NE(r.out.find("V 2.1"), std::string::npos);  // stopped at the title screen
   EXPECT_EQ(r.out.find("MATCHING NETWORK TYPES"), std::string::npos);
+}
+
+// A signal that ends a batch run while it prints: the print-screen in
+// progress is finished, every set of files is whole, and the run ends with
+// 128 + the signal's number.
+TEST_F(Cli, ASignalEndingABatchRunLeavesEveryCaptureWhole) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    const fs::path d = dir / std::to_string(sig);
+    fs::create_directories(d);
+    const pid_t pid = start(d, kDesignThenCaptures);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ::kill(pid, sig);
+    EXPECT_EQ(exitCode(pid), 128 + sig) << sig;
+    std::map<std::string, std::vector<std::string>> sets;
+    for (const auto& e : fs::directory_iterator(d)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("zarvolin-", 0) == 0) sets[e.path().stem().string()].push_back(name);
+    }
+    EXPECT_GT(sets.size(), 1u) << sig;
+    for (const auto& [stem, files] : sets) {
+      ASSERT_EQ(files.size(), 5u) << stem;
+      const std::string json = slurp(d / (stem + ".json"));
+      const std::string html = slurp(d / (stem + ".html"));
+      ASSERT_TRUE(json.size() > 2 && json.substr(json.size() - 2) == "}\n") << stem;
+      ASSERT_NE(html.find("</html>"), std::string::npos) << stem;
+    }
+  }
+}
+
+// Over a file-size limit (`ulimit -f`) a print-screen's write fails instead
+// of the signal killing the program mid-file: the capture is removed, said,
+// and the run ends with the print-screen failure's code.
+TEST_F(Cli, AFileSizeLimitFailsThePrintScreenAndRemovesIt) {
+  const pid_t pid =
+      start(dir, "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10\n\nqqq\n\nq", [] {
+        struct rlimit lim {
+          16384, 16384
+        };
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        ::freopen("/dev/null", "wb", stdout);  // the pages are not what is limited here
+      });
+  EXPECT_EQ(exitCode(pid), 73);
+  EXPECT_NE(slurp(dir / "err.txt").find("File too large"), std::string::npos)
+      << slurp(dir / "err.txt");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind("zarvolin-", 0), 0u) << e.path();
 }
 
 }  // namespace

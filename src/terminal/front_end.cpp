@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "terminal/batch.h"
+#include "terminal/signals.h"
 #include "terminal/system_clock.h"
+#include "terminal/terminal.h"
 
 namespace zv {
 
@@ -30,14 +32,26 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
                      [compose](const Screen& scr) { return captureFiles(scr, "", compose); });
   console.keys = &keys;
   console.now = systemNow;
-  // A reader that goes away shows as EPIPE on the next write, not a signal.
+  // A signal that ends the run is recorded and taken between keys, so the
+  // print-screen in progress is finished before the run ends with 128 + n.
+  signals::open();
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (endsTheRun(sig)) signals::record(sig, true);
+  // A reader that goes away shows as EPIPE on the next write, not a signal;
+  // a file-size limit as EFBIG, so the capture is removed and said.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  auto endedBySignal = [&keys] {
+    sayFailedCaptures(keys);
+    return 128 + signals::ending();
+  };
   try {
     try {
       const RunEnd end = body();
+      console.keys = nullptr;
+      if (signals::ending()) return endedBySignal();
       writePage(STDOUT_FILENO, batchPage(console.screen));
       if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
-      console.keys = nullptr;
       if (sayFailedCaptures(keys) && end.exitCode == 0) return kExitCaptureFailed;
       return end.exitCode;
     } catch (const InputExhausted&) {
@@ -47,6 +61,9 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
       sayFailedCaptures(keys);
       return kExitInputEnded;
     }
+  } catch (const ProgramEnd& e) {
+    console.keys = nullptr;
+    return signals::ending() ? endedBySignal() : e.exitCode;
   } catch (const OutputFailed& e) {
     console.keys = nullptr;
     if (e.error == EPIPE) return kExitReaderGone;
