@@ -238,4 +238,51 @@ TEST_F(Cli, AFileSizeLimitFailsThePrintScreenAndRemovesIt) {
     EXPECT_NE(e.path().filename().string().rfind("zarvolin-", 0), 0u) << e.path();
 }
 
+// Descriptors left non-blocking by the parent are waited for, not taken for
+// an end or a failure: keys that come slowly through a non-blocking pipe are
+// all read, and pages into a non-blocking pipe whose reader is slow are all
+// written.
+TEST_F(Cli, NonBlockingStandardInputAndOutputAreWaitedFor) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::freopen("err.txt", "wb", stderr);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // A program that gave up early must fail the test, not end it by SIGPIPE.
+  const auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
+  // 60 pages (well over a pipe's 64 KiB), the keys in three pieces with
+  // pauses, the output read only after a while.
+  const std::string pieces[] = {"x14", "5\nL\nzs50\n0\n" + std::string(60, '\x10'),
+                                "nnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq"};
+  for (const std::string& p : pieces) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(::write(in[1], p.data(), p.size()), static_cast<ssize_t>(p.size()));
+  }
+  ::close(in[1]);
+  ::signal(SIGPIPE, oldPipe);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+  ::close(out[0]);
+  EXPECT_EQ(exitCode(pid), 0) << slurp(dir / "err.txt");
+  EXPECT_EQ(slurp(dir / "err.txt").find("temporarily"), std::string::npos);
+  std::size_t pages = 0;
+  for (std::size_t at = 0; (at = got.find("\f\n", at)) != std::string::npos; at += 2) ++pages;
+  EXPECT_EQ(pages, 61u);
+}
+
 }  // namespace

@@ -30,6 +30,8 @@ void writePage(int fd, const std::string& page) {
   }
 }
 
+void sayError(const std::string& line) { realSys().writeAll(STDERR_FILENO, line + "\n"); }
+
 int BatchKeyboard::nextByte() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);
   if (eof_) return -1;
@@ -65,7 +67,7 @@ int BatchKeyboard::readKey() {
       if (capture_) {
         const CaptureResult r = capture_(screen_);
         if (!r.written) ++failedCaptures_;
-        realSys().writeAll(STDERR_FILENO, "zarvolin: " + r.message + "\n");
+        sayError("zarvolin: " + r.message);
       }
       continue;
     }

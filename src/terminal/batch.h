@@ -58,5 +58,7 @@ class BatchKeyboard : public Keyboard {
 // Writes a page to standard output; throws OutputFailed when it cannot, and
 // ProgramEnd when a signal that ends the run gave the write up.
 void writePage(int fd, const std::string& page);
+// Writes a line (the newline added) to standard error, whatever its flags.
+void sayError(const std::string& line);
 
 }  // namespace zv

@@ -20,8 +20,8 @@ namespace {
 bool sayFailedCaptures(const BatchKeyboard& keys) {
   const int n = keys.failedCaptures();
   if (n > 0)
-    std::fprintf(stderr, "zarvolin: %d print-screen%s could not be written\n", n,
-                 n == 1 ? "" : "s");
+    sayError("zarvolin: " + std::to_string(n) + " print-screen" + (n == 1 ? "" : "s") +
+             " could not be written");
   return n > 0;
 }
 
@@ -51,13 +51,13 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
       console.keys = nullptr;
       if (signals::ending()) return endedBySignal();
       writePage(STDOUT_FILENO, batchPage(console.screen));
-      if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
+      if (!end.error.empty()) sayError(end.error);
       if (sayFailedCaptures(keys) && end.exitCode == 0) return kExitCaptureFailed;
       return end.exitCode;
     } catch (const InputExhausted&) {
       console.keys = nullptr;
       writePage(STDOUT_FILENO, batchPage(console.screen));
-      std::fputs("zarvolin: input ended before the program did\n", stderr);
+      sayError("zarvolin: input ended before the program did");
       sayFailedCaptures(keys);
       return kExitInputEnded;
     }
@@ -67,8 +67,8 @@ int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& c
   } catch (const OutputFailed& e) {
     console.keys = nullptr;
     if (e.error == EPIPE) return kExitReaderGone;
-    std::fprintf(stderr, "zarvolin: cannot write the screen to standard output: %s\n",
-                 std::strerror(e.error));
+    sayError(std::string("zarvolin: cannot write the screen to standard output: ") +
+             std::strerror(e.error));
     return kExitOutputFailed;
   }
 }

@@ -393,7 +393,7 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
     // written at once is given up rather than waited for.
     if (endingSignal()) guard.leavePromptly();
   }
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  if (!report.empty()) sayError(report);
   return code;
 }
 

@@ -200,7 +200,7 @@ struct PtyRun {
   pid_t pid = -1;
   int master = -1;
   std::string out;
-  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR) {
+  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR, bool nonBlocking = false) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -210,6 +210,7 @@ struct PtyRun {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       test::becomePtyChild(slave, cols, rows);
+      if (nonBlocking) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
       if (::chdir(cwd.c_str()) != 0) ::_exit(126);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -323,6 +324,39 @@ TEST(RealTerminal, ASignalEndsTheRunWhileTheTerminalDoesNotRead) {
     EXPECT_NE(after.c_lflag & ICANON, 0u) << sig;
     EXPECT_NE(after.c_lflag & ECHO, 0u) << sig;
   }
+}
+
+// The processor time a process has used so far, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// A terminal left non-blocking whose output is blocked: the program waits
+// for it (poll) instead of retrying the write at full speed, and still ends
+// on a signal.
+TEST(RealTerminal, ANonBlockingTerminalThatDoesNotReadIsWaitedFor) {
+  PtyRun run;
+  run.start(80, 25, ZV_SOURCE_DIR, true);
+  run.waitForFirstFrame();
+  for (int i = 0; i < 400; ++i) {
+    ::kill(run.pid, SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  const long before = cpuTicks(run.pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const long used = cpuTicks(run.pid) - before;
+  EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 4) << "ticks of processor time in a second";
+  ::kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(), 143);
 }
 
 // Whole sessions typed into the real binary on a pseudo-terminal, every byte
