@@ -112,7 +112,7 @@ bool TerminalGuard::enter() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (sys_.tcsetattr(in_, TCSAFLUSH, &raw) != 0) return false;
+  if (sys_.tcsetattr(in_, TCSANOW, &raw) != 0) return false;
   undo_.push_back([this, saved] {
     if (!promptly_) {
       sys_.tcsetattr(in_, TCSAFLUSH, &saved);

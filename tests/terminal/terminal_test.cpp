@@ -359,6 +359,29 @@ TEST(RealTerminal, ANonBlockingTerminalThatDoesNotReadIsWaitedFor) {
   EXPECT_EQ(run.wait(), 143);
 }
 
+// Keys typed while the program starts (before it has set the terminal up)
+// reach it in order: the "x" that leaves the title screen is not thrown
+// away, so "145" is the frequency and not "1" leaving the title and "45".
+TEST(RealTerminal, KeysTypedDuringTheStartAreKept) {
+  PtyRun run;
+  run.start(80, 25);
+  run.send("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  run.send("145\rL\rzs50\r0\rnnD\rzs0.1\r120\rnan0\r2000\r");
+  for (int i = 0; i < 100; ++i) {
+    const std::size_t before = run.out.size();
+    run.drain(100);
+    if (run.out.size() == before && i > 2) break;
+  }
+  test::Emulator em;
+  em.feed(run.out.substr(run.out.find("\x1b[?1049h")));
+  std::string shown;
+  for (int r = 1; r <= Screen::kRows; ++r) shown += em.rowText(r) + "\n";
+  EXPECT_NE(shown.find("145.000 MHz"), std::string::npos) << shown;
+  ::kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(), 143);
+}
+
 // Whole sessions typed into the real binary on a pseudo-terminal, every byte
 // it writes decoded by a terminal emulator: once the program waits for more
 // keys, the emulator shows the same final screen as the batch run's golden
