@@ -355,6 +355,27 @@ int TerminalKeyboard::readKey() {
   }
 }
 
+std::string screenForScrollback(const Screen& screen, ColourMode mode) {
+  std::string out;
+  out.reserve(Screen::kRows * (Screen::kCols + 40));
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    int fg = -1, bg = -1;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = screen.at(c, r);
+      if (cell.fg != fg || cell.bg != bg) {
+        fg = cell.fg;
+        bg = cell.bg;
+        out += "\x1b[" + sgrFor(fg, bg, mode) + "m";
+      }
+      appendUtf8(out, cp437ToUnicode(cell.ch));
+    }
+    // The colours end with the row, so a wider window's margin and the
+    // shell's prompt after the screen keep the terminal's own.
+    out += "\x1b[0m\r\n";
+  }
+  return out;
+}
+
 int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
   if (!signals::open()) return runBatch(console, body, compose);
   const char* ct = std::getenv("COLORTERM");
@@ -393,6 +414,10 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
     // written at once is given up rather than waited for.
     if (endingSignal()) guard.leavePromptly();
   }
+  // Ended normally: the last screen, whose figures the alternate screen took
+  // away with it, stays in the terminal's scrollback.
+  if (code == 0 && !endingSignal())
+    realSys().writeAll(STDOUT_FILENO, screenForScrollback(console.screen, mode));
   if (!report.empty()) sayError(report);
   return code;
 }

@@ -92,6 +92,10 @@ bool endsTheRun(int sig);
 // The message shown while the window is smaller than 80 x 25.
 std::string smallWindowMessage(int cols, int rows);
 
+// The screen for the normal screen once the alternate one is left: 25 lines
+// of 80 characters in their colours, each ending in the default colours.
+std::string screenForScrollback(const Screen& screen, ColourMode mode);
+
 // Runs the program on the terminal of standard input and output; returns the
 // exit code. The terminal is restored on every way out. `body` is the program
 // run on `console`; `compose` gives the print-screen its report files (none:

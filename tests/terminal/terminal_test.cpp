@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -284,6 +285,42 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     if (c.sig) ::kill(run.pid, c.sig);
     EXPECT_EQ(run.wait(), c.rc) << c.what;
     EXPECT_TRUE(restored(run.out)) << c.what;
+    // Ended normally, the last screen is written again after the alternate
+    // screen is left, the same characters in the same colours, so that its
+    // figures stay in the scrollback; ended by a key or a signal, nothing.
+    const std::size_t left = run.out.rfind("\x1b[?1049l");
+    const std::string after = run.out.substr(left + 8);
+    if (c.rc != 0) {
+      EXPECT_EQ(after.find("ZARVOLIN"), std::string::npos) << c.what;
+      continue;
+    }
+    // The screen the program ended with, as batch use prints it.
+    std::string keys = c.keys;
+    std::replace(keys.begin(), keys.end(), '\r', '\n');
+    std::string page;
+    const std::string cmd = "printf '%s' '" + keys + "' | '" + ZV_BINARY + "' 2>/dev/null";
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) page.append(buf, n);
+      ::pclose(p);
+    }
+    page = page.substr(0, page.rfind("\f\n"));
+    page = page.substr(page.rfind("\f\n") == std::string::npos ? 0 : page.rfind("\f\n") + 2);
+    test::Emulator kept(80, 30);
+    kept.feed(after);
+    std::string shown;
+    bool coloured = false;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      std::string row = kept.rowText(r);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      shown += row + "\n";
+      for (int col = 1; col <= Screen::kCols; ++col) coloured |= kept.at(col, r).bg > 0;
+    }
+    const std::regex clock("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}/[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(shown, clock, "(clock)"),
+              std::regex_replace(page, clock, "(clock)"));
+    EXPECT_TRUE(coloured);
+    EXPECT_EQ(kept.cursor(), std::make_pair(1, 26));
   }
 }
 
