@@ -88,22 +88,52 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
-  Result h = run("--help", "", dir);
-  EXPECT_EQ(h.rc, 0);
-  EXPECT_NE(h.out.find("usage: zarvolin"), std::string::npos);
-  EXPECT_NE(h.out.find("Ctrl-P"), std::string::npos);
+  for (const char* args : {"--help", "-h"}) {
+    Result h = run(args, "", dir);
+    EXPECT_EQ(h.rc, 0) << args;
+    EXPECT_NE(h.out.find("usage: zarvolin"), std::string::npos) << args;
+    EXPECT_NE(h.out.find("Ctrl-P"), std::string::npos) << args;
+  }
   Result v = run("--version", "", dir);
   EXPECT_EQ(v.rc, 0);
   EXPECT_EQ(v.out, "zarvolin 2.1.0\n");
 }
 
-TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
-  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP", "--power", "--power 0",
-                           "--power -5", "--power 1e999", "--power 10W", "--power 10 -x"}) {
+// --power takes its value after a blank or an equals sign.
+TEST_F(Cli, ThePowerOptionTakesItsValueEitherWay) {
+  const std::string keys = "x145\nL\nzs50\n0\nnnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq";
+  for (const char* args : {"--power 50", "--power=50"}) {
+    Result r = run(args, keys, dir);
+    EXPECT_EQ(r.rc, 0) << args;
+    EXPECT_EQ(r.err, "") << args;
+  }
+}
+
+TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
+  const std::string usage = "usage: zarvolin [-h | --help | --version | --power WATTS]\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"-x", "unknown option '-x'"},
+      {"--bogus", "unknown option '--bogus'"},
+      {"--HELP", "unknown option '--HELP'"},
+      {"file.txt", "unexpected argument 'file.txt'"},
+      {"--help --version", "--help takes no other arguments"},
+      {"--version -h", "--help takes no other arguments"},
+      {"--help=yes", "--help takes no value"},
+      {"--power", "--power needs a number of watts"},
+      {"--power 0", "--power needs a positive number of watts, not '0'"},
+      {"--power -5", "--power needs a positive number of watts, not '-5'"},
+      {"--power=-5", "--power needs a positive number of watts, not '-5'"},
+      {"--power=", "--power needs a positive number of watts, not ''"},
+      {"--power 1e999", "--power needs a positive number of watts, not '1e999'"},
+      {"--power 10W", "--power needs a positive number of watts, not '10W'"},
+      {"--power 10 -x", "unknown option '-x'"},
+      {"--power 10 --power=20", "--power is given twice"},
+  };
+  for (const auto& [args, why] : cases) {
     Result r = run(args, "", dir);
     EXPECT_EQ(r.rc, 64) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version | --power WATTS]\n") << args;
+    EXPECT_EQ(r.err, "zarvolin: " + std::string(why) + "\n" + usage) << args;
   }
 }
 

@@ -142,7 +142,9 @@ CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const
       if (err == EEXIST) continue;
       return failed(html + ": " + std::strerror(err));
     }
-    std::string said = "Screen saved: " + shown + ".txt, " + shown + ".html";
+    // The stem once and the extensions after it: the message fits its line
+    // whatever the number after the stamp.
+    std::string said = "Screen saved: " + shown + " (.txt .html";
     std::vector<std::string> written{txt, html};
     bool clash = false;
     const std::vector<std::pair<std::string, std::string>> none;
@@ -158,12 +160,12 @@ CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const
         return failed(path + ": " + std::strerror(err));
       }
       written.push_back(path);
-      said += ", " + shown + "." + ext;
+      said += " ." + ext;
     }
     if (clash) continue;
     lastPrefix = prefix;
     lastN = n + 1;
-    return {true, said};
+    return {true, said + ")"};
   }
 }
 

@@ -31,12 +31,12 @@ TEST(Capture, TwoCapturesInOneSecondKeepBothAndSayWhichFilesTheyWrote) {
   fs::create_directories(dir);
   const std::string m1 = captureScreen(sample(), dir.string());
   const std::string m2 = captureScreen(sample(), dir.string());
-  // "Screen saved: zarvolin-YYYYMMDD-HHMMSS[-n].txt, zarvolin-...[-n].html"
+  // "Screen saved: zarvolin-YYYYMMDD-HHMMSS[-n] (.txt .html)"
   auto said = [](const std::string& m) {
     const std::string head = "Screen saved: zarvolin-";
     if (m.rfind(head, 0) != 0) return false;
-    const std::string base = m.substr(head.size() - 9, m.find(".txt") - (head.size() - 9));
-    return m == "Screen saved: " + base + ".txt, " + base + ".html" && base.size() >= 24 &&
+    const std::string base = m.substr(head.size() - 9, m.find(" (") - (head.size() - 9));
+    return m == "Screen saved: " + base + " (.txt .html)" && base.size() >= 24 &&
            std::all_of(base.begin() + 9, base.begin() + 17, ::isdigit) && base[17] == '-';
   };
   EXPECT_TRUE(said(m1)) << m1;
@@ -89,6 +89,23 @@ TEST(Capture, AWriteFailingPartWayLeavesNoFile) {
   fs::remove_all(dir);
 }
 
+// The message names the stem once and the extensions after it, so a
+// design's five files fit the 80 columns of the message line, with room for
+// a number far past a second's first capture.
+TEST(Capture, TheMessageNamesTheStemOnceAndFitsOneLine) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capmsg-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string stamp = "zarvolin-20270305-070809";
+  const CaptureComposer design = [](const std::string&, const std::string&) {
+    return std::optional<CaptureFiles>(
+        CaptureFiles{"<html>", {{"cir", "*"}, {"s2p", "!"}, {"json", "{}"}}});
+  };
+  const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp, design);
+  EXPECT_EQ(r.message, "Screen saved: " + stamp + " (.txt .html .cir .s2p .json)");
+  EXPECT_LE(r.message.size() + std::string("-99999").size(), 80u);
+  fs::remove_all(dir);
+}
+
 TEST(Capture, AFolderThatCannotBeWrittenIsReported) {
   const std::string m = captureScreen(sample(), "/nonexistent/folder");
   EXPECT_EQ(m.rfind("Print-screen failed: ", 0), 0u) << m;
@@ -107,7 +124,7 @@ TEST(Capture, CapturesInOneSecondAreNumberedWithoutALimit) {
     const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp);
     ASSERT_TRUE(r.written) << k << ": " << r.message;
     const std::string base = k == 1 ? stamp : stamp + "-" + std::to_string(k < 150 ? k : k + 1);
-    ASSERT_EQ(r.message, "Screen saved: " + base + ".txt, " + base + ".html") << k;
+    ASSERT_EQ(r.message, "Screen saved: " + base + " (.txt .html)") << k;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 501);
   fs::remove_all(dir);

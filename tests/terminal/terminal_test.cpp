@@ -79,7 +79,7 @@ struct Rig {
   std::string captured;
   TerminalKeyboard keys{sys, 0, 1, screen, guard, ColourMode::Ansi16, [this](const Screen&) {
                           captured = "yes";
-                          return std::string("Screen saved: test.txt, test.html");
+                          return std::string("Screen saved: test (.txt .html)");
                         }};
 };
 
@@ -114,7 +114,7 @@ TEST(TerminalKeyboard, PrintScreenShowsItsMessageWithoutTouchingTheScreen) {
   EXPECT_EQ(r.keys.readKey(), '7');
   EXPECT_EQ(r.captured, "yes");
   EXPECT_TRUE(r.screen == before);
-  EXPECT_NE(r.sys.written.find("Screen saved: test.txt, test.html"), std::string::npos);
+  EXPECT_NE(r.sys.written.find("Screen saved: test (.txt .html)"), std::string::npos);
   // The next presentation puts the real bottom rows back.
   r.sys.written.clear();
   r.keys.present();
