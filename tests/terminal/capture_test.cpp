@@ -1,6 +1,8 @@
 #include "terminal/capture.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,6 +106,46 @@ TEST(Capture, TheMessageNamesTheStemOnceAndFitsOneLine) {
   EXPECT_EQ(r.message, "Screen saved: " + stamp + " (.txt .html .cir .s2p .json)");
   EXPECT_LE(r.message.size() + std::string("-99999").size(), 80u);
   fs::remove_all(dir);
+}
+
+// A full disk, met by the first file of a capture or by any later one, leaves
+// none of its files behind and says why. The disk is a small memory file
+// system mounted in a private mount namespace of a child (skipped where the
+// test may not mount one).
+TEST(Capture, AFullDiskAtAnyFileLeavesNoFile) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capfull-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+      ::_exit(77);
+    const CaptureComposer design = [](const std::string&, const std::string&) {
+      return std::optional<CaptureFiles>(CaptureFiles{
+          std::string(8192, 'h'),
+          {{"cir", std::string(8192, 'c')}, {"s2p", std::string(8192, 's')}, {"json", "{}"}}});
+    };
+    // The files take 1 + 2 + 2 + 2 + 1 pages of 4 KiB: the free space
+    // runs out at the .txt, the .html, the .cir, the .s2p or the .json.
+    for (std::size_t freePages : {0, 1, 3, 5, 7}) {
+      std::ofstream(dir / "filler") << std::string((16 - freePages) * 4096, 'f');
+      const std::string said = captureScreen(sample(), dir.string(), design);
+      const bool none = std::distance(fs::directory_iterator(dir), fs::directory_iterator()) == 1;
+      if (said.find("No space left on device") == std::string::npos || !none)
+        ::_exit(static_cast<int>(freePages) + 1);
+    }
+    // With room for all of them, all five are written.
+    std::ofstream(dir / "filler") << std::string(7 * 4096, 'f');
+    if (!captureFiles(sample(), dir.string(), design).written) ::_exit(20);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::remove_all(dir);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a small disk";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(Capture, AFolderThatCannotBeWrittenIsReported) {
