@@ -129,30 +129,25 @@ std::string screenAsPre(const Screen& screen) {
 }
 
 CaptureResult captureFiles(const Screen& screen, const std::string& dir,
-                           const CaptureComposer& compose) {
+                           const CaptureComposer& compose, CaptureNumbering* numbering) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "zarvolin-%Y%m%d-%H%M%S", &tm);
-  return captureFilesAs(screen, dir, stamp, compose);
+  return captureFilesAs(screen, dir, stamp, compose, numbering);
 }
 
 std::string captureScreen(const Screen& screen, const std::string& dir,
-                          const CaptureComposer& compose) {
-  return captureFiles(screen, dir, compose).message;
+                          const CaptureComposer& compose, CaptureNumbering* numbering) {
+  return captureFiles(screen, dir, compose, numbering).message;
 }
 
 CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
-                             const CaptureComposer& compose) {
+                             const CaptureComposer& compose, CaptureNumbering* numbering) {
   const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stamp;
   auto failed = [](std::string why) { return CaptureResult{false, "Print-screen failed: " + why}; };
-  // A batch run can capture hundreds of times in one second: start where the
-  // last capture of this stamp ended instead of probing every taken name
-  // again. The probe below still skips a name someone else has taken.
-  static std::string lastPrefix;
-  static unsigned long lastN = 1;
-  unsigned long n = prefix == lastPrefix ? lastN : 1;
+  unsigned long n = numbering && numbering->prefix == prefix ? numbering->next : 1;
   for (;; ++n) {
     const std::string base = n == 1 ? prefix : prefix + "-" + std::to_string(n);
     const std::string txt = base + ".txt";
@@ -193,8 +188,7 @@ CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const
     const auto [path, writeErr] = set.writeAndSync();
     if (writeErr != 0) return failed(path + ": " + std::strerror(writeErr));
     set.commit();
-    lastPrefix = prefix;
-    lastN = n + 1;
+    if (numbering) *numbering = {prefix, n + 1};
     return {true, said + ")"};
   }
 }

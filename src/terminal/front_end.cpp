@@ -28,8 +28,11 @@ bool sayFailedCaptures(const BatchKeyboard& keys) {
 }  // namespace
 
 int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
+  CaptureNumbering numbering;
   BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, console.screen,
-                     [compose](const Screen& scr) { return captureFiles(scr, "", compose); });
+                     [compose, &numbering](const Screen& scr) {
+                       return captureFiles(scr, "", compose, &numbering);
+                     });
   console.keys = &keys;
   console.now = systemNow;
   // A signal that ends the run is recorded and taken between keys, so the

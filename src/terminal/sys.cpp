@@ -87,19 +87,6 @@ bool Sys::writeAll(int fd, std::string_view data, const Stop& stop) {
   return true;
 }
 
-ssize_t Sys::readRetry(int fd, void* buf, std::size_t n, const Stop& stop) {
-  for (;;) {
-    const ssize_t r = read(fd, buf, n);
-    if (r >= 0) return r;
-    if (errno == EINTR) {
-      if (stop && stop()) return -1;
-      continue;
-    }
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return r;
-    if (!waitFor(fd, POLLIN, stop)) return -1;
-  }
-}
-
 Sys& realSys() {
   static Sys sys;
   return sys;

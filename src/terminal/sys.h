@@ -48,9 +48,6 @@ class Sys {
   // with poll instead of being taken for a failure. False with errno set when
   // it fails, or with errno EINTR when `stop` gave it up.
   bool writeAll(int fd, std::string_view data, const Stop& stop = {});
-  // Reads once, retrying on EINTR and waiting for a non-blocking descriptor
-  // that has nothing yet; -1 with errno EINTR when `stop` gave it up.
-  ssize_t readRetry(int fd, void* buf, std::size_t n, const Stop& stop = {});
 
  private:
   // Waits for fd to be ready for `events`; false when `stop` gave up.

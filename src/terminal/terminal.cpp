@@ -397,8 +397,11 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
     }
     installHandlers();
     if (!guard.enter()) return runBatch(console, body, compose);
+    CaptureNumbering numbering;
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, console.screen, guard, mode,
-                          [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
+                          [compose, &numbering](const Screen& scr) {
+                            return captureScreen(scr, "", compose, &numbering);
+                          });
     console.keys = &keys;
     try {
       const RunEnd end = body();

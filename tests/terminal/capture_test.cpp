@@ -162,8 +162,9 @@ TEST(Capture, CapturesInOneSecondAreNumberedWithoutALimit) {
   fs::create_directories(dir);
   const std::string stamp = "zarvolin-20270305-070809";
   std::ofstream(dir / (stamp + "-150.txt")) << "someone else's";
+  CaptureNumbering numbering;
   for (int k = 1; k <= 250; ++k) {
-    const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp);
+    const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp, {}, &numbering);
     ASSERT_TRUE(r.written) << k << ": " << r.message;
     const std::string base = k == 1 ? stamp : stamp + "-" + std::to_string(k < 150 ? k : k + 1);
     ASSERT_EQ(r.message, "Screen saved: " + base + " (.txt .html)") << k;
