@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <system_error>
+#include <thread>
 
 #include "terminal/sys.h"
 
@@ -73,11 +76,35 @@ class FileSet {
       (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     }
-    for (File& f : files_) {
-      // Some file systems report a full disk only when the data reach it.
-      if (retryOnEintr([&] { return ::fsync(f.fd); }) != 0 && errno != EINVAL && errno != EROFS)
-        return {f.path, errno};
+    // The syncs run side by side, each in a thread of its own, so that the
+    // file system serves them with one journal commit and one flush of the
+    // disk's cache instead of one after another. Some file systems report a
+    // full disk only when the data reach it, so each result is kept.
+    std::vector<int> errs(files_.size(), 0);
+    auto syncOne = [this, &errs](std::size_t i) {
+      if (retryOnEintr([&] { return ::fsync(files_[i].fd); }) != 0 && errno != EINVAL &&
+          errno != EROFS)
+        errs[i] = errno;
+    };
+    std::vector<std::thread> helpers;
+    {
+      // The helpers take no signal: those stay with the thread that waits
+      // for them (a signal interrupts the program's own calls, never these).
+      sigset_t all, old;
+      sigfillset(&all);
+      ::pthread_sigmask(SIG_BLOCK, &all, &old);
+      try {
+        for (std::size_t i = 1; i < files_.size(); ++i) helpers.emplace_back(syncOne, i);
+      } catch (const std::system_error&) {
+        // No thread to be had: the remaining syncs run here, one by one.
+      }
+      ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     }
+    syncOne(0);
+    for (std::size_t i = helpers.size() + 1; i < files_.size(); ++i) syncOne(i);
+    for (std::thread& t : helpers) t.join();
+    for (std::size_t i = 0; i < files_.size(); ++i)
+      if (errs[i] != 0) return {files_[i].path, errs[i]};
     for (File& f : files_) {
       const int fd = f.fd;
       f.fd = -1;
