@@ -30,7 +30,12 @@ std::atomic<bool> gTermiosSaved{false};
 constexpr char kRestoreSeq[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 void onCrash(int sig) {
+  // Written only as far as the terminal takes it at once: a terminal that
+  // has stopped reading must not hold the crash up.
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   (void)::write(STDOUT_FILENO, kRestoreSeq, sizeof kRestoreSeq - 1);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
   if (gTermiosSaved.load()) {
     // Blocked, SIGTTOU cannot stop a program restoring from the background.
     sigset_t ttou, old;
@@ -44,10 +49,12 @@ void onCrash(int sig) {
   ::raise(sig);
 }
 
+// The stops (Ctrl-Z, and SIGTTIN or SIGTTOU sent by kill) give the terminal
+// back before the program stops; the continue takes it again.
+constexpr int kTerminalSignals[] = {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+
 void installHandlers() {
-  // The stops (Ctrl-Z, and SIGTTIN or SIGTTOU sent by kill) give the
-  // terminal back before the program stops; the continue takes it again.
-  for (int sig : {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT}) signals::record(sig, false);
+  for (int sig : kTerminalSignals) signals::record(sig, false);
   for (int sig = 1; sig <= SIGRTMAX; ++sig)
     if (endsTheRun(sig)) signals::record(sig, true);
   struct sigaction crash {};
@@ -396,7 +403,11 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
       ::usleep(200000);
     }
     installHandlers();
-    if (!guard.enter()) return runBatch(console, body, compose);
+    if (!guard.enter()) {
+      // No terminal after all: batch use, where a stop is a stop.
+      for (int sig : kTerminalSignals) ::signal(sig, SIG_DFL);
+      return runBatch(console, body, compose);
+    }
     CaptureNumbering numbering;
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, console.screen, guard, mode,
                           [compose, &numbering](const Screen& scr) {

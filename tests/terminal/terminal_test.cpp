@@ -26,6 +26,7 @@
 #include "emulator.h"
 #include "pty_child.h"
 #include "screen/panels.h"
+#include "terminal/signals.h"
 
 namespace zv {
 namespace {
@@ -194,6 +195,28 @@ TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
   }
   for (int sig : {SIGWINCH, SIGXFSZ, SIGPIPE, SIGCHLD, SIGURG})
     EXPECT_FALSE(endsTheRun(sig)) << sig;
+}
+
+// However many signals arrive, each is taken once and the wake-up pipe holds
+// at most one byte, so it can never fill and lose the next signal.
+TEST(Signals, AStormIsTakenOnceAndLeavesOneWakeUpByte) {
+  ASSERT_TRUE(signals::open());
+  signals::record(SIGUSR2, false);
+  for (int i = 0; i < 100000; ++i) ::raise(SIGUSR2);
+  int queued = 0;
+  ASSERT_EQ(::ioctl(signals::wakeFd(), FIONREAD, &queued), 0);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(signals::take(), std::vector<int>{SIGUSR2});
+  struct pollfd p {
+    signals::wakeFd(), POLLIN, 0
+  };
+  EXPECT_EQ(::poll(&p, 1, 0), 0);
+  EXPECT_TRUE(signals::take().empty());
+  ::raise(SIGUSR2);  // a signal after the take wakes the poll again
+  EXPECT_EQ(::poll(&p, 1, 0), 1);
+  EXPECT_EQ(signals::take(), std::vector<int>{SIGUSR2});
+  EXPECT_EQ(signals::ending(), 0);
+  ::signal(SIGUSR2, SIG_DFL);
 }
 
 // The real binary on a pseudo-terminal.
