@@ -30,7 +30,9 @@ void writePage(int fd, const std::string& page) {
   }
 }
 
-void sayError(const std::string& line) { realSys().writeAll(STDERR_FILENO, line + "\n"); }
+void sayError(const std::string& line) {
+  realSys().writeAll(STDERR_FILENO, line + "\n", endingSignal);
+}
 
 int BatchKeyboard::nextByte() {
   if (pos_ < len_) return static_cast<unsigned char>(buf_[pos_++]);

@@ -120,12 +120,10 @@ bool TerminalGuard::enter() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (sys_.tcsetattr(in_, TCSANOW, &raw) != 0) return false;
+  // Given back at once (TCSAFLUSH would first wait until the terminal has
+  // read every byte, for ever if it has stopped reading), then what was typed
+  // for the program is dropped rather than left to the shell.
   undo_.push_back([this, saved] {
-    if (!promptly_) {
-      sys_.tcsetattr(in_, TCSAFLUSH, &saved);
-      return;
-    }
-    // TCSAFLUSH would wait until the terminal has read all output.
     sys_.tcsetattr(in_, TCSANOW, &saved);
     sys_.discardInput(in_);
   });
@@ -144,23 +142,33 @@ void TerminalGuard::leave() {
     undo_.back()();
     undo_.pop_back();
   }
+  if (promptly_) {
+    if (savedFlags_ >= 0) sys_.setStatusFlags(out_, savedFlags_);
+    promptly_ = false;
+  }
 }
 
 void TerminalGuard::leavePromptly() {
   if (undo_.empty()) return;
+  beginPrompt();
+  leave();
+}
+
+void TerminalGuard::beginPrompt() {
+  if (promptly_) return;
   promptly_ = true;
   deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
   // For these writes only: the descriptor's flags are shared with the shell.
-  const int flags = sys_.statusFlags(out_);
-  if (flags >= 0) sys_.setStatusFlags(out_, flags | O_NONBLOCK);
-  leave();
-  if (flags >= 0) sys_.setStatusFlags(out_, flags);
-  promptly_ = false;
+  savedFlags_ = sys_.statusFlags(out_);
+  if (savedFlags_ >= 0) sys_.setStatusFlags(out_, savedFlags_ | O_NONBLOCK);
 }
 
 void TerminalGuard::put(std::string_view seq) {
   if (!promptly_) {
-    sys_.writeAll(out_, seq);
+    // A signal that ends the run while the terminal does not take these
+    // bytes: the rest of the way out is made promptly.
+    if (sys_.writeAll(out_, seq, endingSignal) || !endingSignal()) return;
+    beginPrompt();
     return;
   }
   // What the terminal takes before the deadline; the rest is given up.
@@ -430,8 +438,10 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
   }
   // Ended normally: the last screen, whose figures the alternate screen took
   // away with it, stays in the terminal's scrollback.
-  if (code == 0 && !endingSignal())
-    realSys().writeAll(STDOUT_FILENO, screenForScrollback(console.screen, mode));
+  if (code == 0 && !endingSignal() &&
+      !realSys().writeAll(STDOUT_FILENO, screenForScrollback(console.screen, mode), endingSignal) &&
+      endingSignal())
+    code = 128 + signals::ending();
   if (!report.empty()) sayError(report);
   return code;
 }

@@ -36,11 +36,14 @@ class TerminalGuard {
   bool active() const { return !undo_.empty(); }
 
  private:
+  // From now on until the end of leave(): writes that do not wait.
+  void beginPrompt();
   void put(std::string_view seq);
   Sys& sys_;
   int in_, out_;
   std::vector<std::function<void()>> undo_;
   bool promptly_ = false;
+  int savedFlags_ = -1;
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -66,6 +66,9 @@ struct FakeSys : Sys {
     return 0;
   }
   int tcsetattr(int, int, const struct termios*) override { return 0; }
+  int discardInput(int) override { return 0; }
+  int statusFlags(int) override { return 0; }
+  int setStatusFlags(int, int) override { return 0; }
   bool windowSize(int, int& c, int& r) override {
     c = cols;
     r = rows;
