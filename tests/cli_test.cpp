@@ -1,5 +1,7 @@
 // The binary's command line, batch use and data-file errors.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +10,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -38,6 +42,41 @@ Result run(const std::string& args, const std::string& input, const fs::path& di
   return r;
 }
 
+// Starts the binary in `dir` with standard input from a file of `input` and
+// standard output and error into out.txt and err.txt there; `inChild` runs
+// in the child before the exec (a resource limit, a descriptor flag).
+pid_t start(const fs::path& dir, const std::string& input, void (*inChild)() = nullptr) {
+  const fs::path in = dir / "stdin.bin";
+  std::ofstream(in, std::ios::binary) << input;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::freopen(in.c_str(), "rb", stdin);
+    ::freopen("out.txt", "wb", stdout);
+    ::freopen("err.txt", "wb", stderr);
+    if (inChild) inChild();
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  return pid;
+}
+
+int exitCode(pid_t pid) {
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A design whose print-screen writes all five files, and Ctrl-P bytes after
+// it: far more print-screens than a run gets through before the signal.
+const std::string kDesignThenCaptures =
+    "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn" + std::string(100000, '\x10');
+
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -49,22 +88,52 @@ class Cli : public ::testing::Test {
 };
 
 TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
-  Result h = run("--help", "", dir);
-  EXPECT_EQ(h.rc, 0);
-  EXPECT_NE(h.out.find("usage: zarvolin"), std::string::npos);
-  EXPECT_NE(h.out.find("Ctrl-P"), std::string::npos);
+  for (const char* args : {"--help", "-h"}) {
+    Result h = run(args, "", dir);
+    EXPECT_EQ(h.rc, 0) << args;
+    EXPECT_NE(h.out.find("usage: zarvolin"), std::string::npos) << args;
+    EXPECT_NE(h.out.find("Ctrl-P"), std::string::npos) << args;
+  }
   Result v = run("--version", "", dir);
   EXPECT_EQ(v.rc, 0);
   EXPECT_EQ(v.out, "zarvolin 2.1.0\n");
 }
 
-TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
-  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP", "--power", "--power 0",
-                           "--power -5", "--power 1e999", "--power 10W", "--power 10 -x"}) {
+// --power takes its value after a blank or an equals sign.
+TEST_F(Cli, ThePowerOptionTakesItsValueEitherWay) {
+  const std::string keys = "x145\nL\nzs50\n0\nnnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq";
+  for (const char* args : {"--power 50", "--power=50"}) {
+    Result r = run(args, keys, dir);
+    EXPECT_EQ(r.rc, 0) << args;
+    EXPECT_EQ(r.err, "") << args;
+  }
+}
+
+TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
+  const std::string usage = "usage: zarvolin [-h | --help | --version | --power WATTS]\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"-x", "unknown option '-x'"},
+      {"--bogus", "unknown option '--bogus'"},
+      {"--HELP", "unknown option '--HELP'"},
+      {"file.txt", "unexpected argument 'file.txt'"},
+      {"--help --version", "--help takes no other arguments"},
+      {"--version -h", "--help takes no other arguments"},
+      {"--help=yes", "--help takes no value"},
+      {"--power", "--power needs a number of watts"},
+      {"--power 0", "--power needs a positive number of watts, not '0'"},
+      {"--power -5", "--power needs a positive number of watts, not '-5'"},
+      {"--power=-5", "--power needs a positive number of watts, not '-5'"},
+      {"--power=", "--power needs a positive number of watts, not ''"},
+      {"--power 1e999", "--power needs a positive number of watts, not '1e999'"},
+      {"--power 10W", "--power needs a positive number of watts, not '10W'"},
+      {"--power 10 -x", "unknown option '-x'"},
+      {"--power 10 --power=20", "--power is given twice"},
+  };
+  for (const auto& [args, why] : cases) {
     Result r = run(args, "", dir);
     EXPECT_EQ(r.rc, 64) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version | --power WATTS]\n") << args;
+    EXPECT_EQ(r.err, "zarvolin: " + std::string(why) + "\n" + usage) << args;
   }
 }
 
@@ -151,6 +220,99 @@ TEST_F(Cli, AShortDataFileInTheCurrentFolderStopsTheProgram) {
   EXPECT_NE(r.err.find("zarvolq.dat"), std::string::npos);
   EXPECT_NE(r.out.find("V 2.1"), std::string::npos);  // stopped at the title screen
   EXPECT_EQ(r.out.find("MATCHING NETWORK TYPES"), std::string::npos);
+}
+
+// A signal that ends a batch run while it prints: the print-screen in
+// progress is finished, every set of files is whole, and the run ends with
+// 128 + the signal's number.
+TEST_F(Cli, ASignalEndingABatchRunLeavesEveryCaptureWhole) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    const fs::path d = dir / std::to_string(sig);
+    fs::create_directories(d);
+    const pid_t pid = start(d, kDesignThenCaptures);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    ::kill(pid, sig);
+    EXPECT_EQ(exitCode(pid), 128 + sig) << sig;
+    std::map<std::string, std::vector<std::string>> sets;
+    for (const auto& e : fs::directory_iterator(d)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("zarvolin-", 0) == 0) sets[e.path().stem().string()].push_back(name);
+    }
+    EXPECT_GT(sets.size(), 1u) << sig;
+    for (const auto& [stem, files] : sets) {
+      ASSERT_EQ(files.size(), 5u) << stem;
+      const std::string json = slurp(d / (stem + ".json"));
+      const std::string html = slurp(d / (stem + ".html"));
+      ASSERT_TRUE(json.size() > 2 && json.substr(json.size() - 2) == "}\n") << stem;
+      ASSERT_NE(html.find("</html>"), std::string::npos) << stem;
+    }
+  }
+}
+
+// Over a file-size limit (`ulimit -f`) a print-screen's write fails instead
+// of the signal killing the program mid-file: the capture is removed, said,
+// and the run ends with the print-screen failure's code.
+TEST_F(Cli, AFileSizeLimitFailsThePrintScreenAndRemovesIt) {
+  const pid_t pid =
+      start(dir, "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10\n\nqqq\n\nq", [] {
+        struct rlimit lim {
+          16384, 16384
+        };
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        ::freopen("/dev/null", "wb", stdout);  // the pages are not what is limited here
+      });
+  EXPECT_EQ(exitCode(pid), 73);
+  EXPECT_NE(slurp(dir / "err.txt").find("File too large"), std::string::npos)
+      << slurp(dir / "err.txt");
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_NE(e.path().filename().string().rfind("zarvolin-", 0), 0u) << e.path();
+}
+
+// Descriptors left non-blocking by the parent are waited for, not taken for
+// an end or a failure: keys that come slowly through a non-blocking pipe are
+// all read, and pages into a non-blocking pipe whose reader is slow are all
+// written.
+TEST_F(Cli, NonBlockingStandardInputAndOutputAreWaitedFor) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe(in), 0);
+  ASSERT_EQ(::pipe(out), 0);
+  for (int fd : {in[0], out[1]}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    ::dup2(in[0], 0);
+    ::dup2(out[1], 1);
+    ::freopen("err.txt", "wb", stderr);
+    ::close(in[1]);
+    ::close(out[0]);
+    ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  // A program that gave up early must fail the test, not end it by SIGPIPE.
+  const auto oldPipe = ::signal(SIGPIPE, SIG_IGN);
+  // 60 pages (well over a pipe's 64 KiB), the keys in three pieces with
+  // pauses, the output read only after a while.
+  const std::string pieces[] = {"x14", "5\nL\nzs50\n0\n" + std::string(60, '\x10'),
+                                "nnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq"};
+  for (const std::string& p : pieces) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(::write(in[1], p.data(), p.size()), static_cast<ssize_t>(p.size()));
+  }
+  ::close(in[1]);
+  ::signal(SIGPIPE, oldPipe);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::string got;
+  char buf[4096];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) got.append(buf, n);
+  ::close(out[0]);
+  EXPECT_EQ(exitCode(pid), 0) << slurp(dir / "err.txt");
+  EXPECT_EQ(slurp(dir / "err.txt").find("temporarily"), std::string::npos);
+  std::size_t pages = 0;
+  for (std::size_t at = 0; (at = got.find("\f\n", at)) != std::string::npos; at += 2) ++pages;
+  EXPECT_EQ(pages, 61u);
 }
 
 }  // namespace

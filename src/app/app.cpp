@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "control/data_tables.h"
 #include "control/main_loop.h"
@@ -20,12 +21,12 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zarvolin [--help | --version | --power WATTS]\n";
+constexpr const char* kUsage = "usage: zarvolin [-h | --help | --version | --power WATTS]\n";
 
 constexpr const char* kHelp =
     "zarvolin - impedance matching networks for RF designers\n"
     "\n"
-    "usage: zarvolin [--help | --version | --power WATTS]\n"
+    "usage: zarvolin [-h | --help | --version | --power WATTS]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -54,7 +55,8 @@ constexpr const char* kHelp =
     "Ctrl-P byte (which also writes the files above) and at the end. Exit code 3\n"
     "when the input ends first, 73 when a print-screen's files could not be\n"
     "written, 74 when a page cannot be written, 141 when the reader of standard\n"
-    "output has gone away.\n"
+    "output has gone away, 128 + n when signal n ends it (the print-screen in\n"
+    "progress finished first).\n"
     "\n"
     "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
     "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
@@ -97,28 +99,78 @@ std::vector<std::string> dataSearchPath() {
   return dirs;
 }
 
+namespace {
+
+// What the command line asks for, or why it cannot be followed.
+struct Options {
+  bool help = false, version = false;
+  double powerW = 0;  // 0: not given
+  std::string error;  // empty: the command line is good
+};
+
+// -h, --help, --version and --power WATTS (or --power=WATTS); WATTS a
+// positive finite number with nothing after it.
+Options parseOptions(int argc, char** argv) {
+  Options o;
+  auto fail = [&o](std::string why) {
+    if (o.error.empty()) o.error = std::move(why);
+  };
+  bool power = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto eq = arg.find('=');
+    const bool isLong = arg.rfind("--", 0) == 0;
+    const std::string name = isLong && eq != std::string::npos ? arg.substr(0, eq) : arg;
+    const bool hasValue = isLong && eq != std::string::npos;
+    if (name == "-h" || name == "--help" || name == "--version") {
+      if (hasValue) fail(name + " takes no value");
+      (name == "--version" ? o.version : o.help) = true;
+    } else if (name == "--power") {
+      if (power) fail("--power is given twice");
+      power = true;
+      std::string value;
+      if (hasValue) {
+        value = arg.substr(eq + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        fail("--power needs a number of watts");
+        continue;
+      }
+      char* end = nullptr;
+      const double w = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(w) || !(w > 0))
+        fail("--power needs a positive number of watts, not '" + value + "'");
+      else
+        o.powerW = w;
+    } else if (!arg.empty() && arg[0] == '-') {
+      fail("unknown option '" + arg + "'");
+    } else {
+      fail("unexpected argument '" + arg + "'");
+    }
+  }
+  if (o.error.empty() && (o.help || o.version) && argc > 2)
+    fail(std::string(o.help ? "--help" : "--version") + " takes no other arguments");
+  return o;
+}
+
+}  // namespace
+
 int runApp(int argc, char** argv) {
-  if (argc > 1) {
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
-      std::fputs(kHelp, stdout);
-      return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-      std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
-      return 0;
-    }
+  const Options opts = parseOptions(argc, argv);
+  if (!opts.error.empty()) {
+    std::fprintf(stderr, "zarvolin: %s\n%s", opts.error.c_str(), kUsage);
+    return 64;
   }
-  double powerW = 0;
-  if (argc > 1) {
-    // --power WATTS, a positive finite number and nothing after it.
-    char* end = nullptr;
-    if (argc == 3 && std::strcmp(argv[1], "--power") == 0 && argv[2][0] != '\0')
-      powerW = std::strtod(argv[2], &end);
-    if (!(end != nullptr && *end == '\0' && std::isfinite(powerW) && powerW > 0)) {
-      std::fputs(kUsage, stderr);
-      return 64;
-    }
+  if (opts.help) {
+    std::fputs(kHelp, stdout);
+    return 0;
   }
+  if (opts.version) {
+    std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
+    return 0;
+  }
+  const double powerW = opts.powerW;
   try {
     Session s;
     s.st.powerOptionW = powerW;

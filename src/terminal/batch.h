@@ -55,9 +55,10 @@ class BatchKeyboard : public Keyboard {
   int failedCaptures_ = 0;
 };
 
-// Writes all of `data` to fd, retrying on EINTR and short writes.
-bool writeAll(int fd, const std::string& data);
-// Writes a page to standard output; throws OutputFailed when it cannot.
+// Writes a page to standard output; throws OutputFailed when it cannot, and
+// ProgramEnd when a signal that ends the run gave the write up.
 void writePage(int fd, const std::string& page);
+// Writes a line (the newline added) to standard error, whatever its flags.
+void sayError(const std::string& line);
 
 }  // namespace zv

@@ -4,10 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <exception>
+#include <system_error>
+#include <thread>
+
+#include "terminal/sys.h"
 
 namespace zv {
 
@@ -37,29 +42,86 @@ void appendEscaped(std::string& out, const Cell& cell) {
   }
 }
 
-// Writes a whole file that must not exist yet; returns errno or 0. A file
-// that cannot be written whole (a full disk, a file-size limit) is removed:
-// a capture leaves whole files or none.
-int writeNewFile(const std::string& path, const std::string& body) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
-  std::size_t done = 0;
-  int err = 0;
-  while (done < body.size()) {
-    const ssize_t n = ::write(fd, body.data() + done, body.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
+// The files of one capture, created before any is written so that a name
+// someone else holds is found before anything is spent, then written, then
+// synced together. Until commit() every file is removed again when the set
+// goes: a capture leaves whole files or none.
+class FileSet {
+ public:
+  FileSet() = default;
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+  ~FileSet() {
+    for (const File& f : files_) {
+      if (f.fd >= 0) ::close(f.fd);
+      if (!committed_) ::unlink(f.path.c_str());
     }
-    done += static_cast<std::size_t>(n);
   }
-  // Some file systems report a full disk only when the data reach it.
-  if (err == 0 && ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err != 0) ::unlink(path.c_str());
-  return err;
-}
+  // Creates a file that must not exist yet; returns errno or 0.
+  int create(const std::string& path, std::string body) {
+    const int fd = retryOnEintr(
+        [&] { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644); });
+    if (fd < 0) return errno;
+    files_.push_back({path, std::move(body), fd});
+    return 0;
+  }
+  // Writes, syncs and closes every file; on failure the path and errno.
+  std::pair<std::string, int> writeAndSync() {
+    for (File& f : files_) {
+      if (!realSys().writeAll(f.fd, f.body)) return {f.path, errno};
+#ifdef SYNC_FILE_RANGE_WRITE
+      // The disk starts on this file while the next is written, and the
+      // syncs below mostly find their data already there: one wait for
+      // the disk instead of one a file.
+      (void)::sync_file_range(f.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    }
+    // The syncs run side by side, each in a thread of its own, so that the
+    // file system serves them with one journal commit and one flush of the
+    // disk's cache instead of one after another. Some file systems report a
+    // full disk only when the data reach it, so each result is kept.
+    std::vector<int> errs(files_.size(), 0);
+    auto syncOne = [this, &errs](std::size_t i) {
+      if (retryOnEintr([&] { return ::fsync(files_[i].fd); }) != 0 && errno != EINVAL &&
+          errno != EROFS)
+        errs[i] = errno;
+    };
+    std::vector<std::thread> helpers;
+    {
+      // The helpers take no signal: those stay with the thread that waits
+      // for them (a signal interrupts the program's own calls, never these).
+      sigset_t all, old;
+      sigfillset(&all);
+      ::pthread_sigmask(SIG_BLOCK, &all, &old);
+      try {
+        for (std::size_t i = 1; i < files_.size(); ++i) helpers.emplace_back(syncOne, i);
+      } catch (const std::system_error&) {
+        // No thread to be had: the remaining syncs run here, one by one.
+      }
+      ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    }
+    syncOne(0);
+    for (std::size_t i = helpers.size() + 1; i < files_.size(); ++i) syncOne(i);
+    for (std::thread& t : helpers) t.join();
+    for (std::size_t i = 0; i < files_.size(); ++i)
+      if (errs[i] != 0) return {files_[i].path, errs[i]};
+    for (File& f : files_) {
+      const int fd = f.fd;
+      f.fd = -1;
+      if (::close(fd) != 0 && errno != EINTR) return {f.path, errno};
+    }
+    return {{}, 0};
+  }
+  void commit() { committed_ = true; }
+
+ private:
+  struct File {
+    std::string path, body;
+    int fd;
+  };
+  std::vector<File> files_;
+  bool committed_ = false;
+};
 
 }  // namespace
 
@@ -94,35 +156,31 @@ std::string screenAsPre(const Screen& screen) {
 }
 
 CaptureResult captureFiles(const Screen& screen, const std::string& dir,
-                           const CaptureComposer& compose) {
+                           const CaptureComposer& compose, CaptureNumbering* numbering) {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   localtime_r(&now, &tm);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "zarvolin-%Y%m%d-%H%M%S", &tm);
-  return captureFilesAs(screen, dir, stamp, compose);
+  return captureFilesAs(screen, dir, stamp, compose, numbering);
 }
 
 std::string captureScreen(const Screen& screen, const std::string& dir,
-                          const CaptureComposer& compose) {
-  return captureFiles(screen, dir, compose).message;
+                          const CaptureComposer& compose, CaptureNumbering* numbering) {
+  return captureFiles(screen, dir, compose, numbering).message;
 }
 
 CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
-                             const CaptureComposer& compose) {
+                             const CaptureComposer& compose, CaptureNumbering* numbering) {
   const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stamp;
   auto failed = [](std::string why) { return CaptureResult{false, "Print-screen failed: " + why}; };
-  // A batch run can capture hundreds of times in one second: start where the
-  // last capture of this stamp ended instead of probing every taken name
-  // again. The probe below still skips a name someone else has taken.
-  static std::string lastPrefix;
-  static unsigned long lastN = 1;
-  unsigned long n = prefix == lastPrefix ? lastN : 1;
+  unsigned long n = numbering && numbering->prefix == prefix ? numbering->next : 1;
   for (;; ++n) {
     const std::string base = n == 1 ? prefix : prefix + "-" + std::to_string(n);
     const std::string txt = base + ".txt";
-    const std::string html = base + ".html";
-    int err = writeNewFile(txt, screenAsText(screen));
+    FileSet set;
+    // The .txt claims the stem; the composer then knows the name it writes.
+    int err = set.create(txt, screenAsText(screen));
     if (err == EEXIST) continue;
     if (err != 0) return failed(txt + ": " + std::strerror(err));
     const auto slash = base.find_last_of('/');
@@ -132,38 +190,33 @@ CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const
       try {
         files = compose(shown, screenAsPre(screen));
       } catch (const std::exception& e) {
-        ::unlink(txt.c_str());
         return failed(std::string("report: ") + e.what());
       }
     }
-    err = writeNewFile(html, files ? files->html : screenAsHtml(screen, stamp));
-    if (err != 0) {
-      ::unlink(txt.c_str());
-      if (err == EEXIST) continue;
-      return failed(html + ": " + std::strerror(err));
-    }
-    std::string said = "Screen saved: " + shown + ".txt, " + shown + ".html";
-    std::vector<std::string> written{txt, html};
+    std::vector<std::pair<std::string, std::string>> rest;
+    rest.emplace_back("html", files ? std::move(files->html) : screenAsHtml(screen, stamp));
+    if (files)
+      for (auto& extra : files->extra) rest.push_back(std::move(extra));
+    // The stem once and the extensions after it: the message fits its line
+    // whatever the number after the stamp.
+    std::string said = "Screen saved: " + shown + " (.txt";
     bool clash = false;
-    const std::vector<std::pair<std::string, std::string>> none;
-    for (const auto& [ext, body] : files ? files->extra : none) {
+    for (auto& [ext, body] : rest) {
       const std::string path = base + "." + ext;
-      err = writeNewFile(path, body);
-      if (err != 0) {
-        for (const std::string& w : written) ::unlink(w.c_str());
-        if (err == EEXIST) {
-          clash = true;
-          break;
-        }
-        return failed(path + ": " + std::strerror(err));
+      err = set.create(path, std::move(body));
+      if (err == EEXIST) {
+        clash = true;
+        break;
       }
-      written.push_back(path);
-      said += ", " + shown + "." + ext;
+      if (err != 0) return failed(path + ": " + std::strerror(err));
+      said += " ." + ext;
     }
     if (clash) continue;
-    lastPrefix = prefix;
-    lastN = n + 1;
-    return {true, said};
+    const auto [path, writeErr] = set.writeAndSync();
+    if (writeErr != 0) return failed(path + ": " + std::strerror(writeErr));
+    set.commit();
+    if (numbering) *numbering = {prefix, n + 1};
+    return {true, said + ")"};
   }
 }
 

@@ -37,16 +37,29 @@ struct CaptureResult {
   std::string message;
 };
 
+// Where the numbering of one front end's captures stands. A batch run can
+// capture hundreds of times in one second: each capture starts after the
+// last number of its stamp instead of probing every taken name again (the
+// probe still skips a name someone else has taken).
+struct CaptureNumbering {
+  std::string prefix;
+  unsigned long next = 1;
+};
+
 // Writes zarvolin-YYYYMMDD-HHMMSS.txt and .html into `dir` (further captures
 // in the same second get a -2, -3 ... suffix, without a limit), and the
 // composer's further files. On failure none of them is left behind.
+// `numbering`, when given, is where the numbering of this stamp continues.
 CaptureResult captureFiles(const Screen& screen, const std::string& dir,
-                           const CaptureComposer& compose = {});
+                           const CaptureComposer& compose = {},
+                           CaptureNumbering* numbering = nullptr);
 // The same with the time stamp given ("zarvolin-20261223-164500").
 CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
-                             const CaptureComposer& compose = {});
+                             const CaptureComposer& compose = {},
+                             CaptureNumbering* numbering = nullptr);
 // captureFiles' message.
 std::string captureScreen(const Screen& screen, const std::string& dir,
-                          const CaptureComposer& compose = {});
+                          const CaptureComposer& compose = {},
+                          CaptureNumbering* numbering = nullptr);
 
 }  // namespace zv

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "terminal/batch.h"
+#include "terminal/signals.h"
 #include "terminal/system_clock.h"
+#include "terminal/terminal.h"
 
 namespace zv {
 
@@ -18,40 +20,58 @@ namespace {
 bool sayFailedCaptures(const BatchKeyboard& keys) {
   const int n = keys.failedCaptures();
   if (n > 0)
-    std::fprintf(stderr, "zarvolin: %d print-screen%s could not be written\n", n,
-                 n == 1 ? "" : "s");
+    sayError("zarvolin: " + std::to_string(n) + " print-screen" + (n == 1 ? "" : "s") +
+             " could not be written");
   return n > 0;
 }
 
 }  // namespace
 
 int runBatch(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
+  CaptureNumbering numbering;
   BatchKeyboard keys(STDIN_FILENO, STDOUT_FILENO, console.screen,
-                     [compose](const Screen& scr) { return captureFiles(scr, "", compose); });
+                     [compose, &numbering](const Screen& scr) {
+                       return captureFiles(scr, "", compose, &numbering);
+                     });
   console.keys = &keys;
   console.now = systemNow;
-  // A reader that goes away shows as EPIPE on the next write, not a signal.
+  // A signal that ends the run is recorded and taken between keys, so the
+  // print-screen in progress is finished before the run ends with 128 + n.
+  signals::open();
+  for (int sig = 1; sig <= SIGRTMAX; ++sig)
+    if (endsTheRun(sig)) signals::record(sig, true);
+  // A reader that goes away shows as EPIPE on the next write, not a signal;
+  // a file-size limit as EFBIG, so the capture is removed and said.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  auto endedBySignal = [&keys] {
+    sayFailedCaptures(keys);
+    return 128 + signals::ending();
+  };
   try {
     try {
       const RunEnd end = body();
-      writePage(STDOUT_FILENO, batchPage(console.screen));
-      if (!end.error.empty()) std::fprintf(stderr, "%s\n", end.error.c_str());
       console.keys = nullptr;
+      if (signals::ending()) return endedBySignal();
+      writePage(STDOUT_FILENO, batchPage(console.screen));
+      if (!end.error.empty()) sayError(end.error);
       if (sayFailedCaptures(keys) && end.exitCode == 0) return kExitCaptureFailed;
       return end.exitCode;
     } catch (const InputExhausted&) {
       console.keys = nullptr;
       writePage(STDOUT_FILENO, batchPage(console.screen));
-      std::fputs("zarvolin: input ended before the program did\n", stderr);
+      sayError("zarvolin: input ended before the program did");
       sayFailedCaptures(keys);
       return kExitInputEnded;
     }
+  } catch (const ProgramEnd& e) {
+    console.keys = nullptr;
+    return signals::ending() ? endedBySignal() : e.exitCode;
   } catch (const OutputFailed& e) {
     console.keys = nullptr;
     if (e.error == EPIPE) return kExitReaderGone;
-    std::fprintf(stderr, "zarvolin: cannot write the screen to standard output: %s\n",
-                 std::strerror(e.error));
+    sayError(std::string("zarvolin: cannot write the screen to standard output: ") +
+             std::strerror(e.error));
     return kExitOutputFailed;
   }
 }

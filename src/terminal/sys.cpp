@@ -1,5 +1,6 @@
 #include "terminal/sys.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -20,13 +21,21 @@ int Sys::tcsetattr(int fd, int when, const struct termios* t) {
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   ::pthread_sigmask(SIG_BLOCK, &ttou, &old);
-  int r;
-  do {
-    r = ::tcsetattr(fd, when, t);
-  } while (r < 0 && errno == EINTR);
+  const int r = retryOnEintr([&] { return ::tcsetattr(fd, when, t); });
   ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return r;
 }
+int Sys::discardInput(int fd) {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::pthread_sigmask(SIG_BLOCK, &ttou, &old);
+  const int r = ::tcflush(fd, TCIFLUSH);
+  ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return r;
+}
+int Sys::statusFlags(int fd) { return ::fcntl(fd, F_GETFL); }
+int Sys::setStatusFlags(int fd, int flags) { return ::fcntl(fd, F_SETFL, flags); }
 bool Sys::foreground(int fd) {
   const pid_t front = ::tcgetpgrp(fd);
   return front < 0 || front == ::getpgrp();
@@ -39,25 +48,43 @@ bool Sys::windowSize(int fd, int& cols, int& rows) {
   return true;
 }
 
-bool Sys::writeAll(int fd, const std::string& data) {
+bool Sys::waitFor(int fd, short events, const Stop& stop) {
+  for (;;) {
+    struct pollfd p {
+      fd, events, 0
+    };
+    const int n = poll(&p, 1, -1);
+    if (n > 0) return true;  // ready, or an error the next call will report
+    if (n < 0 && errno != EINTR) return true;
+    if (stop && stop()) {
+      errno = EINTR;
+      return false;
+    }
+  }
+}
+
+bool Sys::writeAll(int fd, std::string_view data, const Stop& stop) {
   std::size_t done = 0;
   while (done < data.size()) {
     const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+      // A write cut short by a signal returns what it wrote: the signal may
+      // be the one that gives up, and the next write could block for ever.
+      if (done < data.size() && stop && stop()) {
+        errno = EINTR;
+        return false;
+      }
+      continue;
     }
-    done += static_cast<std::size_t>(n);
+    if (errno == EINTR) {
+      if (stop && stop()) return false;
+      continue;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    if (!waitFor(fd, POLLOUT, stop)) return false;
   }
   return true;
-}
-
-ssize_t Sys::readRetry(int fd, void* buf, std::size_t n) {
-  for (;;) {
-    const ssize_t r = read(fd, buf, n);
-    if (r < 0 && errno == EINTR) continue;
-    return r;
-  }
 }
 
 Sys& realSys() {

@@ -6,9 +6,22 @@
 #include <sys/types.h>
 #include <termios.h>
 
-#include <string>
+#include <cerrno>
+#include <functional>
+#include <string_view>
 
 namespace zv {
+
+// Calls `call` again for as long as it fails with EINTR (a signal arrived
+// before it could do anything) and returns its result: the one loop for an
+// interrupted system call, for any caller of open, read, write, fsync, close.
+template <class Call>
+auto retryOnEintr(Call call) {
+  for (;;) {
+    auto r = call();
+    if (!(r < 0 && errno == EINTR)) return r;
+  }
+}
 
 class Sys {
  public:
@@ -18,15 +31,27 @@ class Sys {
   virtual int poll(struct pollfd* fds, nfds_t n, int timeoutMs);
   virtual int tcgetattr(int fd, struct termios* t);
   virtual int tcsetattr(int fd, int when, const struct termios* t);
+  // Discards typed input not yet read.
+  virtual int discardInput(int fd);
+  // The descriptor's status flags (O_NONBLOCK ...), and setting them.
+  virtual int statusFlags(int fd);
+  virtual int setStatusFlags(int fd, int flags);
   // False when fd is a terminal whose foreground process group is another.
   virtual bool foreground(int fd);
   // Window size in columns and rows; false when it cannot be read.
   virtual bool windowSize(int fd, int& cols, int& rows);
 
-  // Writes everything, retrying on EINTR and short writes.
-  bool writeAll(int fd, const std::string& data);
-  // Reads once, retrying on EINTR.
-  ssize_t readRetry(int fd, void* buf, std::size_t n);
+  // Asked after every interruption by a signal; true gives the call up.
+  using Stop = std::function<bool()>;
+  // Writes everything: short writes are continued, interrupted ones retried,
+  // and a descriptor that would block (one left non-blocking) is waited for
+  // with poll instead of being taken for a failure. False with errno set when
+  // it fails, or with errno EINTR when `stop` gave it up.
+  bool writeAll(int fd, std::string_view data, const Stop& stop = {});
+
+ private:
+  // Waits for fd to be ready for `events`; false when `stop` gave up.
+  bool waitFor(int fd, short events, const Stop& stop);
 };
 
 // The real system calls.

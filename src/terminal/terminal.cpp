@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,50 +15,48 @@
 #include "terminal/batch.h"
 #include "terminal/capture.h"
 #include "terminal/front_end.h"
+#include "terminal/signals.h"
 #include "terminal/system_clock.h"
 
 namespace zv {
 
 namespace {
 
-// Signal handling keeps what it must here and only here: the self-pipe that
-// the handlers write the signal number into, and what the crash handler
-// needs to give the terminal back with async-signal-safe calls alone.
-int gSignalPipe[2] = {-1, -1};
+// What the crash handler needs to give the terminal back with
+// async-signal-safe calls alone; the other signals are only recorded
+// (terminal/signals.h) and acted on by the loop.
 struct termios gSavedTermios;
 std::atomic<bool> gTermiosSaved{false};
 constexpr char kRestoreSeq[] = "\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 
-void onSignal(int sig) {
-  const int saved = errno;
-  const unsigned char b = static_cast<unsigned char>(sig);
-  if (gSignalPipe[1] >= 0) (void)::write(gSignalPipe[1], &b, 1);
-  errno = saved;
-}
-
 void onCrash(int sig) {
+  // Written only as far as the terminal takes it at once: a terminal that
+  // has stopped reading must not hold the crash up.
+  const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
   (void)::write(STDOUT_FILENO, kRestoreSeq, sizeof kRestoreSeq - 1);
+  if (flags >= 0) ::fcntl(STDOUT_FILENO, F_SETFL, flags);
   if (gTermiosSaved.load()) {
     // Blocked, SIGTTOU cannot stop a program restoring from the background.
     sigset_t ttou, old;
     sigemptyset(&ttou);
     sigaddset(&ttou, SIGTTOU);
     ::sigprocmask(SIG_BLOCK, &ttou, &old);
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &gSavedTermios);
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &gSavedTermios);
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
   }
   ::signal(sig, SIG_DFL);
   ::raise(sig);
 }
 
+// The stops (Ctrl-Z, and SIGTTIN or SIGTTOU sent by kill) give the terminal
+// back before the program stops; the continue takes it again.
+constexpr int kTerminalSignals[] = {SIGWINCH, SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
+
 void installHandlers() {
-  struct sigaction sa {};
-  sa.sa_handler = onSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = 0;  // no SA_RESTART: a signal wakes the poll at once
-  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) ::sigaction(sig, &sa, nullptr);
+  for (int sig : kTerminalSignals) signals::record(sig, false);
   for (int sig = 1; sig <= SIGRTMAX; ++sig)
-    if (endsTheRun(sig)) ::sigaction(sig, &sa, nullptr);
+    if (endsTheRun(sig)) signals::record(sig, true);
   struct sigaction crash {};
   crash.sa_handler = onCrash;
   sigemptyset(&crash.sa_mask);
@@ -69,14 +68,7 @@ void installHandlers() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
-bool makePipe() {
-  if (::pipe(gSignalPipe) != 0) return false;
-  for (int fd : gSignalPipe) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  return true;
-}
+bool endingSignal() { return signals::ending() != 0; }
 
 }  // namespace
 
@@ -127,15 +119,21 @@ bool TerminalGuard::enter() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (sys_.tcsetattr(in_, TCSAFLUSH, &raw) != 0) return false;
-  undo_.push_back([this, saved] { sys_.tcsetattr(in_, TCSAFLUSH, &saved); });
+  if (sys_.tcsetattr(in_, TCSANOW, &raw) != 0) return false;
+  // Given back at once (TCSAFLUSH would first wait until the terminal has
+  // read every byte, for ever if it has stopped reading), then what was typed
+  // for the program is dropped rather than left to the shell.
+  undo_.push_back([this, saved] {
+    sys_.tcsetattr(in_, TCSANOW, &saved);
+    sys_.discardInput(in_);
+  });
   // The alternate screen keeps the user's scrollback untouched.
   sys_.writeAll(out_, "\x1b[?1049h");
-  undo_.push_back([this] { sys_.writeAll(out_, "\x1b[?1049l"); });
+  undo_.push_back([this] { put("\x1b[?1049l"); });
   // Autowrap off, so that the bottom-right cell never scrolls the screen.
   sys_.writeAll(out_, "\x1b[?7l");
-  undo_.push_back([this] { sys_.writeAll(out_, "\x1b[?7h"); });
-  undo_.push_back([this] { sys_.writeAll(out_, "\x1b[0m\x1b[?25h"); });
+  undo_.push_back([this] { put("\x1b[?7h"); });
+  undo_.push_back([this] { put("\x1b[0m\x1b[?25h"); });
   return true;
 }
 
@@ -143,6 +141,52 @@ void TerminalGuard::leave() {
   while (!undo_.empty()) {
     undo_.back()();
     undo_.pop_back();
+  }
+  if (promptly_) {
+    if (savedFlags_ >= 0) sys_.setStatusFlags(out_, savedFlags_);
+    promptly_ = false;
+  }
+}
+
+void TerminalGuard::leavePromptly() {
+  if (undo_.empty()) return;
+  beginPrompt();
+  leave();
+}
+
+void TerminalGuard::beginPrompt() {
+  if (promptly_) return;
+  promptly_ = true;
+  deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  // For these writes only: the descriptor's flags are shared with the shell.
+  savedFlags_ = sys_.statusFlags(out_);
+  if (savedFlags_ >= 0) sys_.setStatusFlags(out_, savedFlags_ | O_NONBLOCK);
+}
+
+void TerminalGuard::put(std::string_view seq) {
+  if (!promptly_) {
+    // A signal that ends the run while the terminal does not take these
+    // bytes: the rest of the way out is made promptly.
+    if (sys_.writeAll(out_, seq, endingSignal) || !endingSignal()) return;
+    beginPrompt();
+    return;
+  }
+  // What the terminal takes before the deadline; the rest is given up.
+  while (!seq.empty()) {
+    const ssize_t n = sys_.write(out_, seq.data(), seq.size());
+    if (n > 0) {
+      seq.remove_prefix(static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          deadline_ - std::chrono::steady_clock::now())
+                          .count();
+    if (left <= 0) return;
+    struct pollfd p {
+      out_, POLLOUT, 0
+    };
+    sys_.poll(&p, 1, static_cast<int>(left));
   }
 }
 
@@ -163,8 +207,9 @@ TerminalKeyboard::TerminalKeyboard(Sys& sys, int inFd, int outFd, const Screen& 
 
 void TerminalKeyboard::output(const std::string& bytes) {
   if (bytes.empty()) return;
-  sys_.writeAll(out_, bytes);
-  bytes_ += bytes.size();
+  // A terminal that does not read blocks the write: a signal that ends the
+  // run gives it up, since the user would otherwise have only SIGKILL left.
+  if (!sys_.writeAll(out_, bytes, endingSignal) && endingSignal()) handleSignal(signals::ending());
 }
 
 void TerminalKeyboard::checkSize() {
@@ -233,10 +278,12 @@ void TerminalKeyboard::handleSignal(int sig) {
       smallShown_ = false;
       shown_.valid = false;
       return;
-    case SIGTSTP: {
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU: {
       guard_.leave();
-      ::signal(SIGTSTP, SIG_DFL);
-      ::raise(SIGTSTP);  // stops here until the shell continues us
+      ::signal(sig, SIG_DFL);
+      ::raise(sig);  // stops here until the shell continues us
       installHandlers();
       resume();
       return;
@@ -249,6 +296,12 @@ void TerminalKeyboard::handleSignal(int sig) {
     default:
       return;
   }
+}
+
+void TerminalKeyboard::takeSignals() {
+  const std::vector<int> sigs = signals::take();
+  if (endingSignal()) handleSignal(signals::ending());
+  for (int sig : sigs) handleSignal(sig);
 }
 
 void TerminalKeyboard::resume() {
@@ -270,24 +323,23 @@ std::string TerminalKeyboard::typedBytes(int key) const {
 }
 
 int TerminalKeyboard::readKey() {
+  const int wake = signals::wakeFd();
   for (;;) {
     if (background_) {
       // Neither drawing nor reading (which would stop the program on
       // SIGTTIN) until it is in front again. A shell's fg does not continue
       // a job that is running, so the check is repeated a few times a second.
       struct pollfd sp {
-        gSignalPipe[0], POLLIN, 0
+        wake, POLLIN, 0
       };
-      const int n = sys_.poll(&sp, gSignalPipe[0] >= 0 ? 1 : 0, 200);
-      if (n > 0) {
-        unsigned char sigs[16];
-        const ssize_t got = sys_.read(gSignalPipe[0], sigs, sizeof sigs);
-        for (ssize_t i = 0; i < got; ++i) handleSignal(sigs[i]);
-      }
+      if (sys_.poll(&sp, wake >= 0 ? 1 : 0, 200) > 0 || endingSignal()) takeSignals();
       if (background_ && sys_.foreground(in_)) resume();
       continue;
     }
     while (!queue_.empty()) {
+      // Queued print-screens each finish whole, but a signal that ends the
+      // run is not kept waiting behind them.
+      if (endingSignal()) handleSignal(signals::ending());
       const int k = queue_.front();
       queue_.erase(queue_.begin());
       const bool small = cols_ < Screen::kCols || rows_ < Screen::kRows;
@@ -300,33 +352,54 @@ int TerminalKeyboard::readKey() {
       return k;
     }
     present();
-    struct pollfd fds[2] = {{in_, POLLIN, 0}, {gSignalPipe[0], POLLIN, 0}};
-    const int n = sys_.poll(fds, gSignalPipe[0] >= 0 ? 2 : 1, decoder_.pending() ? 50 : -1);
+    struct pollfd fds[2] = {{in_, POLLIN, 0}, {wake, POLLIN, 0}};
+    const int n = sys_.poll(fds, wake >= 0 ? 2 : 1, decoder_.pending() ? 50 : -1);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR) {
+        if (endingSignal()) handleSignal(signals::ending());
+        continue;
+      }
       throw ProgramEnd{1};
     }
     if (n == 0) {
       decoder_.timeout(queue_);
       continue;
     }
-    if (gSignalPipe[0] >= 0 && (fds[1].revents & POLLIN)) {
-      unsigned char sigs[16];
-      const ssize_t got = sys_.read(gSignalPipe[0], sigs, sizeof sigs);
-      for (ssize_t i = 0; i < got; ++i) handleSignal(sigs[i]);
-    }
+    if (wake >= 0 && (fds[1].revents & POLLIN)) takeSignals();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       unsigned char buf[256];
-      const ssize_t got = sys_.readRetry(in_, buf, sizeof buf);
+      const ssize_t got = retryOnEintr([&] { return sys_.read(in_, buf, sizeof buf); });
+      // A terminal left non-blocking may have nothing after all: poll again.
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
       if (got <= 0) throw ProgramEnd{128 + SIGHUP};  // the terminal has gone away
       for (ssize_t i = 0; i < got; ++i) decoder_.feed(buf[i], queue_);
     }
   }
 }
 
+std::string screenForScrollback(const Screen& screen, ColourMode mode) {
+  std::string out;
+  out.reserve(Screen::kRows * (Screen::kCols + 40));
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    int fg = -1, bg = -1;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      const Cell& cell = screen.at(c, r);
+      if (cell.fg != fg || cell.bg != bg) {
+        fg = cell.fg;
+        bg = cell.bg;
+        out += "\x1b[" + sgrFor(fg, bg, mode) + "m";
+      }
+      appendUtf8(out, cp437ToUnicode(cell.ch));
+    }
+    // The colours end with the row, so a wider window's margin and the
+    // shell's prompt after the screen keep the terminal's own.
+    out += "\x1b[0m\r\n";
+  }
+  return out;
+}
+
 int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer& compose) {
-  if (!makePipe()) return runBatch(console, body, compose);
-  installHandlers();
+  if (!signals::open()) return runBatch(console, body, compose);
   const char* ct = std::getenv("COLORTERM");
   const ColourMode mode = ct && (std::strcmp(ct, "truecolor") == 0 || std::strcmp(ct, "24bit") == 0)
                               ? ColourMode::TrueColour
@@ -339,13 +412,22 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
     // Started in the background (`zarvolin &`): the terminal is the shell's
     // until the program is brought to the front; stop as a program that
     // writes to it would (the SIGTTOU that tcsetattr no longer raises).
+    // The handlers come after, so that this SIGTTOU stops.
     while (!realSys().foreground(STDIN_FILENO)) {
       ::raise(SIGTTOU);
       ::usleep(200000);
     }
-    if (!guard.enter()) return runBatch(console, body, compose);
+    installHandlers();
+    if (!guard.enter()) {
+      // No terminal after all: batch use, where a stop is a stop.
+      for (int sig : kTerminalSignals) ::signal(sig, SIG_DFL);
+      return runBatch(console, body, compose);
+    }
+    CaptureNumbering numbering;
     TerminalKeyboard keys(realSys(), STDIN_FILENO, STDOUT_FILENO, console.screen, guard, mode,
-                          [compose](const Screen& scr) { return captureScreen(scr, "", compose); });
+                          [compose, &numbering](const Screen& scr) {
+                            return captureScreen(scr, "", compose, &numbering);
+                          });
     console.keys = &keys;
     try {
       const RunEnd end = body();
@@ -357,8 +439,17 @@ int runTerminal(Console& console, const ProgramBody& body, const CaptureComposer
       code = e.exitCode;
     }
     console.keys = nullptr;
+    // Ended by a signal: the terminal may not be reading, so what cannot be
+    // written at once is given up rather than waited for.
+    if (endingSignal()) guard.leavePromptly();
   }
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  // Ended normally: the last screen, whose figures the alternate screen took
+  // away with it, stays in the terminal's scrollback.
+  if (code == 0 && !endingSignal() &&
+      !realSys().writeAll(STDOUT_FILENO, screenForScrollback(console.screen, mode), endingSignal) &&
+      endingSignal())
+    code = 128 + signals::ending();
+  if (!report.empty()) sayError(report);
   return code;
 }
 

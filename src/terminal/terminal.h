@@ -2,9 +2,11 @@
 // screen, signals, resizing, key decoding and presenting the screen model.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/console.h"
@@ -27,12 +29,22 @@ class TerminalGuard {
   // Raw mode and the alternate screen; false when standard input is no terminal.
   bool enter();
   void leave();
+  // The same for a run ended by a signal, whatever the terminal does: the
+  // modes restored at once, and of the sequences what the terminal takes
+  // within a short time.
+  void leavePromptly();
   bool active() const { return !undo_.empty(); }
 
  private:
+  // From now on until the end of leave(): writes that do not wait.
+  void beginPrompt();
+  void put(std::string_view seq);
   Sys& sys_;
   int in_, out_;
   std::vector<std::function<void()>> undo_;
+  bool promptly_ = false;
+  int savedFlags_ = -1;
+  std::chrono::steady_clock::time_point deadline_;
 };
 
 // The key source of the interactive front end. Every read first presents the
@@ -49,14 +61,14 @@ class TerminalKeyboard : public Keyboard {
   std::string typedBytes(int key) const override;
   // Presents the screen now (or the small-window message).
   void present();
-  // Handles a signal number taken from the self-pipe; throws ProgramEnd for
-  // the ones that end the run.
+  // Handles a signal the loop has taken; throws ProgramEnd for the ones that
+  // end the run.
   void handleSignal(int sig);
-  // Bytes written to the terminal so far (for the benchmark).
-  std::size_t bytesWritten() const { return bytes_; }
 
  private:
   void checkSize();
+  // Handles the signals recorded since the last call, one ending the run first.
+  void takeSignals();
   void output(const std::string& bytes);
   // After a continue: takes the terminal back when in the foreground.
   void resume();
@@ -75,7 +87,6 @@ class TerminalKeyboard : public Keyboard {
   bool smallShown_ = false;
   bool background_ = false;
   std::string overlay_;  // print-screen message shown until the next key
-  std::size_t bytes_ = 0;
 };
 
 // True for the signals whose default action ends the program and that can
@@ -87,6 +98,10 @@ bool endsTheRun(int sig);
 
 // The message shown while the window is smaller than 80 x 25.
 std::string smallWindowMessage(int cols, int rows);
+
+// The screen for the normal screen once the alternate one is left: 25 lines
+// of 80 characters in their colours, each ending in the default colours.
+std::string screenForScrollback(const Screen& screen, ColourMode mode);
 
 // Runs the program on the terminal of standard input and output; returns the
 // exit code. The terminal is restored on every way out. `body` is the program

@@ -1,6 +1,8 @@
 #include "terminal/capture.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,12 +33,12 @@ TEST(Capture, TwoCapturesInOneSecondKeepBothAndSayWhichFilesTheyWrote) {
   fs::create_directories(dir);
   const std::string m1 = captureScreen(sample(), dir.string());
   const std::string m2 = captureScreen(sample(), dir.string());
-  // "Screen saved: zarvolin-YYYYMMDD-HHMMSS[-n].txt, zarvolin-...[-n].html"
+  // "Screen saved: zarvolin-YYYYMMDD-HHMMSS[-n] (.txt .html)"
   auto said = [](const std::string& m) {
     const std::string head = "Screen saved: zarvolin-";
     if (m.rfind(head, 0) != 0) return false;
-    const std::string base = m.substr(head.size() - 9, m.find(".txt") - (head.size() - 9));
-    return m == "Screen saved: " + base + ".txt, " + base + ".html" && base.size() >= 24 &&
+    const std::string base = m.substr(head.size() - 9, m.find(" (") - (head.size() - 9));
+    return m == "Screen saved: " + base + " (.txt .html)" && base.size() >= 24 &&
            std::all_of(base.begin() + 9, base.begin() + 17, ::isdigit) && base[17] == '-';
   };
   EXPECT_TRUE(said(m1)) << m1;
@@ -89,6 +91,63 @@ TEST(Capture, AWriteFailingPartWayLeavesNoFile) {
   fs::remove_all(dir);
 }
 
+// The message names the stem once and the extensions after it, so a
+// design's five files fit the 80 columns of the message line, with room for
+// a number far past a second's first capture.
+TEST(Capture, TheMessageNamesTheStemOnceAndFitsOneLine) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capmsg-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string stamp = "zarvolin-20270305-070809";
+  const CaptureComposer design = [](const std::string&, const std::string&) {
+    return std::optional<CaptureFiles>(
+        CaptureFiles{"<html>", {{"cir", "*"}, {"s2p", "!"}, {"json", "{}"}}});
+  };
+  const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp, design);
+  EXPECT_EQ(r.message, "Screen saved: " + stamp + " (.txt .html .cir .s2p .json)");
+  EXPECT_LE(r.message.size() + std::string("-99999").size(), 80u);
+  fs::remove_all(dir);
+}
+
+// A full disk, met by the first file of a capture or by any later one, leaves
+// none of its files behind and says why. The disk is a small memory file
+// system mounted in a private mount namespace of a child (skipped where the
+// test may not mount one).
+TEST(Capture, AFullDiskAtAnyFileLeavesNoFile) {
+  const fs::path dir = fs::temp_directory_path() / ("zv-capfull-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") != 0)
+      ::_exit(77);
+    const CaptureComposer design = [](const std::string&, const std::string&) {
+      return std::optional<CaptureFiles>(CaptureFiles{
+          std::string(8192, 'h'),
+          {{"cir", std::string(8192, 'c')}, {"s2p", std::string(8192, 's')}, {"json", "{}"}}});
+    };
+    // The files take 1 + 2 + 2 + 2 + 1 pages of 4 KiB: the free space
+    // runs out at the .txt, the .html, the .cir, the .s2p or the .json.
+    for (std::size_t freePages : {0, 1, 3, 5, 7}) {
+      std::ofstream(dir / "filler") << std::string((16 - freePages) * 4096, 'f');
+      const std::string said = captureScreen(sample(), dir.string(), design);
+      const bool none = std::distance(fs::directory_iterator(dir), fs::directory_iterator()) == 1;
+      if (said.find("No space left on device") == std::string::npos || !none)
+        ::_exit(static_cast<int>(freePages) + 1);
+    }
+    // With room for all of them, all five are written.
+    std::ofstream(dir / "filler") << std::string(7 * 4096, 'f');
+    if (!captureFiles(sample(), dir.string(), design).written) ::_exit(20);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  fs::remove_all(dir);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot mount a small disk";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST(Capture, AFolderThatCannotBeWrittenIsReported) {
   const std::string m = captureScreen(sample(), "/nonexistent/folder");
   EXPECT_EQ(m.rfind("Print-screen failed: ", 0), 0u) << m;
@@ -103,11 +162,12 @@ TEST(Capture, CapturesInOneSecondAreNumberedWithoutALimit) {
   fs::create_directories(dir);
   const std::string stamp = "zarvolin-20270305-070809";
   std::ofstream(dir / (stamp + "-150.txt")) << "someone else's";
+  CaptureNumbering numbering;
   for (int k = 1; k <= 250; ++k) {
-    const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp);
+    const CaptureResult r = captureFilesAs(sample(), dir.string(), stamp, {}, &numbering);
     ASSERT_TRUE(r.written) << k << ": " << r.message;
     const std::string base = k == 1 ? stamp : stamp + "-" + std::to_string(k < 150 ? k : k + 1);
-    ASSERT_EQ(r.message, "Screen saved: " + base + ".txt, " + base + ".html") << k;
+    ASSERT_EQ(r.message, "Screen saved: " + base + " (.txt .html)") << k;
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 501);
   fs::remove_all(dir);

@@ -8,8 +8,10 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -24,6 +26,7 @@
 #include "emulator.h"
 #include "pty_child.h"
 #include "screen/panels.h"
+#include "terminal/signals.h"
 
 namespace zv {
 namespace {
@@ -63,6 +66,9 @@ struct FakeSys : Sys {
     return 0;
   }
   int tcsetattr(int, int, const struct termios*) override { return 0; }
+  int discardInput(int) override { return 0; }
+  int statusFlags(int) override { return 0; }
+  int setStatusFlags(int, int) override { return 0; }
   bool windowSize(int, int& c, int& r) override {
     c = cols;
     r = rows;
@@ -77,7 +83,7 @@ struct Rig {
   std::string captured;
   TerminalKeyboard keys{sys, 0, 1, screen, guard, ColourMode::Ansi16, [this](const Screen&) {
                           captured = "yes";
-                          return std::string("Screen saved: test.txt, test.html");
+                          return std::string("Screen saved: test (.txt .html)");
                         }};
 };
 
@@ -112,7 +118,7 @@ TEST(TerminalKeyboard, PrintScreenShowsItsMessageWithoutTouchingTheScreen) {
   EXPECT_EQ(r.keys.readKey(), '7');
   EXPECT_EQ(r.captured, "yes");
   EXPECT_TRUE(r.screen == before);
-  EXPECT_NE(r.sys.written.find("Screen saved: test.txt, test.html"), std::string::npos);
+  EXPECT_NE(r.sys.written.find("Screen saved: test (.txt .html)"), std::string::npos);
   // The next presentation puts the real bottom rows back.
   r.sys.written.clear();
   r.keys.present();
@@ -194,12 +200,34 @@ TEST(TerminalKeyboard, SignalsThatEndTheRunGiveTheirExitCodes) {
     EXPECT_FALSE(endsTheRun(sig)) << sig;
 }
 
+// However many signals arrive, each is taken once and the wake-up pipe holds
+// at most one byte, so it can never fill and lose the next signal.
+TEST(Signals, AStormIsTakenOnceAndLeavesOneWakeUpByte) {
+  ASSERT_TRUE(signals::open());
+  signals::record(SIGUSR2, false);
+  for (int i = 0; i < 100000; ++i) ::raise(SIGUSR2);
+  int queued = 0;
+  ASSERT_EQ(::ioctl(signals::wakeFd(), FIONREAD, &queued), 0);
+  EXPECT_EQ(queued, 1);
+  EXPECT_EQ(signals::take(), std::vector<int>{SIGUSR2});
+  struct pollfd p {
+    signals::wakeFd(), POLLIN, 0
+  };
+  EXPECT_EQ(::poll(&p, 1, 0), 0);
+  EXPECT_TRUE(signals::take().empty());
+  ::raise(SIGUSR2);  // a signal after the take wakes the poll again
+  EXPECT_EQ(::poll(&p, 1, 0), 1);
+  EXPECT_EQ(signals::take(), std::vector<int>{SIGUSR2});
+  EXPECT_EQ(signals::ending(), 0);
+  ::signal(SIGUSR2, SIG_DFL);
+}
+
 // The real binary on a pseudo-terminal.
 struct PtyRun {
   pid_t pid = -1;
   int master = -1;
   std::string out;
-  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR) {
+  void start(int cols, int rows, const std::string& cwd = ZV_SOURCE_DIR, bool nonBlocking = false) {
     master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
     ASSERT_EQ(::grantpt(master), 0);
@@ -209,6 +237,7 @@ struct PtyRun {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       test::becomePtyChild(slave, cols, rows);
+      if (nonBlocking) ::fcntl(0, F_SETFL, ::fcntl(0, F_GETFL) | O_NONBLOCK);
       if (::chdir(cwd.c_str()) != 0) ::_exit(126);
       ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -253,8 +282,9 @@ struct PtyRun {
 
 bool restored(const std::string& out) {
   const auto alt = out.rfind("\x1b[?1049l");
+  const auto entered = out.rfind("\x1b[?1049h");
   return alt != std::string::npos && out.find("\x1b[?7h") != std::string::npos &&
-         out.rfind("\x1b[?1049h") < alt;
+         (entered == std::string::npos || entered < alt);
 }
 
 TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
@@ -281,7 +311,138 @@ TEST(RealTerminal, EveryWayOutRestoresTheTerminal) {
     if (c.sig) ::kill(run.pid, c.sig);
     EXPECT_EQ(run.wait(), c.rc) << c.what;
     EXPECT_TRUE(restored(run.out)) << c.what;
+    // Ended normally, the last screen is written again after the alternate
+    // screen is left, the same characters in the same colours, so that its
+    // figures stay in the scrollback; ended by a key or a signal, nothing.
+    const std::size_t left = run.out.rfind("\x1b[?1049l");
+    const std::string after = run.out.substr(left + 8);
+    if (c.rc != 0) {
+      EXPECT_EQ(after.find("ZARVOLIN"), std::string::npos) << c.what;
+      continue;
+    }
+    // The screen the program ended with, as batch use prints it.
+    std::string keys = c.keys;
+    std::replace(keys.begin(), keys.end(), '\r', '\n');
+    std::string page;
+    const std::string cmd = "printf '%s' '" + keys + "' | '" + ZV_BINARY + "' 2>/dev/null";
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) page.append(buf, n);
+      ::pclose(p);
+    }
+    page = page.substr(0, page.rfind("\f\n"));
+    page = page.substr(page.rfind("\f\n") == std::string::npos ? 0 : page.rfind("\f\n") + 2);
+    test::Emulator kept(80, 30);
+    kept.feed(after);
+    std::string shown;
+    bool coloured = false;
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      std::string row = kept.rowText(r);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      shown += row + "\n";
+      for (int col = 1; col <= Screen::kCols; ++col) coloured |= kept.at(col, r).bg > 0;
+    }
+    const std::regex clock("[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}/[0-9]{2}:[0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::regex_replace(shown, clock, "(clock)"),
+              std::regex_replace(page, clock, "(clock)"));
+    EXPECT_TRUE(coloured);
+    EXPECT_EQ(kept.cursor(), std::make_pair(1, 26));
   }
+}
+
+// A terminal that stops reading (its window frozen, a stuck link): output
+// fills the pseudo-terminal until every write blocks, and a storm of window
+// changes arrives on top. A terminating signal still ends the run, at once
+// and with its code, and the terminal's modes are given back.
+TEST(RealTerminal, ASignalEndsTheRunWhileTheTerminalDoesNotRead) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    PtyRun run;
+    run.start(80, 25);
+    run.waitForFirstFrame();
+    struct termios raw {};
+    ASSERT_EQ(::tcgetattr(run.master, &raw), 0);
+    ASSERT_EQ(raw.c_lflag & ICANON, 0u);  // the program has set the terminal up
+    // Each window change redraws the whole screen, none of it read.
+    for (int i = 0; i < 400; ++i) {
+      ::kill(run.pid, SIGWINCH);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    // More changes than a pipe of one byte a signal could hold.
+    for (int i = 0; i < 100000; ++i) ::kill(run.pid, SIGWINCH);
+    int status = 0;
+    ASSERT_EQ(::waitpid(run.pid, &status, WNOHANG), 0);  // still waiting on the terminal
+    ::kill(run.pid, sig);
+    // Waited for without reading the terminal.
+    for (int i = 0; i < 300 && ::waitpid(run.pid, &status, WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (::waitpid(run.pid, &status, WNOHANG) == 0) {
+      ::kill(run.pid, SIGKILL);
+      ::waitpid(run.pid, &status, 0);
+      ADD_FAILURE() << "signal " << sig << " did not end the run";
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig) << sig << " " << status;
+    struct termios after {};
+    ASSERT_EQ(::tcgetattr(run.master, &after), 0);
+    EXPECT_NE(after.c_lflag & ICANON, 0u) << sig;
+    EXPECT_NE(after.c_lflag & ECHO, 0u) << sig;
+  }
+}
+
+// The processor time a process has used so far, in clock ticks.
+long cpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), {});
+  std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+// A terminal left non-blocking whose output is blocked: the program waits
+// for it (poll) instead of retrying the write at full speed, and still ends
+// on a signal.
+TEST(RealTerminal, ANonBlockingTerminalThatDoesNotReadIsWaitedFor) {
+  PtyRun run;
+  run.start(80, 25, ZV_SOURCE_DIR, true);
+  run.waitForFirstFrame();
+  for (int i = 0; i < 400; ++i) {
+    ::kill(run.pid, SIGWINCH);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  const long before = cpuTicks(run.pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  const long used = cpuTicks(run.pid) - before;
+  EXPECT_LT(used, ::sysconf(_SC_CLK_TCK) / 4) << "ticks of processor time in a second";
+  ::kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(), 143);
+}
+
+// Keys typed while the program starts (before it has set the terminal up)
+// reach it in order: the "x" that leaves the title screen is not thrown
+// away, so "145" is the frequency and not "1" leaving the title and "45".
+TEST(RealTerminal, KeysTypedDuringTheStartAreKept) {
+  PtyRun run;
+  run.start(80, 25);
+  run.send("x");
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  run.send("145\rL\rzs50\r0\rnnD\rzs0.1\r120\rnan0\r2000\r");
+  for (int i = 0; i < 100; ++i) {
+    const std::size_t before = run.out.size();
+    run.drain(100);
+    if (run.out.size() == before && i > 2) break;
+  }
+  test::Emulator em;
+  em.feed(run.out.substr(run.out.find("\x1b[?1049h")));
+  std::string shown;
+  for (int r = 1; r <= Screen::kRows; ++r) shown += em.rowText(r) + "\n";
+  EXPECT_NE(shown.find("145.000 MHz"), std::string::npos) << shown;
+  ::kill(run.pid, SIGTERM);
+  EXPECT_EQ(run.wait(), 143);
 }
 
 // Whole sessions typed into the real binary on a pseudo-terminal, every byte
@@ -344,7 +505,8 @@ TEST(RealTerminal, TypedSessionsLeaveTheGoldenScreenOnAnEmulator) {
 
 // An interactive shell on a pseudo-terminal starts the program through a
 // wrapper script that execs it; Ctrl-Z, then fg, must bring it back drawn
-// and taking keys every time, not stopped again by SIGTTOU.
+// and taking keys every time, not stopped again by SIGTTOU. A SIGTTIN or
+// SIGTTOU sent by kill stops it the same way, the terminal given back first.
 TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-wrap-" + std::to_string(::getpid()));
@@ -353,7 +515,8 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
   {
     FILE* f = std::fopen(script.c_str(), "w");
     ASSERT_NE(f, nullptr);
-    std::fprintf(f, "cd '%s' && exec '%s'\n", ZV_SOURCE_DIR, ZV_BINARY);
+    std::fprintf(f, "echo $$ > '%s/pid'; cd '%s' && exec '%s'\n", dir.c_str(), ZV_SOURCE_DIR,
+                 ZV_BINARY);
     std::fclose(f);
   }
   PtyRun run;
@@ -389,6 +552,19 @@ TEST(RealTerminal, SuspendAndResumeThroughAWrapperScriptComesBack) {
     // Back: the alternate screen is entered again and the screen redrawn.
     ASSERT_TRUE(waitFor("\x1b[?1049h", mark)) << "round " << round;
     ASSERT_TRUE(waitFor("\x1b[?25h", mark)) << "round " << round;
+  }
+  pid_t pid = 0;
+  std::ifstream(dir / "pid") >> pid;
+  ASSERT_GT(pid, 0);
+  for (int sig : {SIGTTIN, SIGTTOU}) {
+    std::size_t mark = run.out.size();
+    ::kill(pid, sig);
+    ASSERT_TRUE(waitFor("SHELL> ", mark)) << sig;
+    EXPECT_TRUE(restored(run.out.substr(mark))) << sig;
+    mark = run.out.size();
+    run.send("fg\r");
+    ASSERT_TRUE(waitFor("\x1b[?1049h", mark)) << sig;
+    ASSERT_TRUE(waitFor("\x1b[?25h", mark)) << sig;
   }
   // Continued in the background it leaves the shell's terminal alone and
   // is not stopped again; brought to the front it draws again.
