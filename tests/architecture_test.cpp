@@ -21,10 +21,10 @@ namespace fs = std::filesystem;
 // same layer may include each other only where the rules below allow it.
 const std::map<std::string, int>& layerOf() {
   static const std::map<std::string, int> layers = {
-      {"screen", 0},     {"state", 1},     {"entry", 2},    {"networks", 2},
-      {"resonators", 2}, {"amplifier", 2}, {"tube", 2},     {"calculators", 2},
-      {"report", 3},     {"control", 3},   {"terminal", 4}, {"app", 5},
-      {"", 6},  // main.cpp
+      {"posix", -1},      {"screen", 0},     {"state", 1},     {"entry", 2},
+      {"networks", 2},    {"resonators", 2}, {"amplifier", 2}, {"tube", 2},
+      {"calculators", 2}, {"report", 3},     {"control", 3},   {"terminal", 4},
+      {"app", 5},         {"", 6},  // main.cpp
   };
   return layers;
 }
@@ -59,7 +59,7 @@ std::vector<std::string> layeringFaults(const std::vector<Edge>& edges) {
     if (from == to) continue;
     bool allowed = toLayer->second < fromLayer->second;
     // The terminal and its batch front end stand on the screen alone.
-    if (from == "terminal") allowed = to == "screen";
+    if (from == "terminal") allowed = to == "screen" || to == "posix";
     // A calculator uses another calculator's pure computations.
     if (isCalculator(from) && isCalculator(to)) allowed = true;
     if (!allowed) faults.push_back(e.file + " includes " + e.included + ": upwards or sideways");

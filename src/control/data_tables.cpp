@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "posix/retry.h"
+
 namespace zv {
 
 double decodeReal48(const Real48& r) {
@@ -89,10 +91,8 @@ std::vector<double> readTableFile(const std::vector<std::string>& dirs, const st
     looked += "\n  " + path;
     // Opened without blocking (a FIFO or a device under the name must not
     // hang the start), then the opened file itself is checked.
-    int fd;
-    do {
-      fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    const int fd =
+        retryOnEintr([&] { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); });
     if (fd < 0) {
       if (errno == ENOENT || errno == ENOTDIR) continue;
       const int err = errno;
@@ -109,8 +109,7 @@ std::vector<double> readTableFile(const std::vector<std::string>& dirs, const st
     bytes.resize(want);
     std::size_t got = 0;
     while (got < want) {
-      const ssize_t n = ::read(fd, bytes.data() + got, want - got);
-      if (n < 0 && errno == EINTR) continue;
+      const ssize_t n = retryOnEintr([&] { return ::read(fd, bytes.data() + got, want - got); });
       if (n < 0) {
         const int code = errno;
         ::close(fd);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "posix/retry.h"
+
 namespace zv {
 
 int portsFromFileName(const std::string& path) {
@@ -43,9 +45,9 @@ bool readTouchstoneSnapshot(int fd, std::uintmax_t size, int wantPorts, int port
   char last = '\n';
   bool refused = false;
   while (left > 0 && !refused) {
-    const ssize_t n =
-        ::read(fd, buf, static_cast<std::size_t>(std::min<std::uintmax_t>(left, sizeof buf)));
-    if (n < 0 && errno == EINTR) continue;
+    const ssize_t n = retryOnEintr([&] {
+      return ::read(fd, buf, static_cast<std::size_t>(std::min<std::uintmax_t>(left, sizeof buf)));
+    });
     if (n < 0) return refuse(err, "cannot read: " + reason(errno));
     if (n == 0) break;  // shorter than it was: read what is there
     const std::size_t got = static_cast<std::size_t>(n);
@@ -57,12 +59,7 @@ bool readTouchstoneSnapshot(int fd, std::uintmax_t size, int wantPorts, int port
   // being written, and its last line may be a part of one.
   bool grew = false;
   if (!refused && left == 0) {
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, 1);
-      if (n < 0 && errno == EINTR) continue;
-      grew = n > 0;
-      break;
-    }
+    grew = retryOnEintr([&] { return ::read(fd, buf, 1); }) > 0;
   }
   return parser.finish(out, err, grew && last != '\n' && last != '\r');
 }

@@ -10,18 +10,9 @@
 #include <functional>
 #include <string_view>
 
-namespace zv {
+#include "posix/retry.h"
 
-// Calls `call` again for as long as it fails with EINTR (a signal arrived
-// before it could do anything) and returns its result: the one loop for an
-// interrupted system call, for any caller of open, read, write, fsync, close.
-template <class Call>
-auto retryOnEintr(Call call) {
-  for (;;) {
-    auto r = call();
-    if (!(r < 0 && errno == EINTR)) return r;
-  }
-}
+namespace zv {
 
 class Sys {
  public:
