@@ -3,7 +3,7 @@
 #include <string>
 
 #include "calculators/calculators.h"
-#include "calculators/figures.h"
+#include "screen/figure_text.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "calculators/calculators.h"
-#include "calculators/figures.h"
+#include "screen/figure_text.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "networks/networks.h"
+#include "screen/figure_text.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
@@ -10,10 +11,9 @@
 namespace zv::net {
 
 std::string shown(double v, int width, int decimals) {
-  if (notComputable(v)) return fixedOrDashes(v, width, decimals);
   // Four characters beyond the field's width before a figure takes a form
   // that fits: a row of two figures then still ends inside its panel.
-  return fitted(v, width, decimals, width + 4);
+  return figureText(v, width, decimals, width + 4);
 }
 
 bool allFinite(std::initializer_list<double> values) {

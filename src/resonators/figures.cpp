@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "screen/figure_text.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
@@ -26,7 +27,7 @@ double airQ(double mm, double frequencyHz) { return 1.97 * mm * std::sqrt(freque
 
 std::string shown(double value, int width, int decimals, bool& undefined) {
   // Nine characters are what the narrowest realisation row leaves.
-  if (!notComputable(value)) return fitted(value, width, decimals, std::max(width, 9));
+  if (!notComputable(value)) return figureText(value, width, decimals, std::max(width, 9));
   undefined = true;
   return {};
 }

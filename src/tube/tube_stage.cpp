@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "screen/figure_text.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
@@ -82,32 +83,6 @@ double askLead(Session& s, const char* prompt) {
   return v == 0 ? leadInductance(s) : v;
 }
 
-// Formats the stage's figures (width 5, 1 decimal) and keeps the labels of
-// those the input leaves undefined; they show as "---".
-class Figures {
- public:
-  std::string operator()(double v, std::string_view label) {
-    if (notComputable(v)) {
-      undefined_.emplace_back(label);
-      return fixedOrDashes(v, 5, 1);
-    }
-    // Nine characters are what the longest label and unit of a column leave.
-    return fitted(v, 5, 1, 9);
-  }
-  // Names the undefined figures on the message line.
-  void report(Session& s) const {
-    if (undefined_.empty()) return;
-    std::string text = "Cannot compute: ";
-    for (std::size_t i = 0; i < undefined_.size(); ++i) text += (i ? ", " : "") + undefined_[i];
-    const PanelSpec& m = panelSpec(Panel::MessageLine);
-    text.resize(std::min<std::size_t>(text.size(), static_cast<std::size_t>(m.x2 - m.x1 + 1)));
-    showMessage(s, text);
-  }
-
- private:
-  std::vector<std::string> undefined_;
-};
-
 }  // namespace
 
 void computeTubeStage(Session& s) {
@@ -158,7 +133,9 @@ void computeTubeStage(Session& s) {
   in.Cgs = CgsPf * 1e-12;
 
   const TubeStageResult r = tubeStage(in);
-  Figures f;
+  // Every figure of the stage in a field of 5 with 1 decimal.
+  Figures figures;
+  auto f = [&](double v, std::string_view label) { return figures(v, 5, 1, label); };
 
   selectPanel(s, Panel::SchematicPanel);
   s.screen.textBackground(0);
@@ -225,7 +202,7 @@ void computeTubeStage(Session& s) {
   s.clrScr();
   s.writeLn(" Tube Transconductance = " + f(in.gm * 1000, "Tube Transconductance") + " mS");
 
-  f.report(s);
+  figures.report(s);
 }
 
 }  // namespace zv

@@ -1,37 +1,35 @@
-#include "calculators/figures.h"
-
-#include <cmath>
+#include "screen/figure_text.h"
 
 #include "screen/format.h"
 #include "screen/panels.h"
 
 namespace zv {
 
-std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
-  if (notComputable(v)) {
-    undefined_.emplace_back(label);
-    return fixedOrDashes(v, width, decimals);
-  }
-  // Four characters beyond the field's width before a figure takes a form
-  // that fits: no row of the calculators leaves less.
-  return fitted(v, width, decimals, width + 4);
+std::string figureText(double v, int width, int decimals, int room) {
+  if (notComputable(v)) return fixedOrDashes(v, width, decimals);
+  return fitted(v, width, decimals, room);
 }
 
-void Figures::newPass(Session& s) {
+std::string Figures::operator()(double v, int width, int decimals, std::string_view label) {
+  if (notComputable(v)) undefined_.emplace_back(label);
+  return figureText(v, width, decimals, width + 4);
+}
+
+void Figures::newPass(Console& con) {
   undefined_.clear();
   if (!wroteMessage_) return;
-  clearMessage(s);
+  clearMessage(con);
   wroteMessage_ = false;
 }
 
-void Figures::report(Session& s) {
+void Figures::report(Console& con) {
   if (undefined_.empty()) return;
   std::string text = "Cannot compute: ";
   for (std::size_t i = 0; i < undefined_.size(); ++i) {
     if (i) text += ", ";
     text += undefined_[i];
   }
-  showMessage(s, text);
+  showMessage(con, text);
   wroteMessage_ = true;
 }
 
