@@ -3,7 +3,8 @@
 // both colour modes, and the figures a user on a slow line feels: bytes per
 // typed character, per full-screen change, per session. Where ncurses is
 // found at build time the same frames are replayed through its optimiser
-// (16 colours, xterm-256color) for comparison. Also the real binary's time
+// (16 colours, xterm-256color, each blank in the cheapest text colour) for
+// comparison. Also the real binary's time
 // from exec to its first frame on a pseudo-terminal and the peak resident
 // memory of each session run in batch use.
 #include <benchmark/benchmark.h>
@@ -210,6 +211,52 @@ bool isFullChange(const Frame& before, const Frame& after) {
   return changedCells(before.screen, after.screen) >= Screen::kCols * Screen::kRows * 2 / 5;
 }
 
+// The frame as a program using ncurses well would hand it over: the text
+// colour of a blank cannot be seen, so a blank may be given any. Which
+// choice ncurses turns into the fewest bytes depends on the screens, so
+// several are tried and the cheapest for each frame kept (ncursesBytes):
+// - as drawn: the colour the program's own drawing left;
+// - grey: every blank in the default text colour, so that blanks of one
+//   background are all alike (whole rows and row ends erased in one go);
+// - as shown, else grey: a blank where a blank of the same background is
+//   shown keeps the colour shown (nothing to send), any other is grey;
+// - as shown, else run on: as before, but a new blank takes the colour of
+//   the cell to its left in the same background (a run of text and the
+//   blanks after it share one colour pair), else that of the first
+//   character after it there, else grey.
+enum class BlankRule { AsDrawn, Grey, ShownElseGrey, ShownElseRunOn };
+constexpr BlankRule kBlankRules[] = {BlankRule::AsDrawn, BlankRule::Grey, BlankRule::ShownElseGrey,
+                                     BlankRule::ShownElseRunOn};
+
+Screen normalisedBlanks(const Screen& frame, const Screen& shown, BlankRule rule) {
+  if (rule == BlankRule::AsDrawn) return frame;
+  auto blank = [](const Cell& x) { return cp437ToUnicode(x.ch) == U' '; };
+  Screen out = frame;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      Cell& cell = out.at(c, r);
+      if (!blank(cell)) continue;
+      cell.fg = 7;
+      if (rule == BlankRule::Grey) continue;
+      const Cell& before = shown.at(c, r);
+      if (blank(before) && before.bg == cell.bg) {
+        cell.fg = before.fg;
+        continue;
+      }
+      if (rule == BlankRule::ShownElseGrey) continue;
+      if (c > 1 && out.at(c - 1, r).bg == cell.bg) {
+        cell.fg = out.at(c - 1, r).fg;
+        continue;
+      }
+      for (int k = c + 1; k <= Screen::kCols && frame.at(k, r).bg == cell.bg; ++k)
+        if (!blank(frame.at(k, r))) {
+          cell.fg = frame.at(k, r).fg;
+          break;
+        }
+    }
+  return out;
+}
+
 #ifdef ZV_HAVE_NCURSES
 // The same frames through ncurses' screen optimiser, writing into a file
 // whose growth is the bytes a terminal would receive.
@@ -245,10 +292,11 @@ class NcursesReplay {
   NcursesReplay& operator=(const NcursesReplay&) = delete;
   bool ok() const { return screen_ != nullptr; }
 
-  std::size_t frame(const Frame& f) {
+  std::size_t frame(const Frame& f, BlankRule rule) {
+    shown_ = normalisedBlanks(f.screen, shown_, rule);
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kCols; ++c) {
-        const Cell& cell = f.screen.at(c, r);
+        const Cell& cell = shown_.at(c, r);
         const wchar_t w[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
         cchar_t cc;
         setcchar(&cc, w, A_NORMAL, static_cast<short>(1 + cell.fg + 16 * cell.bg), nullptr);
@@ -272,8 +320,48 @@ class NcursesReplay {
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
   std::size_t mark_ = 0;
+  Screen shown_;  // the last frame given, its blanks normalised
 };
 #endif
+
+// The bytes of each frame through ncurses, the fewest that any rule for
+// blanks gives it (each rule replayed on its own from the first frame: the
+// terminal shows the same either way, only invisible colours differ); empty
+// without ncurses.
+std::vector<std::size_t> ncursesBytes(const std::vector<Frame>& frames) {
+  std::vector<std::size_t> best(frames.size(), SIZE_MAX);
+#ifdef ZV_HAVE_NCURSES
+  for (BlankRule rule : kBlankRules) {
+    NcursesReplay nc;
+    if (!nc.ok()) return {};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      best[i] = std::min(best[i], nc.frame(frames[i], rule));
+  }
+#else
+  return {};
+#endif
+  return best;
+}
+
+// A prompt shown or answered: only the message and prompt lines at the
+// foot of the screen change (more than the one cell of an echo).
+bool isPromptChange(const Frame& before, const Frame& after) {
+  int n = 0;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!looksSame(before.screen.at(c, r), after.screen.at(c, r))) {
+        if (r < Screen::kRows - 1) return false;
+        ++n;
+      }
+  return n > 1;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 struct Figures {
   std::size_t bytes = 0, first = 0;
@@ -282,13 +370,16 @@ struct Figures {
   std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
-  double worstChangeRatio = 0;          // the full change with the most bytes against ncurses'
-  double worstChangeFloor = 0;          // that change's floor against ncurses' bytes
-  std::size_t changesOverHalf = 0;      // full changes above half of ncurses' bytes
-  std::size_t overHalfUnreachable = 0;  // of those, the ones whose write floor is above it too
-  std::string worstChange;              // where that change is, for the label
-  double worstReachableRatio = 0;       // the worst of those over half that could reach it
-  std::string worstReachable;
+  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
+  double worstChangeFloor = 0;  // that change's floor against ncurses' bytes
+  std::string worstChange;      // where that change is, for the label
+  // Every full change against ncurses, and every prompt change.
+  std::vector<double> changeRatios, promptRatios;
+  // A full change meets its mark at half of ncurses' bytes or less, or,
+  // where its write floor is itself above 0.45 x ncurses, within 1.15 x of
+  // that floor.
+  std::size_t changesOverHalf = 0;    // full changes above half of ncurses' bytes
+  std::size_t changesOffMark = 0;     // of those, the ones that miss the mark
   std::vector<std::string> overHalf;  // one line for each change above half of ncurses
 };
 
@@ -307,13 +398,11 @@ void add(Figures& into, const Figures& f) {
   into.ncFirst += f.ncFirst;
   into.ncEchoBytes += f.ncEchoBytes;
   into.ncChangeBytes += f.ncChangeBytes;
+  into.changeRatios.insert(into.changeRatios.end(), f.changeRatios.begin(), f.changeRatios.end());
+  into.promptRatios.insert(into.promptRatios.end(), f.promptRatios.begin(), f.promptRatios.end());
   into.changesOverHalf += f.changesOverHalf;
-  into.overHalfUnreachable += f.overHalfUnreachable;
+  into.changesOffMark += f.changesOffMark;
   into.overHalf.insert(into.overHalf.end(), f.overHalf.begin(), f.overHalf.end());
-  if (f.worstReachableRatio > into.worstReachableRatio) {
-    into.worstReachableRatio = f.worstReachableRatio;
-    into.worstReachable = f.worstReachable;
-  }
   if (f.worstChangeRatio > into.worstChangeRatio) {
     into.worstChangeRatio = f.worstChangeRatio;
     into.worstChangeFloor = f.worstChangeFloor;
@@ -329,23 +418,13 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
                 const std::string& name = {}) {
   Figures fig;
   TerminalState st;
-#ifdef ZV_HAVE_NCURSES
-  std::unique_ptr<NcursesReplay> nc;
-  if (compare && mode == ColourMode::Ansi16) {
-    nc = std::make_unique<NcursesReplay>();
-    if (!nc->ok()) nc.reset();
-  }
-  fig.haveNcurses = nc != nullptr;
-#else
-  (void)compare;
-#endif
+  const std::vector<std::size_t> nc =
+      compare && mode == ColourMode::Ansi16 ? ncursesBytes(frames) : std::vector<std::size_t>{};
+  fig.haveNcurses = !nc.empty();
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Frame& f = frames[i];
     const std::size_t n = renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode).size();
-    std::size_t ncn = 0;
-#ifdef ZV_HAVE_NCURSES
-    if (nc) ncn = nc->frame(f);
-#endif
+    const std::size_t ncn = nc.empty() ? 0 : nc[i];
     fig.bytes += n;
     fig.ncBytes += ncn;
     fig.floor += floorBytes(i == 0 ? Screen{} : frames[i - 1].screen, f.screen);
@@ -359,6 +438,8 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
       fig.echoBytes += n;
       fig.echoMax = std::max(fig.echoMax, n);
       fig.ncEchoBytes += ncn;
+    } else if (isPromptChange(frames[i - 1], f)) {
+      if (ncn > 0) fig.promptRatios.push_back(per(n, ncn));
     } else if (isFullChange(frames[i - 1], f)) {
       ++fig.changes;
       fig.changeBytes += n;
@@ -366,22 +447,18 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
       fig.changeFloor += floor;
       fig.ncChangeBytes += ncn;
       if (ncn == 0) continue;
+      fig.changeRatios.push_back(per(n, ncn));
       if (per(n, ncn) > 0.5) {
         ++fig.changesOverHalf;
         const std::size_t wf = writeFloor(frames[i - 1].screen, f.screen);
-        const bool unreachable = 2 * wf > ncn;
+        const bool nearFloor = per(wf, ncn) > 0.45 && per(n, wf) <= 1.15;
+        if (!nearFloor) ++fig.changesOffMark;
         char line[200];
         std::snprintf(line, sizeof line,
                       "%s frame %zu: %zu bytes, ncurses %zu (x %.3f), write floor %zu (x %.3f)%s",
                       name.c_str(), i, n, ncn, per(n, ncn), wf, per(wf, ncn),
-                      unreachable ? ", half unreachable" : "");
+                      nearFloor ? ", within 1.15 x of the floor" : ", off the mark");
         fig.overHalf.push_back(line);
-        if (unreachable) {
-          ++fig.overHalfUnreachable;
-        } else if (per(n, ncn) > fig.worstReachableRatio) {
-          fig.worstReachableRatio = per(n, ncn);
-          fig.worstReachable = line;
-        }
       }
       if (per(n, ncn) > fig.worstChangeRatio) {
         fig.worstChangeRatio = per(n, ncn);
@@ -423,12 +500,14 @@ void report(benchmark::State& state, const Figures& f, const std::string& what) 
     c["x_nc_session"] = per(f.bytes, f.ncBytes);
     c["x_nc_session_floor"] = per(f.floor, f.ncBytes);
     c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
+    c["x_nc_median_change"] = median(f.changeRatios);
     c["x_nc_worst_change"] = f.worstChangeRatio;
     c["x_nc_worst_change_floor"] = f.worstChangeFloor;
+    c["prompt_changes"] = static_cast<double>(f.promptRatios.size());
+    c["x_nc_median_prompt"] = median(f.promptRatios);
     c["changes_over_half_nc"] = static_cast<double>(f.changesOverHalf);
-    c["changes_over_half_nc_unreachable"] = static_cast<double>(f.overHalfUnreachable);
-    state.SetLabel(f.worstChange +
-                   (f.worstReachable.empty() ? "" : "; worst reachable: " + f.worstReachable));
+    c["changes_off_mark"] = static_cast<double>(f.changesOffMark);
+    state.SetLabel(f.worstChange);
   }
 }
 
@@ -514,7 +593,8 @@ double sessionPeakRss(const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path work = fs::temp_directory_path() / ("zv-bench-rss-" + std::to_string(::getpid()));
   fs::create_directories(work);
-  const std::string keys = (test::sessionDir() / (name + ".keys")).string();
+  const std::string keys = (work / "keys").string();
+  std::ofstream(keys, std::ios::binary) << test::sessionKeys(name);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(126);
