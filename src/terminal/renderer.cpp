@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "terminal/capture.h"
+#include "terminal/piece_order.h"
 
 namespace zv {
 
@@ -133,6 +134,15 @@ std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
   return std::min(absolute, vertical + horizontal);
 }
 
+// How one painting of a frame goes about it (see Painter::paint); the
+// renderer tries several and keeps the cheapest.
+struct PaintOptions {
+  bool byBackground = false;  // one background at a time over the screen, not row by row
+  bool erasedFirst = false;   // row ends turning blank erased in one pass down the screen first
+  bool ordered = false;       // changed pieces first, in the order of the cheapest steps
+  int eraseFrom = 1;          // the row where the erase pass starts (coming round to the top)
+};
+
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
 // on copies and the cheaper one kept.
@@ -173,10 +183,10 @@ class Painter {
   // crossed for a line feed and a backspace or two between labels under one
   // another, where reading order pays a column move for every row and gap.
   // The passes after it find nothing left to paint in the rows it covered.
-  void paint(bool byBackground, bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
-    if (erasedFirst) eraseRowEnds(eraseFrom);
-    if (ordered) paintPieces();
-    if (!byBackground) {
+  void paint(const PaintOptions& how) {
+    if (how.erasedFirst) eraseRowEnds(how.eraseFrom);
+    if (how.ordered) paintPieces();
+    if (!how.byBackground) {
       for (int r = 1; r <= Screen::kRows; ++r) {
         // A row whose text slid sideways (an input field scrolling under the
         // typing, a value growing by a digit) may cost less moved in place
@@ -311,9 +321,7 @@ class Painter {
     // figures) is left to the row passes, for a few bytes against
     // milliseconds.
     if (n == 0 || n > kOrderUpTo) return;
-    // step[a][b]: from piece a (n: the cursor now) into piece b (n: the
-    // final cursor position).
-    std::vector<std::vector<std::size_t>> step(n + 1, std::vector<std::size_t>(n + 1, 0));
+    StepTable step(n);
     const Cell now{'x', static_cast<std::uint8_t>(st_.fg < 0 ? 0xFF : st_.fg),
                    static_cast<std::uint8_t>(st_.bg < 0 ? 0xFF : st_.bg)};
     for (std::size_t a = 0; a <= n; ++a)
@@ -323,84 +331,11 @@ class Painter {
         const int fr = a < n ? pieces[a].row : st_.curRow;
         const int tc = b < n ? pieces[b].inCol : cursorCol_;
         const int tr = b < n ? pieces[b].row : cursorRow_;
-        step[a][b] = moveCost(fc, fr, tc, tr) +
-                     (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0);
+        step.at(a, b) = static_cast<std::uint32_t>(
+            moveCost(fc, fr, tc, tr) +
+            (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0));
       }
-    // A tour runs from the cursor now (n) through the pieces to the final
-    // cursor position (n again, as a target); chains of one to three pieces
-    // are moved in it while that saves bytes.
-    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
-    auto improve = [&](std::vector<std::size_t>& tour) {
-      for (int pass = 0; pass < 8; ++pass) {
-        bool better = false;
-        for (std::size_t len = 1; len <= 3; ++len)
-          for (std::size_t i = 0; i + len <= tour.size(); ++i) {
-            const std::size_t j = i + len - 1;
-            const std::size_t prev = i > 0 ? tour[i - 1] : n;
-            const std::size_t next = j + 1 < tour.size() ? tour[j + 1] : n;
-            const std::size_t head = tour[i], tail = tour[j];
-            const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
-                             static_cast<long>(link(prev, next));
-            long bestGain = 0;
-            const std::size_t restSize = tour.size() - len;
-            std::size_t bestAt = restSize + 1;
-            // Insert between rest[k - 1] and rest[k], rest being the tour
-            // without the chain (read in place: no copy for every chain tried).
-            auto rest = [&](std::size_t m) { return m < i ? tour[m] : tour[m + len]; };
-            for (std::size_t k = 0; k <= restSize; ++k) {
-              if (k == i) continue;  // where it was
-              const std::size_t x = k > 0 ? rest(k - 1) : n;
-              const std::size_t y = k < restSize ? rest(k) : n;
-              const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
-                                       static_cast<long>(link(x, y)));
-              if (gain > bestGain) {
-                bestGain = gain;
-                bestAt = k;
-              }
-            }
-            if (bestAt > restSize) continue;
-            std::vector<std::size_t> moved;
-            moved.reserve(tour.size());
-            for (std::size_t m = 0; m < restSize; ++m) {
-              if (m == bestAt)
-                moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                             tour.begin() + static_cast<long>(j) + 1);
-              moved.push_back(rest(m));
-            }
-            if (bestAt == restSize)
-              moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                           tour.begin() + static_cast<long>(j) + 1);
-            tour = std::move(moved);
-            better = true;
-          }
-        if (!better) break;
-      }
-    };
-    // Nearest first.
-    std::vector<std::size_t> order;
-    std::vector<bool> taken(n, false);
-    for (std::size_t at = n; order.size() < n;) {
-      std::size_t best = n;
-      for (std::size_t b = 0; b < n; ++b)
-        if (!taken[b] && (best == n || step[at][b] < step[at][best])) best = b;
-      taken[best] = true;
-      order.push_back(best);
-      at = best;
-    }
-    auto tourCost = [&](const std::vector<std::size_t>& tour) {
-      std::size_t total = 0, at = n;
-      for (std::size_t k : tour) {
-        total += link(at, k);
-        at = k;
-      }
-      return total + link(at, n);
-    };
-    // The nearest-first tour and reading order, both improved; the cheaper.
-    std::vector<std::size_t> reading(n);
-    for (std::size_t k = 0; k < n; ++k) reading[k] = k;
-    improve(order);
-    improve(reading);
-    if (tourCost(reading) < tourCost(order)) order = std::move(reading);
+    const std::vector<std::size_t> order = cheapestPieceOrder(step);
     for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
   }
 
@@ -729,18 +664,18 @@ struct Candidate {
   std::string bytes;
 };
 
+// One painting after `prefix`; afterClear: the prefix clears the screen.
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool full, bool byBackground,
-                    bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
+                    int cursorRow, ColourMode mode, bool afterClear, const PaintOptions& how) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground, erasedFirst, ordered, eraseFrom);
+  p.paint(how);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
     bytes += "\x1b[?25h";
-  } else if (full) {
+  } else if (afterClear) {
     bytes += "\x1b[?25h";  // after a clear the cursor is shown whatever came before
   }
   p.state().valid = true;
@@ -767,18 +702,15 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 // The painting orders, the cheapest kept; small updates (typing above all)
 // are painted row by row alone.
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
-                   int cursorCol, int cursorRow, ColourMode mode, bool full) {
-  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
+                   int cursorCol, int cursorRow, ColourMode mode, bool afterClear) {
+  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {});
   if (rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
-  struct Order {
-    bool byBackground, erasedFirst, ordered;
-  };
-  for (const Order& o :
-       {Order{true, false, false}, Order{false, true, false}, Order{true, true, false},
-        Order{false, false, true}, Order{false, true, true}}) {
-    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, o.byBackground,
-                            o.erasedFirst, o.ordered);
+  for (const PaintOptions& how :
+       {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
+        PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
+        PaintOptions{.erasedFirst = true, .ordered = true}}) {
+    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -793,8 +725,8 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         break;
       }
   for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
-    Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false, true, true, from);
+    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
+                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from});
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
