@@ -262,11 +262,13 @@ Screen normalisedBlanks(const Screen& frame, const Screen& shown, BlankRule rule
 // whose growth is the bytes a terminal would receive.
 class NcursesReplay {
  public:
-  NcursesReplay() {
+  // toNull: the bytes go to /dev/null, for timing (no file growing); they
+  // are not counted then.
+  explicit NcursesReplay(bool toNull = false) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::setenv("LINES", "25", 1);
     ::setenv("COLUMNS", "80", 1);
-    out_ = std::tmpfile();
+    out_ = toNull ? std::fopen("/dev/null", "w") : std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
     screen_ = newterm("xterm-256color", out_, in_);
     if (!screen_) return;
@@ -292,7 +294,18 @@ class NcursesReplay {
   NcursesReplay& operator=(const NcursesReplay&) = delete;
   bool ok() const { return screen_ != nullptr; }
 
+  // The bytes of one frame.
   std::size_t frame(const Frame& f, BlankRule rule) {
+    put(f, rule);
+    refresh();
+    const std::size_t now = written();
+    const std::size_t bytes = now - mark_;
+    mark_ = now;
+    return bytes;
+  }
+  // The frame drawn into ncurses' own screen, as the program would draw it
+  // there in place of ours ...
+  void put(const Frame& f, BlankRule rule) {
     shown_ = normalisedBlanks(f.screen, shown_, rule);
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kCols; ++c) {
@@ -303,12 +316,9 @@ class NcursesReplay {
         mvwadd_wch(stdscr, r - 1, c - 1, &cc);
       }
     wmove(stdscr, f.cursorRow - 1, f.cursorCol - 1);
-    wrefresh(stdscr);
-    const std::size_t now = written();
-    const std::size_t bytes = now - mark_;
-    mark_ = now;
-    return bytes;
   }
+  // ... and ncurses' work of sending it: the part timed against the renderer.
+  void refresh() { wrefresh(stdscr); }
 
  private:
   std::size_t written() const {
@@ -538,6 +548,98 @@ void EntryDialogueBytes(benchmark::State& state, ColourMode mode) {
   for (auto _ : state) benchmark::DoNotOptimize(measure(frames, mode, false).bytes);
   report(state, f, "entry dialogue");
 }
+
+// CPU time per frame: the renderer's beside ncurses' sending the same frames
+// (ncurses' time is its refresh alone: putting the cells into its screen
+// stands for the program drawing into ours, which the renderer is not timed
+// for either). Each frame is timed from the state the previous frame left,
+// a few times over, and its median kept; then, over the frames of a kind,
+// the median and the worst. The title frame is the first from a blank
+// terminal; the full changes and typed characters are those of every
+// session.
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct FrameTimes {
+  std::vector<double> ours, theirs;
+};
+
+double worst(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+void RendererCpuPerFrame(benchmark::State& state) {
+  constexpr int kRepeats = 7;
+  FrameTimes title, change, typed;
+  for (auto _ : state) {
+    title = change = typed = {};
+    for (const std::string& name : test::sessionNames()) {
+      const std::vector<Frame> frames = test::sessionFrames(name);
+#ifdef ZV_HAVE_NCURSES
+      NcursesReplay nc(true);
+      if (!nc.ok()) {
+        state.SkipWithError("ncurses has no xterm-256color");
+        return;
+      }
+#endif
+      TerminalState st;
+      std::size_t typedSeen = 0;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        FrameTimes* kind = nullptr;
+        if (i == 0)
+          kind = name == test::sessionNames().front() ? &title : nullptr;
+        else if (isEcho(frames[i - 1], f))
+          kind = typedSeen++ % 8 == 0 ? &typed : nullptr;  // a sample of them
+        else if (isFullChange(frames[i - 1], f))
+          kind = &change;
+        if (kind) {
+          std::vector<double> ours, theirs;
+          for (int k = 0; k < kRepeats; ++k) {
+            TerminalState copy = st;
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(
+                renderFrame(copy, f.screen, f.cursorCol, f.cursorRow, ColourMode::Ansi16));
+            ours.push_back(micros(Clock::now() - t0));
+#ifdef ZV_HAVE_NCURSES
+            if (i == 0) {
+              NcursesReplay fresh(true);
+              fresh.put(f, BlankRule::AsDrawn);
+              const auto t1 = Clock::now();
+              fresh.refresh();
+              theirs.push_back(micros(Clock::now() - t1));
+              continue;
+            }
+            nc.put(f, BlankRule::AsDrawn);
+            const auto t1 = Clock::now();
+            nc.refresh();
+            theirs.push_back(micros(Clock::now() - t1));
+            nc.frame(frames[i - 1], BlankRule::AsDrawn);  // back to where it was
+#endif
+          }
+          kind->ours.push_back(median(ours));
+          if (!theirs.empty()) kind->theirs.push_back(median(theirs));
+        }
+        renderFrame(st, f.screen, f.cursorCol, f.cursorRow, ColourMode::Ansi16);
+#ifdef ZV_HAVE_NCURSES
+        nc.frame(f, BlankRule::AsDrawn);
+#endif
+      }
+    }
+  }
+  auto& c = state.counters;
+  c["title_us"] = median(title.ours);
+  c["nc_title_us"] = median(title.theirs);
+  c["median_change_us"] = median(change.ours);
+  c["nc_median_change_us"] = median(change.theirs);
+  c["worst_change_us"] = worst(change.ours);
+  c["nc_worst_change_us"] = worst(change.theirs);
+  c["typed_char_us"] = median(typed.ours);
+  c["nc_typed_char_us"] = median(typed.theirs);
+  c["full_changes"] = static_cast<double>(change.ours.size());
+}
+BENCHMARK(RendererCpuPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The real binary on a pseudo-terminal of 80 x 25: time from fork and exec
 // to the first frame (the cursor shown after it), then SIGTERM.

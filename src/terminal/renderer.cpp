@@ -34,6 +34,11 @@ struct CodeFacts {
 const CodeFacts kCodeFacts;
 
 bool isBlank(const Cell& c) { return kCodeFacts.blank[c.ch]; }
+
+// looksSame, seen by the painter's loops where it can be inlined.
+inline bool sameLook(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
+}
 std::size_t cellBytes(const Cell& c) { return kCodeFacts.bytes[c.ch]; }
 
 void appendRgb(std::string& out, unsigned rgb) {
@@ -41,7 +46,7 @@ void appendRgb(std::string& out, unsigned rgb) {
          std::to_string(rgb & 0xFF);
 }
 
-std::string fgParam(int fg, ColourMode mode) {
+std::string makeFgParam(int fg, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
     std::string out = "38;2;";
     appendRgb(out, pcPaletteRgb(fg));
@@ -51,13 +56,36 @@ std::string fgParam(int fg, ColourMode mode) {
   return std::to_string(fg < 8 ? 30 + kPcToAnsi[fg] : 90 + kPcToAnsi[fg - 8]);
 }
 
-std::string bgParam(int bg, ColourMode mode) {
+std::string makeBgParam(int bg, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
     std::string out = "48;2;";
     appendRgb(out, pcPaletteRgb(bg & 7));
     return out;
   }
   return std::to_string(40 + kPcToAnsi[bg & 7]);
+}
+
+// The SGR parameters of every colour in both modes, made once: the painter
+// weighs colour changes by their length thousands of times a frame.
+struct ColourParams {
+  std::array<std::array<std::string, 16>, 2> fg;
+  std::array<std::array<std::string, 8>, 2> bg;
+  ColourParams() {
+    for (int m = 0; m < 2; ++m) {
+      const ColourMode mode = m == 0 ? ColourMode::Ansi16 : ColourMode::TrueColour;
+      for (int c = 0; c < 16; ++c) fg[m][static_cast<std::size_t>(c)] = makeFgParam(c, mode);
+      for (int c = 0; c < 8; ++c) bg[m][static_cast<std::size_t>(c)] = makeBgParam(c, mode);
+    }
+  }
+};
+const ColourParams kColourParams;
+
+const std::string& fgParam(int fg, ColourMode mode) {
+  return kColourParams.fg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(fg & 15)];
+}
+
+const std::string& bgParam(int bg, ColourMode mode) {
+  return kColourParams.bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
 }
 
 // A control sequence whose count parameter may be left out when it is 1.
@@ -158,12 +186,24 @@ class Painter {
     // wanted next in a background is looked up (a whole-screen scan at every
     // colour change made large frames slow).
     for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kCols; ++c)
-        if (!isBlank(frame.at(c, r)) && changed(c, r))
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        if (!changed(c, r)) continue;
+        ++wrong_[static_cast<std::size_t>(r)];
+        if (!isBlank(frame.at(c, r)))
           textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
+      }
+    std::size_t k = 0;
+    for (int r = 1; r <= Screen::kRows + 1; ++r) {
+      while (k < textAhead_.size() && textAhead_[k] / Screen::kCols + 1 < r) ++k;
+      rowAhead_[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(k);
+    }
   }
 
   std::string& out() { return out_; }
+  // A painting that reaches `limit` bytes can no longer beat the one that
+  // set it: it stops there, marked lost.
+  void limit(std::size_t n) { limit_ = n; }
+  bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
   bool hide() const { return hide_; }
 
@@ -187,17 +227,24 @@ class Painter {
     if (how.erasedFirst) eraseRowEnds(how.eraseFrom);
     if (how.ordered) paintPieces();
     if (!how.byBackground) {
-      for (int r = 1; r <= Screen::kRows; ++r) {
+      for (int r = 1; r <= Screen::kRows && !over(); ++r) {
+        if (wrongIn(r) == 0) continue;
         // A row whose text slid sideways (an input field scrolling under the
         // typing, a value growing by a digit) may cost less moved in place
         // by deleting and inserting characters than written again.
         const Shift sh = bestShift(r);
         if (sh.k != 0) {
-          Painter shifted = *this;
-          shifted.shiftRow(r, sh);
-          shifted.paintRow(r, -1);
+          const Mark start = mark(r);
+          shiftRow(r, sh);
           paintRow(r, -1);
-          if (shifted.out_.size() < out_.size()) *this = std::move(shifted);
+          const std::size_t shifted = out_.size();
+          restore(start);
+          paintRow(r, -1);
+          if (shifted < out_.size()) {
+            restore(start);
+            shiftRow(r, sh);
+            paintRow(r, -1);
+          }
           continue;
         }
         paintRow(r, -1);
@@ -212,8 +259,10 @@ class Painter {
           if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
         }
       for (int bg : order)
-        for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, bg);
+        for (int r = 1; r <= Screen::kRows && !over(); ++r)
+          if (wrongIn(r) > 0) paintRow(r, bg);
     }
+    if (over()) return;
     moveTo(cursorCol_, cursorRow_);
     // After a jump (a prompt shown, a field entered) the colours are left at
     // the screen's current ones, in which typing is drawn: the bytes are the
@@ -248,22 +297,28 @@ class Painter {
         col = end + 1;
         continue;
       }
-      Painter plain = *this;
-      plain.paintCells(r, first, end);
+      const Mark start = mark(r);
+      paintCells(r, first, end);
       if (!st_.wide && (onlyBg < 0 || end == Screen::kCols)) {
-        Painter erased = *this;
-        erased.eraseToEnd(first, r);
-        erased.paintCells(r, first, end);
-        Painter plainRest = plain, erasedRest = erased;
-        plainRest.paintCells(r, end + 1, Screen::kCols);
-        erasedRest.paintCells(r, end + 1, Screen::kCols);
-        if (erasedRest.out_.size() < plainRest.out_.size()) {
-          *this = std::move(erased);
-          col = end + 1;
-          continue;
+        // The plain painting's bytes are kept aside, since the erased one
+        // is written over them, so that the plain one need not be painted
+        // again if it is the one kept.
+        const Mark plain = mark(r);
+        const std::string plainOut = out_.substr(start.outSize);
+        paintCells(r, end + 1, Screen::kCols);
+        const std::size_t plainBytes = out_.size();
+        restore(start);
+        eraseToEnd(first, r);
+        paintCells(r, first, end);
+        const Mark erased = mark(r);
+        paintCells(r, end + 1, Screen::kCols);
+        if (out_.size() < plainBytes) {
+          restore(erased);
+        } else {
+          restore(plain);
+          out_.replace(start.outSize, plainOut.size(), plainOut);
         }
       }
-      *this = std::move(plain);
       col = end + 1;
     }
   }
@@ -336,7 +391,10 @@ class Painter {
             (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0));
       }
     const std::vector<std::size_t> order = cheapestPieceOrder(step);
-    for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
+    for (std::size_t k : order) {
+      if (over()) return;
+      paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
+    }
   }
 
   // The erase pass: each row whose last run of one background has wrong
@@ -344,8 +402,9 @@ class Painter {
   // is erased from there (text that is right would have to be written again).
   void eraseRowEnds(int from) {
     if (st_.wide) return;
-    for (int k = 0; k < Screen::kRows; ++k) {
+    for (int k = 0; k < Screen::kRows && !over(); ++k) {
       const int r = (from - 1 + k) % Screen::kRows + 1;
+      if (wrongIn(r) == 0) continue;
       int start = Screen::kCols;
       while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
       int first = start;
@@ -368,7 +427,7 @@ class Painter {
     colours(Cell{' ', 7, frame_->at(c, r).bg});
     drawn();
     out_ += "\x1b[K";
-    for (int k = c; k <= Screen::kCols; ++k) st_.shown.at(k, r) = Cell{' ', 7, frame_->at(c, r).bg};
+    for (int k = c; k <= Screen::kCols; ++k) show(k, r, Cell{' ', 7, frame_->at(c, r).bg});
   }
 
   // The changed cells of row r from column `from` to `to`.
@@ -387,17 +446,25 @@ class Painter {
     }
   }
 
-  bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
+  bool changed(int c, int r) const { return !sameLook(st_.shown.at(c, r), frame_->at(c, r)); }
 
   // The text colour the frame will want next in background bg: that of its
   // first changed character there, else the typing colour if typing is
   // drawn there; -1 for none.
-  int textColourAhead(int bg) const {
-    for (const std::uint16_t k : textAhead_) {
-      const int c = k % Screen::kCols + 1, r = k / Screen::kCols + 1;
+  //
+  // Each background keeps where its search got to: the characters before
+  // that are in other backgrounds or already right, and stay so unless a
+  // row is made wrong again, which takes the searches back to its start.
+  int textColourAhead(int bg) {
+    std::size_t k = bg < 8 ? aheadFrom_[static_cast<std::size_t>(bg)] : 0;
+    for (; k < textAhead_.size(); ++k) {
+      const int c = textAhead_[k] % Screen::kCols + 1, r = textAhead_[k] / Screen::kCols + 1;
       const Cell& cell = frame_->at(c, r);
-      if (cell.bg == bg && changed(c, r)) return cell.fg;
+      if (cell.bg == bg && changed(c, r)) break;
     }
+    if (bg < 8) aheadFrom_[static_cast<std::size_t>(bg)] = static_cast<std::uint16_t>(k);
+    if (k < textAhead_.size())
+      return frame_->at(textAhead_[k] % Screen::kCols + 1, textAhead_[k] / Screen::kCols + 1).fg;
     return bg == frame_->textBackgroundNow() ? frame_->textColorNow() : -1;
   }
 
@@ -438,7 +505,7 @@ class Painter {
   void put(int c, int r) {
     const Cell& cell = frame_->at(c, r);
     appendUtf8(out_, cp437ToUnicode(cell.ch));
-    st_.shown.at(c, r) = cell;
+    show(c, r, cell);
     st_.curRow = r;
     // Autowrap is off: at the last column the cursor stays put (or, on some
     // terminals, waits in a pending state), so its column counts as unknown.
@@ -483,9 +550,9 @@ class Painter {
 
   void moveTo(int col, int row) {
     if (st_.curCol == col && st_.curRow == row) return;
-    const std::string m = cursorTo(st_.curCol, st_.curRow, col, row);
+    const std::size_t m = cursorToLength(st_.curCol, st_.curRow, col, row);
     const int rewrite = rewriteCost(col, row);
-    if (rewrite >= 0 && static_cast<std::size_t>(rewrite) <= m.size()) {
+    if (rewrite >= 0 && static_cast<std::size_t>(rewrite) <= m) {
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
@@ -495,14 +562,14 @@ class Painter {
     const int rewriteThere = rewriteAfterVertical(st_.curCol, st_.curRow, col, row);
     if (rewriteThere >= 0 && cursorToLength(st_.curCol, st_.curRow, st_.curCol, row) +
                                      static_cast<std::size_t>(rewriteThere) <
-                                 m.size()) {
+                                 m) {
       drawn();  // cells are written after the jump: the cursor is hidden for it
       out_ += cursorTo(st_.curCol, st_.curRow, st_.curCol, row);
       st_.curRow = row;
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
-    out_ += m;
+    out_ += cursorTo(st_.curCol, st_.curRow, col, row);
     st_.curCol = col;
     st_.curRow = row;
   }
@@ -510,9 +577,11 @@ class Painter {
   // Where the cursor must go next after the cells before (col, row) are
   // right: the next changed cell, or the final cursor position.
   std::pair<int, int> nextTarget(int col, int row) const {
-    for (int r = row; r <= Screen::kRows; ++r)
+    for (int r = row; r <= Screen::kRows; ++r) {
+      if (wrongIn(r) == 0) continue;
       for (int c = (r == row ? col : 1); c <= Screen::kCols; ++c)
         if (changed(c, r)) return {c, r};
+    }
     return {cursorCol_, cursorRow_};
   }
 
@@ -535,8 +604,7 @@ class Painter {
     const auto [nc, nr] = nextTarget(last + 1, r);
     const int afterSpaces = last < Screen::kCols ? last + 1 : -1;
     const std::size_t spaces = static_cast<std::size_t>(n) + moveCost(afterSpaces, r, nc, nr);
-    const std::string ech = csiCount(n, 'X');
-    const std::size_t erase = ech.size() + moveCost(c, r, nc, nr);
+    const std::size_t erase = csiCountLength(n) + moveCost(c, r, nc, nr);
     const bool toEnd = end == Screen::kCols && !st_.wide;
     const std::size_t eraseLine = toEnd ? 3 + moveCost(c, r, nc, nr) : SIZE_MAX;
     if (spaces <= erase && spaces <= eraseLine) {
@@ -544,8 +612,8 @@ class Painter {
       return last + 1;
     }
     const int upTo = eraseLine < erase ? Screen::kCols : last;
-    out_ += eraseLine < erase ? std::string("\x1b[K") : ech;
-    for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_->at(k, r);
+    out_ += eraseLine < erase ? std::string("\x1b[K") : csiCount(n, 'X');
+    for (int k = c; k <= upTo; ++k) show(k, r, frame_->at(k, r));
     return upTo + 1;
   }
 
@@ -563,9 +631,7 @@ class Painter {
     constexpr int kMinGain =
         8;  // cells put right; below this the two sequences and moves cost more
     Shift best;
-    int wrong = 0;
-    for (int x = 1; x <= Screen::kCols; ++x) wrong += changed(x, r) ? 1 : 0;
-    if (wrong < kMinGain) return best;
+    if (wrongIn(r) < kMinGain) return best;
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
@@ -573,7 +639,7 @@ class Painter {
       const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
       for (int x = lo; x <= hi + 1; ++x) {
         const bool match =
-            x <= hi && looksSame(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
+            x <= hi && sameLook(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
         if (match) {
           if (runStart == 0) {
             runStart = x;
@@ -627,6 +693,39 @@ class Painter {
           st_.shown.at(x, r) = unknown;
       }
     }
+    recount(r);
+  }
+
+  // What a trial painting of one row may change, kept so that the painting
+  // can be undone and another tried in its place: every trial writes only
+  // into its own row, so copying that row (not the whole screen, as copying
+  // the painter did) is enough.
+  struct Mark {
+    std::size_t outSize;
+    int row, wrong, fg, bg, curCol, curRow;
+    bool jumped, hide;
+    std::array<std::uint16_t, 8> aheadFrom;
+    std::array<Cell, Screen::kCols> cells;
+  };
+  Mark mark(int r) const {
+    Mark m{out_.size(), r,       wrongIn(r), st_.fg,     st_.bg, st_.curCol,
+           st_.curRow,  jumped_, hide_,      aheadFrom_, {}};
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
+    return m;
+  }
+  void restore(const Mark& m) {
+    out_.resize(m.outSize);
+    st_.fg = m.fg;
+    st_.bg = m.bg;
+    st_.curCol = m.curCol;
+    st_.curRow = m.curRow;
+    jumped_ = m.jumped;
+    hide_ = m.hide;
+    wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
+    aheadFrom_ = m.aheadFrom;
+    for (int c = 1; c <= Screen::kCols; ++c)
+      st_.shown.at(c, m.row) = m.cells[static_cast<std::size_t>(c - 1)];
   }
 
   TerminalState st_;
@@ -637,6 +736,40 @@ class Painter {
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
+  std::size_t limit_ = SIZE_MAX;
+  bool lost_ = false;
+  // How many cells of each row (1..25) are still wrong on the terminal: rows
+  // with none are passed over without a look at their cells.
+  std::array<int, Screen::kRows + 1> wrong_{};
+  std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
+  std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
+
+  int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
+  void show(int c, int r, const Cell& cell) {
+    const bool was = changed(c, r);
+    st_.shown.at(c, r) = cell;
+    const bool now = changed(c, r);
+    wrong_[static_cast<std::size_t>(r)] += (now ? 1 : 0) - (was ? 1 : 0);
+    if (now && !was) rewind(r);
+  }
+  // Row r may have wrong characters again: the text colour searches start
+  // again from it.
+  void rewind(int r) {
+    for (std::uint16_t& a : aheadFrom_) a = std::min(a, rowAhead_[static_cast<std::size_t>(r)]);
+  }
+  void recount(int r) {
+    rewind(r);
+    int n = 0;
+    for (int c = 1; c <= Screen::kCols; ++c) n += changed(c, r) ? 1 : 0;
+    wrong_[static_cast<std::size_t>(r)] = n;
+  }
+
+  // Checked only between rows and pieces, where the bytes written are kept
+  // (within a row, trial paintings are written and taken back).
+  bool over() {
+    lost_ = lost_ || out_.size() >= limit_;
+    return lost_;
+  }
 };
 
 // The background most blanks of the frame have: a clear in it leaves the
@@ -662,12 +795,15 @@ Screen filled(std::uint8_t ch, std::uint8_t bg) {
 struct Candidate {
   TerminalState st;
   std::string bytes;
+  bool lost = false;  // given up at a limit set by a cheaper one: its bytes are unfinished
 };
 
 // One painting after `prefix`; afterClear: the prefix clears the screen.
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool afterClear, const PaintOptions& how) {
+                    int cursorRow, ColourMode mode, bool afterClear, const PaintOptions& how,
+                    std::size_t limit) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
+  p.limit(limit);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
   p.paint(how);
@@ -679,7 +815,7 @@ Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, i
     bytes += "\x1b[?25h";  // after a clear the cursor is shown whatever came before
   }
   p.state().valid = true;
-  return {std::move(p.state()), std::move(bytes)};
+  return {std::move(p.state()), std::move(bytes), p.lost()};
 }
 
 // What a candidate costs: its bytes, and the colour change the next typed
@@ -687,6 +823,7 @@ Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, i
 // that a frame does not save a few bytes by leaving every echo after it
 // paying for a colour.
 std::size_t cost(const Candidate& c, const Screen& frame, ColourMode mode) {
+  if (c.lost) return SIZE_MAX;
   const int fg = frame.textColorNow(), bg = frame.textBackgroundNow();
   std::size_t n = c.bytes.size();
   if (fg != c.st.fg || bg != c.st.bg) n += 3;
@@ -700,17 +837,22 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 }
 
 // The painting orders, the cheapest kept; small updates (typing above all)
-// are painted row by row alone.
+// are painted row by row alone. Each painting stops once it has cost as much
+// as the cheapest before it, or as `limit` (what the caller already has):
+// the cheapest is found all the same, in a fraction of the time.
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
-                   int cursorCol, int cursorRow, ColourMode mode, bool afterClear) {
-  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {});
-  if (rows.bytes.size() < 100) return rows;
+                   int cursorCol, int cursorRow, ColourMode mode, bool afterClear,
+                   std::size_t limit = SIZE_MAX) {
+  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {}, limit);
+  if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
+  auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   for (const PaintOptions& how :
        {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
         PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
         PaintOptions{.erasedFirst = true, .ordered = true}}) {
-    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how);
+    Candidate c =
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how, bound());
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -720,29 +862,36 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   int firstText = 0;
   for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
     for (int c = 1; c <= Screen::kCols; ++c)
-      if (!isBlank(frame.at(c, r)) && !looksSame(st.shown.at(c, r), frame.at(c, r))) {
+      if (!isBlank(frame.at(c, r)) && !sameLook(st.shown.at(c, r), frame.at(c, r))) {
         firstText = r;
         break;
       }
   for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
-    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
-                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from});
+    Candidate c =
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
+                  PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from}, bound());
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
 }
 
-std::size_t nonBlankCells(const Screen& frame) {
-  std::size_t n = 0;
+// The least a clear and a repaint can cost: the clear, the background set
+// for it, every character on the screen in its UTF-8 bytes and the cursor
+// shown at the end.
+std::size_t clearFloor(const TerminalState& st, const Screen& frame, ColourMode mode) {
+  std::size_t n = 4 + 6;
+  const int bg = commonBlankBackground(frame);
+  if (bg != st.bg) n += 3 + bgParam(bg, mode).size();
   for (int r = 1; r <= Screen::kRows; ++r)
-    for (int c = 1; c <= Screen::kCols; ++c) n += isBlank(frame.at(c, r)) ? 0 : 1;
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!isBlank(frame.at(c, r))) n += cellBytes(frame.at(c, r));
   return n;
 }
 
 // Clears the terminal in the frame's commonest blank background and paints
 // what differs from that.
 Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                        int cursorRow, ColourMode mode) {
+                        int cursorRow, ColourMode mode, std::size_t limit = SIZE_MAX) {
   const int bg = commonBlankBackground(frame);
   if (bg != st.bg) {
     prefix += "\x1b[" + bgParam(bg, mode) + "m";
@@ -750,7 +899,7 @@ Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& fram
   }
   prefix += "\x1b[2J";
   st.shown = filled(' ', static_cast<std::uint8_t>(bg));
-  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true);
+  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true, limit);
 }
 
 }  // namespace
@@ -762,9 +911,7 @@ std::size_t cursorMoveLength(int fromCol, int fromRow, int col, int row) {
   return cursorToLength(fromCol, fromRow, col, row);
 }
 
-bool looksSame(const Cell& a, const Cell& b) {
-  return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
-}
+bool looksSame(const Cell& a, const Cell& b) { return sameLook(a, b); }
 
 std::string sgrFor(int fg, int bg, ColourMode mode) {
   return fgParam(fg, mode) + ";" + bgParam(bg, mode);
@@ -789,9 +936,11 @@ std::string renderFrame(TerminalState& st, const Screen& frame, int cursorCol, i
     best = cheapest(st, "", frame, cursorCol, cursorRow, mode, false);
     // When most of the screen changes, a clear and a repaint can cost less.
     // It writes every character on the screen at least once, so it is not
-    // tried where those alone cost no less than the update found.
-    if (!st.wide && best.bytes.size() > 200 && nonBlankCells(frame) + 4 < cost(best, frame, mode)) {
-      Candidate cleared = clearAndPaint(st, "", frame, cursorCol, cursorRow, mode);
+    // tried where that alone costs no less than the update found.
+    if (!st.wide && best.bytes.size() > 200 &&
+        clearFloor(st, frame, mode) < cost(best, frame, mode)) {
+      Candidate cleared =
+          clearAndPaint(st, "", frame, cursorCol, cursorRow, mode, cost(best, frame, mode));
       if (costsLess(cleared, best, frame, mode)) best = std::move(cleared);
     }
   }
