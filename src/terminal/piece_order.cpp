@@ -1,5 +1,7 @@
 #include "terminal/piece_order.h"
 
+#include <algorithm>
+
 namespace zv {
 
 std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
@@ -23,32 +25,28 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
           const std::size_t restSize = tour.size() - len;
           std::size_t bestAt = restSize + 1;
           // Insert between rest[k - 1] and rest[k], rest being the tour
-          // without the chain (read in place: no copy for every chain tried).
-          auto rest = [&](std::size_t m) { return m < i ? tour[m] : tour[m + len]; };
-          for (std::size_t k = 0; k <= restSize; ++k) {
-            if (k == i) continue;  // where it was
-            const std::size_t x = k > 0 ? rest(k - 1) : n;
-            const std::size_t y = k < restSize ? rest(k) : n;
+          // without the chain, read in place: before the chain's old place
+          // (k < i) rest is the tour itself, after it (k > i) the tour
+          // shifted by the chain's length.
+          auto tryAt = [&](std::size_t k, std::size_t x, std::size_t y) {
             const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
                                      static_cast<long>(link(x, y)));
             if (gain > bestGain) {
               bestGain = gain;
               bestAt = k;
             }
-          }
+          };
+          for (std::size_t k = 0; k < i; ++k) tryAt(k, k > 0 ? tour[k - 1] : n, tour[k]);
+          for (std::size_t k = i + 1; k <= restSize; ++k)
+            tryAt(k, tour[k - 1 + len], k < restSize ? tour[k + len] : n);
           if (bestAt > restSize) continue;
-          std::vector<std::size_t> moved;
-          moved.reserve(tour.size());
-          for (std::size_t m = 0; m < restSize; ++m) {
-            if (m == bestAt)
-              moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                           tour.begin() + static_cast<long>(j) + 1);
-            moved.push_back(rest(m));
-          }
-          if (bestAt == restSize)
-            moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                         tour.begin() + static_cast<long>(j) + 1);
-          tour = std::move(moved);
+          // The chain out of its place and into the new one: a rotation of
+          // the stretch between the two.
+          const auto at = [&](std::size_t m) { return tour.begin() + static_cast<long>(m); };
+          if (bestAt < i)
+            std::rotate(at(bestAt), at(i), at(j + 1));
+          else
+            std::rotate(at(i), at(j + 1), at(bestAt + len));
           better = true;
         }
       if (!better) break;

@@ -299,7 +299,7 @@ class Painter {
       }
       const Mark start = mark(r);
       paintCells(r, first, end);
-      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols)) {
+      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols) && erasingMends(first, r)) {
         // The plain painting's bytes are kept aside, since the erased one
         // is written over them, so that the plain one need not be painted
         // again if it is the one kept.
@@ -321,6 +321,19 @@ class Painter {
       }
       col = end + 1;
     }
+  }
+
+  // Whether erasing row r from column `first` in the background there puts
+  // any wrong cell right: a wrong blank in that background from there on.
+  // Without one the erase only adds its own bytes and those of any cell it
+  // makes wrong, and is not worth trying.
+  bool erasingMends(int first, int r) const {
+    const int bg = frame_->at(first, r).bg;
+    for (int c = first; c <= Screen::kCols; ++c) {
+      const Cell& cell = frame_->at(c, r);
+      if (cell.bg == bg && isBlank(cell) && changed(c, r)) return true;
+    }
+    return false;
   }
 
   // A piece: changed cells of one row with no more than a few unchanged
