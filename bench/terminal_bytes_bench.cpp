@@ -641,50 +641,137 @@ void RendererCpuPerFrame(benchmark::State& state) {
 }
 BENCHMARK(RendererCpuPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The real binary on a pseudo-terminal of 80 x 25: time from fork and exec
-// to the first frame (the cursor shown after it), then SIGTERM.
+// A program on a pseudo-terminal of 80 x 25 (TERM xterm-256color): the time
+// from fork and exec to its first frame (the cursor shown after it) and its
+// resident high-water mark then, in MB; then SIGTERM. A negative time: no
+// frame came.
+struct FirstFrame {
+  double ms = -1, peakMb = -1;
+};
+
+double highWaterMb(pid_t pid) {
+  std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(st, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return -1;
+}
+
+FirstFrame runToFirstFrame(const std::vector<std::string>& argv) {
+  FirstFrame result;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
+  const std::string slave = ::ptsname(master);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    test::becomePtyChild(slave, 80, 25);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  std::string out;
+  bool shown = false;
+  while (!shown) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    if (::poll(&p, 1, 2000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    shown = out.find("\x1b[?25h") != std::string::npos;
+  }
+  const auto end = std::chrono::steady_clock::now();
+  if (shown) {
+    result.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    result.peakMb = highWaterMb(pid);
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  // Drain what the program writes while it restores the terminal.
+  for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    char buf[4096];
+    if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
+  }
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(master);
+  return result;
+}
+
+// The real binary alone.
 void ExecToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-      state.SkipWithError("no pseudo-terminal");
+    const FirstFrame f = runToFirstFrame({ZV_BINARY});
+    if (f.ms < 0) {
+      state.SkipWithError("no first frame");
       return;
     }
-    const std::string slave = ::ptsname(master);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      test::becomePtyChild(slave, 80, 25);
-      ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    std::string out;
-    while (out.find("\x1b[?25h") == std::string::npos) {
-      struct pollfd p {
-        master, POLLIN, 0
-      };
-      if (::poll(&p, 1, 2000) <= 0) break;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    // Drain what the program writes while it restores the terminal.
-    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
-      struct pollfd p {
-        master, POLLIN, 0
-      };
-      char buf[4096];
-      if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
-    }
-    ::close(master);
+    state.SetIterationTime(f.ms / 1000.0);
   }
 }
 BENCHMARK(ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+#ifdef ZV_HAVE_NCURSES
+// The real binary beside a minimal ncurses program showing the same first
+// frame, run in turn (one, the other, ...) so that the machine's drift
+// touches both alike; the ratio is taken pair by pair and its median kept,
+// and likewise the high-water marks of resident memory at the first frame.
+void ExecToFirstFrameVsNcurses(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path frameFile =
+      fs::temp_directory_path() / ("zv-bench-frame-" + std::to_string(::getpid()));
+  {
+    const Frame first = test::framesOfKeys("").front();
+    std::ofstream out(frameFile, std::ios::binary);
+    std::string u;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& cell = first.screen.at(c, r);
+        u.clear();
+        appendUtf8(u, cp437ToUnicode(cell.ch));
+        u.resize(4, '\0');
+        out << u << static_cast<char>(cell.fg) << static_cast<char>(cell.bg);
+      }
+    out << static_cast<char>(first.cursorCol) << static_cast<char>(first.cursorRow);
+  }
+  std::vector<double> ours, theirs, ratio, oursMb, theirsMb;
+  for (auto _ : state) {
+    const FirstFrame a = runToFirstFrame({ZV_BINARY});
+    const FirstFrame b = runToFirstFrame({ZV_MINIMAL_CURSES, frameFile.string()});
+    if (a.ms < 0 || b.ms < 0) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    ours.push_back(a.ms);
+    theirs.push_back(b.ms);
+    ratio.push_back(a.ms / b.ms);
+    oursMb.push_back(a.peakMb);
+    theirsMb.push_back(b.peakMb);
+    state.SetIterationTime((a.ms + b.ms) / 1000.0);
+  }
+  fs::remove(frameFile);
+  auto& c = state.counters;
+  c["zv_ms"] = median(ours);
+  c["nc_ms"] = median(theirs);
+  c["x_nc_time"] = median(ratio);
+  c["zv_peak_MB"] = median(oursMb);
+  c["nc_peak_MB"] = median(theirsMb);
+}
+BENCHMARK(ExecToFirstFrameVsNcurses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+#endif
 
 // Peak resident memory, in MB, of the real binary running one session file
 // in batch use (print-screens write their files into a scratch folder). The
