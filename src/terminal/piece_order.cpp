@@ -1,6 +1,7 @@
 #include "terminal/piece_order.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace zv {
 
@@ -10,43 +11,59 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
   // cursor position (n again, as a target); chains of one to three pieces
   // are moved in it while that saves bytes.
   auto link = [&](std::size_t a, std::size_t b) -> std::size_t { return step.at(a, b); };
+  // The steps as plain numbers, by rows (from[a * w + b]: a into b) and by
+  // columns (to[b * w + a], the same step), so that the search for where a
+  // chain goes reads both its entry and its exit steps along one line.
+  const std::size_t w = n + 1;
+  std::vector<std::int32_t> from(w * w), to(w * w);
+  for (std::size_t a = 0; a < w; ++a)
+    for (std::size_t b = 0; b < w; ++b)
+      from[a * w + b] = to[b * w + a] = static_cast<std::int32_t>(step.at(a, b));
   auto improve = [&](std::vector<std::size_t>& tour) {
+    const std::size_t size = tour.size();
+    // The tour between its two ends (p[0] and p[size + 1] are n), and the
+    // step into each of its places: edge[q] from p[q] to p[q + 1].
+    std::vector<std::size_t> p(size + 2, n);
+    std::vector<std::int32_t> edge(size + 1);
+    auto refresh = [&] {
+      for (std::size_t m = 0; m < size; ++m) p[m + 1] = tour[m];
+      for (std::size_t q = 0; q <= size; ++q) edge[q] = from[p[q] * w + p[q + 1]];
+    };
+    refresh();
     for (int pass = 0; pass < 8; ++pass) {
       bool better = false;
       for (std::size_t len = 1; len <= 3; ++len)
-        for (std::size_t i = 0; i + len <= tour.size(); ++i) {
+        for (std::size_t i = 0; i + len <= size; ++i) {
           const std::size_t j = i + len - 1;
-          const std::size_t prev = i > 0 ? tour[i - 1] : n;
-          const std::size_t next = j + 1 < tour.size() ? tour[j + 1] : n;
-          const std::size_t head = tour[i], tail = tour[j];
-          const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
-                           static_cast<long>(link(prev, next));
-          long bestGain = 0;
-          const std::size_t restSize = tour.size() - len;
-          std::size_t bestAt = restSize + 1;
-          // Insert between rest[k - 1] and rest[k], rest being the tour
-          // without the chain, read in place: before the chain's old place
-          // (k < i) rest is the tour itself, after it (k > i) the tour
-          // shifted by the chain's length.
-          auto tryAt = [&](std::size_t k, std::size_t x, std::size_t y) {
-            const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
-                                     static_cast<long>(link(x, y)));
-            if (gain > bestGain) {
-              bestGain = gain;
-              bestAt = k;
+          const std::size_t prev = p[i], next = p[j + 2];
+          const std::size_t head = p[i + 1], tail = p[j + 1];
+          const std::int32_t cut =
+              from[prev * w + head] + from[tail * w + next] - from[prev * w + next];
+          // The chain goes between p[q] and p[q + 1] for the q whose step
+          // in costs least, before its old place or after it (the first such
+          // q: ties keep the earlier place); it moves if that saves bytes.
+          const std::int32_t* intoHead = &to[head * w];
+          const std::int32_t* outOfTail = &from[tail * w];
+          std::int32_t bestIn = cut;
+          std::size_t bestQ = size + 1;
+          auto tryAt = [&](std::size_t q) {
+            const std::int32_t in = intoHead[p[q]] + outOfTail[p[q + 1]] - edge[q];
+            if (in < bestIn) {
+              bestIn = in;
+              bestQ = q;
             }
           };
-          for (std::size_t k = 0; k < i; ++k) tryAt(k, k > 0 ? tour[k - 1] : n, tour[k]);
-          for (std::size_t k = i + 1; k <= restSize; ++k)
-            tryAt(k, tour[k - 1 + len], k < restSize ? tour[k + len] : n);
-          if (bestAt > restSize) continue;
+          for (std::size_t q = 0; q < i; ++q) tryAt(q);
+          for (std::size_t q = j + 2; q <= size; ++q) tryAt(q);
+          if (bestQ > size) continue;
           // The chain out of its place and into the new one: a rotation of
           // the stretch between the two.
           const auto at = [&](std::size_t m) { return tour.begin() + static_cast<long>(m); };
-          if (bestAt < i)
-            std::rotate(at(bestAt), at(i), at(j + 1));
+          if (bestQ < i)
+            std::rotate(at(bestQ), at(i), at(j + 1));
           else
-            std::rotate(at(i), at(j + 1), at(bestAt + len));
+            std::rotate(at(i), at(j + 1), at(bestQ));
+          refresh();
           better = true;
         }
       if (!better) break;

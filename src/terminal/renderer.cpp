@@ -171,6 +171,19 @@ struct PaintOptions {
   int eraseFrom = 1;          // the row where the erase pass starts (coming round to the top)
 };
 
+// Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
+struct Shift {
+  int k = 0, from = 0, to = 0;
+};
+
+// The best slide of each row found so far by the paintings of one frame from
+// one state: a row no painting has touched yet is the same in all of them,
+// and so is its slide.
+struct ShiftCache {
+  std::array<bool, Screen::kRows + 1> known{};
+  std::array<Shift, Screen::kRows + 1> shift{};
+};
+
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
 // on copies and the cheaper one kept.
@@ -203,6 +216,7 @@ class Painter {
   // A painting that reaches `limit` bytes can no longer beat the one that
   // set it: it stops there, marked lost.
   void limit(std::size_t n) { limit_ = n; }
+  void shareShifts(ShiftCache* cache) { shifts_ = cache; }
   bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
   bool hide() const { return hide_; }
@@ -232,7 +246,7 @@ class Painter {
         // A row whose text slid sideways (an input field scrolling under the
         // typing, a value growing by a digit) may cost less moved in place
         // by deleting and inserting characters than written again.
-        const Shift sh = bestShift(r);
+        const Shift sh = shiftFor(r);
         if (sh.k != 0) {
           const Mark start = mark(r);
           shiftRow(r, sh);
@@ -630,21 +644,31 @@ class Painter {
     return upTo + 1;
   }
 
-  // Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
-  struct Shift {
-    int k = 0, from = 0, to = 0;
-  };
-
   // The slide of a few columns that puts the most wrong cells of row r
   // right, if it puts enough of them right to pay for itself. Sliding right
   // needs a delete that pulls cells in at the right edge, which in a window
   // wider than the screen would colour its margin, so it is left out there.
+  Shift shiftFor(int r) {
+    const auto i = static_cast<std::size_t>(r);
+    if (!shifts_ || touched_[i]) return bestShift(r);
+    if (!shifts_->known[i]) {
+      shifts_->shift[i] = bestShift(r);
+      shifts_->known[i] = true;
+    }
+    return shifts_->shift[i];
+  }
+
   Shift bestShift(int r) const {
     constexpr int kMaxSlide = 4;
     constexpr int kMinGain =
         8;  // cells put right; below this the two sequences and moves cost more
     Shift best;
     if (wrongIn(r) < kMinGain) return best;
+    // A row shown all alike (as after a clear) looks the same slid.
+    bool alike = true;
+    for (int x = 2; x <= Screen::kCols && alike; ++x)
+      alike = st_.shown.at(x, r) == st_.shown.at(1, r);
+    if (alike) return best;
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
@@ -754,11 +778,14 @@ class Painter {
   // How many cells of each row (1..25) are still wrong on the terminal: rows
   // with none are passed over without a look at their cells.
   std::array<int, Screen::kRows + 1> wrong_{};
+  std::array<bool, Screen::kRows + 1> touched_{};  // rows written to by this painting
+  ShiftCache* shifts_ = nullptr;
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
 
   int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
   void show(int c, int r, const Cell& cell) {
+    touched_[static_cast<std::size_t>(r)] = true;
     const bool was = changed(c, r);
     st_.shown.at(c, r) = cell;
     const bool now = changed(c, r);
@@ -771,6 +798,7 @@ class Painter {
     for (std::uint16_t& a : aheadFrom_) a = std::min(a, rowAhead_[static_cast<std::size_t>(r)]);
   }
   void recount(int r) {
+    touched_[static_cast<std::size_t>(r)] = true;
     rewind(r);
     int n = 0;
     for (int c = 1; c <= Screen::kCols; ++c) n += changed(c, r) ? 1 : 0;
@@ -814,9 +842,10 @@ struct Candidate {
 // One painting after `prefix`; afterClear: the prefix clears the screen.
 Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
                     int cursorRow, ColourMode mode, bool afterClear, const PaintOptions& how,
-                    std::size_t limit) {
+                    std::size_t limit, ShiftCache& shifts) {
   Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
   p.limit(limit);
+  p.shareShifts(&shifts);
   p.out() = std::move(prefix);
   const std::size_t bodyStart = p.out().size();
   p.paint(how);
@@ -856,7 +885,9 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
                    int cursorCol, int cursorRow, ColourMode mode, bool afterClear,
                    std::size_t limit = SIZE_MAX) {
-  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {}, limit);
+  ShiftCache shifts;
+  Candidate rows =
+      paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {}, limit, shifts);
   if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
@@ -865,7 +896,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
         PaintOptions{.erasedFirst = true, .ordered = true}}) {
     Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how, bound());
+        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -880,9 +911,9 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         break;
       }
   for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
-    Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
-                  PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from}, bound());
+    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
+                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
+                            bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
