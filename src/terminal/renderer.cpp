@@ -136,30 +136,76 @@ std::string cursorTo(int fromCol, int fromRow, int col, int row) {
 
 // The length of cursorTo's sequence, worked out without building it: the
 // painter weighs thousands of moves a frame.
-int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + digits(n / 10000); }
-std::size_t csiCountLength(int n) { return n == 1 ? 3 : 3 + static_cast<std::size_t>(digits(n)); }
+constexpr int digits(int n) {
+  return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + digits(n / 10000);
+}
+constexpr std::size_t csiCountLength(int n) {
+  return n == 1 ? 3 : 3 + static_cast<std::size_t>(digits(n));
+}
+
+constexpr std::size_t absoluteLength(int col, int row) {
+  std::size_t n = 3;
+  if (row != 1 || col != 1) n += static_cast<std::size_t>(digits(row));
+  if (col != 1) n += 1 + static_cast<std::size_t>(digits(col));
+  return n;
+}
+constexpr std::size_t verticalLength(int fromRow, int row) {
+  std::size_t n = 0;
+  if (row > fromRow)
+    n = std::min(static_cast<std::size_t>(row - fromRow), csiCountLength(row - fromRow));
+  else if (row < fromRow)
+    n = fromRow - row == 1 ? 2 : csiCountLength(fromRow - row);
+  if (row != fromRow) n = std::min(n, csiCountLength(row));
+  return n;
+}
+constexpr std::size_t horizontalLength(int fromCol, int col) {
+  std::size_t n = 0;
+  if (col != fromCol) {
+    n = std::min(col > 1 ? 1 + csiCountLength(col - 1) : 1, csiCountLength(col));
+    if (fromCol >= 1 && col > fromCol) n = std::min(n, csiCountLength(col - fromCol));
+    if (fromCol >= 1 && col < fromCol)
+      n = std::min({n, csiCountLength(fromCol - col), static_cast<std::size_t>(fromCol - col)});
+  }
+  return n;
+}
+
+std::size_t cursorToLengthWorkedOut(int fromCol, int fromRow, int col, int row) {
+  const std::size_t absolute = absoluteLength(col, row);
+  if (fromRow < 1) return absolute;
+  return std::min(absolute, verticalLength(fromRow, row) + horizontalLength(fromCol, col));
+}
+
+// The three parts of every move on the screen, worked out when the program
+// is compiled: the absolute move by target, the vertical one by rows, the
+// horizontal one by columns (a column of 0 stands for an unknown one).
+struct MoveLengths {
+  std::uint8_t absolute[Screen::kRows + 1][Screen::kCols + 1]{};
+  std::uint8_t vertical[Screen::kRows + 1][Screen::kRows + 1]{};
+  std::uint8_t horizontal[Screen::kCols + 1][Screen::kCols + 1]{};
+};
+constexpr MoveLengths makeMoveLengths() {
+  MoveLengths m;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.absolute[r][c] = static_cast<std::uint8_t>(absoluteLength(c, r));
+  for (int f = 1; f <= Screen::kRows; ++f)
+    for (int r = 1; r <= Screen::kRows; ++r)
+      m.vertical[f][r] = static_cast<std::uint8_t>(verticalLength(f, r));
+  for (int f = 0; f <= Screen::kCols; ++f)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.horizontal[f][c] = static_cast<std::uint8_t>(horizontalLength(f == 0 ? -1 : f, c));
+  return m;
+}
+constexpr MoveLengths kMoveLengths = makeMoveLengths();
 
 std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
-  std::size_t absolute = 3;
-  if (row != 1 || col != 1) absolute += static_cast<std::size_t>(digits(row));
-  if (col != 1) absolute += 1 + static_cast<std::size_t>(digits(col));
+  const bool onScreen = col >= 1 && col <= Screen::kCols && row >= 1 && row <= Screen::kRows &&
+                        fromRow <= Screen::kRows && fromCol <= Screen::kCols;
+  if (!onScreen) return cursorToLengthWorkedOut(fromCol, fromRow, col, row);
+  const std::size_t absolute = kMoveLengths.absolute[row][col];
   if (fromRow < 1) return absolute;
-  std::size_t vertical = 0;
-  if (row > fromRow)
-    vertical = std::min(static_cast<std::size_t>(row - fromRow), csiCountLength(row - fromRow));
-  else if (row < fromRow)
-    vertical = fromRow - row == 1 ? 2 : csiCountLength(fromRow - row);
-  if (row != fromRow) vertical = std::min(vertical, csiCountLength(row));
-  std::size_t horizontal = 0;
-  if (col != fromCol) {
-    horizontal = std::min(col > 1 ? 1 + csiCountLength(col - 1) : 1, csiCountLength(col));
-    if (fromCol >= 1 && col > fromCol)
-      horizontal = std::min(horizontal, csiCountLength(col - fromCol));
-    if (fromCol >= 1 && col < fromCol)
-      horizontal = std::min(
-          {horizontal, csiCountLength(fromCol - col), static_cast<std::size_t>(fromCol - col)});
-  }
-  return std::min(absolute, vertical + horizontal);
+  return std::min(absolute, static_cast<std::size_t>(kMoveLengths.vertical[fromRow][row]) +
+                                kMoveLengths.horizontal[fromCol < 1 ? 0 : fromCol][col]);
 }
 
 // How one painting of a frame goes about it (see Painter::paint); the
@@ -202,8 +248,9 @@ class Painter {
       for (int c = 1; c <= Screen::kCols; ++c) {
         if (!changed(c, r)) continue;
         ++wrong_[static_cast<std::size_t>(r)];
-        if (!isBlank(frame.at(c, r)))
-          textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
+        if (isBlank(frame.at(c, r))) continue;
+        wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
+        textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
       }
     std::size_t k = 0;
     for (int r = 1; r <= Screen::kRows + 1; ++r) {
@@ -238,10 +285,12 @@ class Painter {
   // another, where reading order pays a column move for every row and gap.
   // The passes after it find nothing left to paint in the rows it covered.
   void paint(const PaintOptions& how) {
+    if (!how.byBackground) slidesFrom_ = 1;
     if (how.erasedFirst) eraseRowEnds(how.eraseFrom);
     if (how.ordered) paintPieces();
     if (!how.byBackground) {
       for (int r = 1; r <= Screen::kRows && !over(); ++r) {
+        slidesFrom_ = r;
         if (wrongIn(r) == 0) continue;
         // A row whose text slid sideways (an input field scrolling under the
         // typing, a value growing by a digit) may cost less moved in place
@@ -739,14 +788,15 @@ class Painter {
   // the painter did) is enough.
   struct Mark {
     std::size_t outSize;
-    int row, wrong, fg, bg, curCol, curRow;
+    int row, wrong, wrongText, fg, bg, curCol, curRow;
     bool jumped, hide;
     std::array<std::uint16_t, 8> aheadFrom;
     std::array<Cell, Screen::kCols> cells;
   };
   Mark mark(int r) const {
-    Mark m{out_.size(), r,       wrongIn(r), st_.fg,     st_.bg, st_.curCol,
-           st_.curRow,  jumped_, hide_,      aheadFrom_, {}};
+    Mark m{out_.size(), r,      wrongIn(r), wrongText_[static_cast<std::size_t>(r)],
+           st_.fg,      st_.bg, st_.curCol, st_.curRow,
+           jumped_,     hide_,  aheadFrom_, {}};
     for (int c = 1; c <= Screen::kCols; ++c)
       m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
     return m;
@@ -760,6 +810,7 @@ class Painter {
     jumped_ = m.jumped;
     hide_ = m.hide;
     wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
+    wrongText_[static_cast<std::size_t>(m.row)] = m.wrongText;
     aheadFrom_ = m.aheadFrom;
     for (int c = 1; c <= Screen::kCols; ++c)
       st_.shown.at(c, m.row) = m.cells[static_cast<std::size_t>(c - 1)];
@@ -778,19 +829,26 @@ class Painter {
   // How many cells of each row (1..25) are still wrong on the terminal: rows
   // with none are passed over without a look at their cells.
   std::array<int, Screen::kRows + 1> wrong_{};
-  std::array<bool, Screen::kRows + 1> touched_{};  // rows written to by this painting
+  std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
+  int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
+  std::array<bool, Screen::kRows + 1> touched_{};   // rows written to by this painting
   ShiftCache* shifts_ = nullptr;
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
 
   int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
   void show(int c, int r, const Cell& cell) {
-    touched_[static_cast<std::size_t>(r)] = true;
+    const auto i = static_cast<std::size_t>(r);
+    touched_[i] = true;
     const bool was = changed(c, r);
     st_.shown.at(c, r) = cell;
     const bool now = changed(c, r);
-    wrong_[static_cast<std::size_t>(r)] += (now ? 1 : 0) - (was ? 1 : 0);
-    if (now && !was) rewind(r);
+    if (now == was) return;
+    const int sign = now ? 1 : -1;
+    wrong_[i] += sign;
+    const Cell& wanted = frame_->at(c, r);
+    if (!isBlank(wanted)) wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+    if (now) rewind(r);
   }
   // Row r may have wrong characters again: the text colour searches start
   // again from it.
@@ -800,15 +858,30 @@ class Painter {
   void recount(int r) {
     touched_[static_cast<std::size_t>(r)] = true;
     rewind(r);
-    int n = 0;
-    for (int c = 1; c <= Screen::kCols; ++c) n += changed(c, r) ? 1 : 0;
+    int n = 0, text = 0;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      if (!changed(c, r)) continue;
+      ++n;
+      if (!isBlank(frame_->at(c, r))) text += static_cast<int>(cellBytes(frame_->at(c, r)));
+    }
     wrong_[static_cast<std::size_t>(r)] = n;
+    wrongText_[static_cast<std::size_t>(r)] = text;
   }
 
   // Checked only between rows and pieces, where the bytes written are kept
   // (within a row, trial paintings are written and taken back).
+  //
+  // Every wrong character still has to be written, in its UTF-8 bytes,
+  // except in rows the row pass has yet to reach that may slide (8 wrong
+  // cells or more): what is written already and those characters together
+  // are the least the painting can end at.
   bool over() {
-    lost_ = lost_ || out_.size() >= limit_;
+    if (lost_ || limit_ == SIZE_MAX) return lost_;
+    std::size_t least = out_.size();
+    for (int r = 1; r <= Screen::kRows; ++r)
+      if (!(slidesFrom_ <= r && wrongIn(r) >= 8))
+        least += static_cast<std::size_t>(wrongText_[static_cast<std::size_t>(r)]);
+    lost_ = least >= limit_;
     return lost_;
   }
 };
