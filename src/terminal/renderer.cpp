@@ -424,11 +424,14 @@ class Painter {
   // moved to wherever they join their neighbours for less. What is painted
   // is the same in any order; only the bytes between pieces differ, and the
   // frame's painting as a whole is still weighed against the other orders.
-  void paintPieces() {
+  static constexpr std::size_t kOrderUpTo = 60;
+
+  // The pieces of what is still wrong, in reading order.
+  std::vector<Piece> pieces() const {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
-    constexpr std::size_t kOrderUpTo = 60;
     std::vector<Piece> pieces;
-    for (int r = 1; r <= Screen::kRows; ++r)
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      if (wrongIn(r) == 0) continue;
       for (int c = 1; c <= Screen::kCols; ++c) {
         if (!changed(c, r)) continue;
         Piece p{r, c, c, c, 0, frame_->at(c, r), Cell{}};
@@ -446,6 +449,12 @@ class Painter {
         pieces.push_back(p);
         c = p.to;
       }
+    }
+    return pieces;
+  }
+
+  void paintPieces() {
+    const std::vector<Piece> pieces = this->pieces();
     const std::size_t n = pieces.size();
     // The table of steps between pieces costs time in the square of their
     // number; a frame of many pieces (a first frame, a screen of scattered
@@ -480,23 +489,48 @@ class Painter {
     if (st_.wide) return;
     for (int k = 0; k < Screen::kRows && !over(); ++k) {
       const int r = (from - 1 + k) % Screen::kRows + 1;
-      if (wrongIn(r) == 0) continue;
-      int start = Screen::kCols;
-      while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
-      int first = start;
-      while (first <= Screen::kCols && !changed(first, r)) ++first;
-      if (first > Screen::kCols) continue;
-      int wrongBlanks = 0;
-      bool rightText = false;
-      for (int c = first; c <= Screen::kCols; ++c) {
-        const bool blank = isBlank(frame_->at(c, r));
-        if (blank && changed(c, r)) ++wrongBlanks;
-        if (!blank && !changed(c, r)) rightText = true;
-      }
-      if (!rightText && wrongBlanks > 3) eraseToEnd(first, r);
+      const int first = eraseColumn(r);
+      if (first > 0) eraseToEnd(first, r);
     }
   }
 
+  // Where the erase pass erases row r from, 0 for not at all; it depends on
+  // the row alone, whatever the order the rows are taken in.
+  int eraseColumn(int r) const {
+    if (wrongIn(r) == 0) return 0;
+    int start = Screen::kCols;
+    while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
+    int first = start;
+    while (first <= Screen::kCols && !changed(first, r)) ++first;
+    if (first > Screen::kCols) return 0;
+    int wrongBlanks = 0;
+    bool rightText = false;
+    for (int c = first; c <= Screen::kCols; ++c) {
+      const bool blank = isBlank(frame_->at(c, r));
+      if (blank && changed(c, r)) ++wrongBlanks;
+      if (!blank && !changed(c, r)) rightText = true;
+    }
+    return !rightText && wrongBlanks > 3 ? first : 0;
+  }
+
+ public:
+  // Whether the pieces would be put in an order of their own (not too
+  // few, not too many); if not, painting them first changes nothing.
+  bool ordersPieces() const {
+    const std::size_t n = pieces().size();
+    return n > 0 && n <= kOrderUpTo;
+  }
+
+  // Whether the erase pass erases anything; if not, the paintings with it
+  // are the same as those without.
+  bool erasesAny() const {
+    if (st_.wide) return false;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      if (eraseColumn(r) > 0) return true;
+    return false;
+  }
+
+ private:
   // Erase to the end of the line in the background of (c, r).
   void eraseToEnd(int c, int r) {
     moveTo(c, r);
@@ -964,10 +998,15 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
+  // Paintings that would only repeat another (an erase pass with nothing to
+  // erase, pieces with no order of their own) are left out.
+  const Painter probe(st, frame, mode, cursorCol, cursorRow);
+  const bool erases = probe.erasesAny(), orders = probe.ordersPieces();
   for (const PaintOptions& how :
        {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
         PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
         PaintOptions{.erasedFirst = true, .ordered = true}}) {
+    if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
     Candidate c =
         paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
@@ -983,7 +1022,8 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         firstText = r;
         break;
       }
-  for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
+  for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
+       ++from) {
     Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
                             PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
                             bound(), shifts);
