@@ -93,47 +93,6 @@ std::string csiCount(int n, char final) {
   return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) {
-  return b.size() < a.size() ? b : a;
-}
-
-// The cheapest sequence taking the cursor from (fromCol, fromRow) to
-// (col, row); a position below 1 is unknown. Vertical moves never change the
-// column and horizontal ones never the row, so the best of each is combined
-// and weighed against one absolute move. Line feeds only ever go down from a
-// row above the last, and a reverse index (ESC M, one row up in two bytes)
-// only up from a row below the first, so neither ever scrolls.
-std::string cursorTo(int fromCol, int fromRow, int col, int row) {
-  std::string absolute = "\x1b[";
-  if (row != 1 || col != 1) absolute += std::to_string(row);
-  if (col != 1) absolute += ";" + std::to_string(col);
-  absolute += 'H';
-  if (fromRow < 1) return absolute;
-
-  std::string vertical;
-  if (row > fromRow) {
-    vertical = shorter(std::string(static_cast<std::size_t>(row - fromRow), '\n'),
-                       csiCount(row - fromRow, 'B'));
-  } else if (row < fromRow) {
-    vertical = fromRow - row == 1 ? std::string("\x1bM") : csiCount(fromRow - row, 'A');
-  }
-  if (row != fromRow) vertical = shorter(vertical, csiCount(row, 'd'));
-
-  std::string horizontal;
-  if (col != fromCol) {
-    horizontal =
-        shorter(col > 1 ? "\r" + csiCount(col - 1, 'C') : std::string("\r"), csiCount(col, 'G'));
-    if (fromCol >= 1 && col > fromCol)
-      horizontal = shorter(horizontal, csiCount(col - fromCol, 'C'));
-    if (fromCol >= 1 && col < fromCol) {
-      horizontal = shorter(horizontal, csiCount(fromCol - col, 'D'));
-      horizontal = shorter(horizontal, std::string(static_cast<std::size_t>(fromCol - col), '\b'));
-    }
-  }
-  const std::string relative = vertical + horizontal;
-  return shorter(absolute, relative);
-}
-
 // The length of cursorTo's sequence, worked out without building it: the
 // painter weighs thousands of moves a frame.
 constexpr int digits(int n) {
@@ -206,6 +165,100 @@ std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
   if (fromRow < 1) return absolute;
   return std::min(absolute, static_cast<std::size_t>(kMoveLengths.vertical[fromRow][row]) +
                                 kMoveLengths.horizontal[fromCol < 1 ? 0 : fromCol][col]);
+}
+
+void appendCount(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
+}
+
+// The cheapest sequence taking the cursor from (fromCol, fromRow) to
+// (col, row); a position below 1 is unknown. Vertical moves never change the
+// column and horizontal ones never the row, so the best of each is combined
+// and weighed against one absolute move. Line feeds only ever go down from a
+// row above the last, and a reverse index (ESC M, one row up in two bytes)
+// only up from a row below the first, so neither ever scrolls.
+//
+// It is appended to `out` without building the alternatives: each is
+// weighed by its length and only the one chosen is written (the shorter of
+// two, the first where they tie).
+void appendCursorTo(std::string& out, int fromCol, int fromRow, int col, int row) {
+  const std::size_t absolute = absoluteLength(col, row);
+  if (fromRow < 1 || absolute <= verticalLength(fromRow, row) + horizontalLength(fromCol, col)) {
+    out += "\x1b[";
+    if (row != 1 || col != 1) out += std::to_string(row);
+    if (col != 1) out += ";" + std::to_string(col);
+    out += 'H';
+    return;
+  }
+  if (row != fromRow) {
+    // The relative move, then the line-absolute one if strictly shorter.
+    std::size_t rel;
+    int kind;  // 0 line feeds, 1 CSI B, 2 reverse index, 3 CSI A
+    if (row > fromRow) {
+      const int d = row - fromRow;
+      kind = csiCountLength(d) < static_cast<std::size_t>(d) ? 1 : 0;
+      rel = kind == 1 ? csiCountLength(d) : static_cast<std::size_t>(d);
+    } else {
+      const int d = fromRow - row;
+      kind = d == 1 ? 2 : 3;
+      rel = d == 1 ? 2 : csiCountLength(d);
+    }
+    if (csiCountLength(row) < rel)
+      appendCount(out, row, 'd');
+    else if (kind == 0)
+      out.append(static_cast<std::size_t>(row - fromRow), '\n');
+    else if (kind == 1)
+      appendCount(out, row - fromRow, 'B');
+    else if (kind == 2)
+      out += "\x1bM";
+    else
+      appendCount(out, fromRow - row, 'A');
+  }
+  if (col == fromCol) return;
+  // A carriage return (and a move right), or the column-absolute move;
+  // then the relative moves right or left, or backspaces.
+  int kind = 0;  // 0 CR (+ CSI C), 1 CSI G, 2 CSI C, 3 CSI D, 4 backspaces
+  std::size_t len = col > 1 ? 1 + csiCountLength(col - 1) : 1;
+  if (csiCountLength(col) < len) {
+    kind = 1;
+    len = csiCountLength(col);
+  }
+  if (fromCol >= 1 && col > fromCol && csiCountLength(col - fromCol) < len) {
+    kind = 2;
+    len = csiCountLength(col - fromCol);
+  }
+  if (fromCol >= 1 && col < fromCol) {
+    if (csiCountLength(fromCol - col) < len) {
+      kind = 3;
+      len = csiCountLength(fromCol - col);
+    }
+    if (static_cast<std::size_t>(fromCol - col) < len) kind = 4;
+  }
+  switch (kind) {
+    case 0:
+      out += '\r';
+      if (col > 1) appendCount(out, col - 1, 'C');
+      break;
+    case 1:
+      appendCount(out, col, 'G');
+      break;
+    case 2:
+      appendCount(out, col - fromCol, 'C');
+      break;
+    case 3:
+      appendCount(out, fromCol - col, 'D');
+      break;
+    default:
+      out.append(static_cast<std::size_t>(fromCol - col), '\b');
+  }
+}
+
+std::string cursorTo(int fromCol, int fromRow, int col, int row) {
+  std::string out;
+  appendCursorTo(out, fromCol, fromRow, col, row);
+  return out;
 }
 
 // How one painting of a frame goes about it (see Painter::paint); the
@@ -674,12 +727,12 @@ class Painter {
                                      static_cast<std::size_t>(rewriteThere) <
                                  m) {
       drawn();  // cells are written after the jump: the cursor is hidden for it
-      out_ += cursorTo(st_.curCol, st_.curRow, st_.curCol, row);
+      appendCursorTo(out_, st_.curCol, st_.curRow, st_.curCol, row);
       st_.curRow = row;
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
-    out_ += cursorTo(st_.curCol, st_.curRow, col, row);
+    appendCursorTo(out_, st_.curCol, st_.curRow, col, row);
     st_.curCol = col;
     st_.curRow = row;
   }
@@ -947,10 +1000,11 @@ struct Candidate {
 };
 
 // One painting after `prefix`; afterClear: the prefix clears the screen.
-Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool afterClear, const PaintOptions& how,
-                    std::size_t limit, ShiftCache& shifts) {
-  Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
+// Every painting of a frame starts as a copy of one painter set up for it
+// (what is wrong where is worked out once, not for every painting).
+Candidate paintFrom(const Painter& start, std::string prefix, bool afterClear,
+                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts) {
+  Painter p = start;
   p.limit(limit);
   p.shareShifts(&shifts);
   p.out() = std::move(prefix);
@@ -992,23 +1046,21 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
                    int cursorCol, int cursorRow, ColourMode mode, bool afterClear,
                    std::size_t limit = SIZE_MAX) {
+  const Painter start(st, frame, mode, cursorCol, cursorRow);
   ShiftCache shifts;
-  Candidate rows =
-      paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, {}, limit, shifts);
+  Candidate rows = paintFrom(start, prefix, afterClear, {}, limit, shifts);
   if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   // Paintings that would only repeat another (an erase pass with nothing to
   // erase, pieces with no order of their own) are left out.
-  const Painter probe(st, frame, mode, cursorCol, cursorRow);
-  const bool erases = probe.erasesAny(), orders = probe.ordersPieces();
+  const bool erases = start.erasesAny(), orders = start.ordersPieces();
   for (const PaintOptions& how :
        {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
         PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
         PaintOptions{.erasedFirst = true, .ordered = true}}) {
     if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
-    Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear, how, bound(), shifts);
+    Candidate c = paintFrom(start, prefix, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -1024,7 +1076,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
       }
   for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
        ++from) {
-    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, afterClear,
+    Candidate c = paintFrom(start, prefix, afterClear,
                             PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
                             bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
