@@ -805,20 +805,37 @@ class Painter {
     for (int x = 2; x <= Screen::kCols && alike; ++x)
       alike = st_.shown.at(x, r) == st_.shown.at(1, r);
     if (alike) return best;
+    // The row's cells as numbers (character, text colour, background), with
+    // the text colour masked out where the frame wants a blank, so that a
+    // look is compared in one step.
+    std::array<std::uint32_t, Screen::kCols + 1> shown{}, wanted{}, mask{};
+    std::array<bool, Screen::kCols + 1> unknown{}, wrong{};
+    auto pack = [](const Cell& c) {
+      return static_cast<std::uint32_t>(c.ch) | static_cast<std::uint32_t>(c.fg) << 8 |
+             static_cast<std::uint32_t>(c.bg) << 16;
+    };
+    for (int x = 1; x <= Screen::kCols; ++x) {
+      const auto i = static_cast<std::size_t>(x);
+      shown[i] = pack(st_.shown.at(x, r));
+      wanted[i] = pack(frame_->at(x, r));
+      mask[i] = isBlank(frame_->at(x, r)) ? 0xFF00FFu : 0xFFFFFFu;
+      unknown[i] = isUnknown(x, r);
+      wrong[i] = ((shown[i] ^ wanted[i]) & mask[i]) != 0;
+    }
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
       int runStart = 0, gain = 0;
       const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
       for (int x = lo; x <= hi + 1; ++x) {
-        const bool match =
-            x <= hi && sameLook(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
+        const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
+        const bool match = x <= hi && ((shown[from] ^ wanted[i]) & mask[i]) == 0 && !unknown[from];
         if (match) {
           if (runStart == 0) {
             runStart = x;
             gain = 0;
           }
-          if (changed(x, r)) ++gain;
+          if (wrong[i]) ++gain;
           continue;
         }
         if (runStart != 0 && gain > bestGain) {
