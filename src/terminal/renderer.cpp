@@ -319,7 +319,10 @@ class Painter {
   void shareShifts(ShiftCache* cache) { shifts_ = cache; }
   bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
-  bool hide() const { return hide_; }
+  // The cursor is hidden while the frame is drawn after a jump, so that it
+  // is not seen flashing across the screen; not where all is drawn in the
+  // row it ends in (a prompt put up), which it only runs along.
+  bool hide() const { return hide_ && elsewhere_; }
 
   // Row by row, or (byBackground) one background at a time over the whole
   // screen, which trades colour changes for cursor moves: worth it where a
@@ -708,7 +711,21 @@ class Painter {
     if (rewrite >= 0)
       cost = std::min(
           cost, cursorToLength(fromCol, fromRow, fromCol, row) + static_cast<std::size_t>(rewrite));
+    const int back = rewriteFromLineStart(fromRow, col, row);
+    if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    // Along the row to the right, the cells on the way rewritten.
+    const int over = fromRow == row ? rewriteCost(fromCol, col, row) : -1;
+    if (over >= 0) cost = std::min(cost, static_cast<std::size_t>(over));
     return cost;
+  }
+
+  // Back to the start of the row with a carriage return, then the cells up
+  // to the target rewritten (a prompt put up from column 2: a return and a
+  // blank where a move costs four bytes): the rewrite's bytes, or -1 when
+  // that is not possible.
+  int rewriteFromLineStart(int fromRow, int col, int row) const {
+    if (fromRow != row || col <= 1) return -1;
+    return rewriteCost(1, col, row);
   }
 
   void moveTo(int col, int row) {
@@ -730,6 +747,13 @@ class Painter {
       appendCursorTo(out_, st_.curCol, st_.curRow, st_.curCol, row);
       st_.curRow = row;
       for (int c = st_.curCol; c < col; ++c) put(c, row);
+      return;
+    }
+    const int back = rewriteFromLineStart(st_.curRow, col, row);
+    if (back >= 0 && 1 + static_cast<std::size_t>(back) < m) {
+      drawn();
+      out_ += '\r';
+      for (int c = 1; c < col; ++c) put(c, row);
       return;
     }
     appendCursorTo(out_, st_.curCol, st_.curRow, col, row);
@@ -893,14 +917,15 @@ class Painter {
   struct Mark {
     std::size_t outSize;
     int row, wrong, wrongText, fg, bg, curCol, curRow;
-    bool jumped, hide;
+    bool jumped, hide, elsewhere;
     std::array<std::uint16_t, 8> aheadFrom;
     std::array<Cell, Screen::kCols> cells;
   };
   Mark mark(int r) const {
     Mark m{out_.size(), r,      wrongIn(r), wrongText_[static_cast<std::size_t>(r)],
            st_.fg,      st_.bg, st_.curCol, st_.curRow,
-           jumped_,     hide_,  aheadFrom_, {}};
+           jumped_,     hide_,  elsewhere_, aheadFrom_,
+           {}};
     for (int c = 1; c <= Screen::kCols; ++c)
       m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
     return m;
@@ -913,6 +938,7 @@ class Painter {
     st_.curRow = m.curRow;
     jumped_ = m.jumped;
     hide_ = m.hide;
+    elsewhere_ = m.elsewhere;
     wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
     wrongText_[static_cast<std::size_t>(m.row)] = m.wrongText;
     aheadFrom_ = m.aheadFrom;
@@ -928,6 +954,7 @@ class Painter {
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
+  bool elsewhere_ = false;  // anything drawn on a row other than the cursor's final one
   std::size_t limit_ = SIZE_MAX;
   bool lost_ = false;
   // How many cells of each row (1..25) are still wrong on the terminal: rows
@@ -944,6 +971,7 @@ class Painter {
   void show(int c, int r, const Cell& cell) {
     const auto i = static_cast<std::size_t>(r);
     touched_[i] = true;
+    if (r != cursorRow_) elsewhere_ = true;
     const bool was = changed(c, r);
     st_.shown.at(c, r) = cell;
     const bool now = changed(c, r);
@@ -961,6 +989,7 @@ class Painter {
   }
   void recount(int r) {
     touched_[static_cast<std::size_t>(r)] = true;
+    if (r != cursorRow_) elsewhere_ = true;
     rewind(r);
     int n = 0, text = 0;
     for (int c = 1; c <= Screen::kCols; ++c) {
