@@ -78,14 +78,18 @@ struct ColourParams {
     }
   }
 };
-const ColourParams kColourParams;
+// Made on first use: a run without a terminal never pays for them.
+const ColourParams& colourParams() {
+  static const ColourParams params;
+  return params;
+}
 
 const std::string& fgParam(int fg, ColourMode mode) {
-  return kColourParams.fg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(fg & 15)];
+  return colourParams().fg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(fg & 15)];
 }
 
 const std::string& bgParam(int bg, ColourMode mode) {
-  return kColourParams.bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
+  return colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
 }
 
 // A control sequence whose count parameter may be left out when it is 1.
