@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "terminal/capture.h"
@@ -301,7 +302,11 @@ class Painter {
     // The characters to be written, in reading order: where the text colour
     // wanted next in a background is looked up (a whole-screen scan at every
     // colour change made large frames slow).
-    for (int r = 1; r <= Screen::kRows; ++r)
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      // Rows shown exactly as wanted (most rows, after a key typed) are
+      // passed over in one comparison.
+      if (std::memcmp(&st_.shown.at(1, r), &frame.at(1, r), sizeof(Cell) * Screen::kCols) == 0)
+        continue;
       for (int c = 1; c <= Screen::kCols; ++c) {
         if (!changed(c, r)) continue;
         ++wrong_[static_cast<std::size_t>(r)];
@@ -309,6 +314,7 @@ class Painter {
         wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
         textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
       }
+    }
     std::size_t k = 0;
     for (int r = 1; r <= Screen::kRows + 1; ++r) {
       while (k < textAhead_.size() && textAhead_[k] / Screen::kCols + 1 < r) ++k;
@@ -597,7 +603,15 @@ class Painter {
     colours(Cell{' ', 7, frame_->at(c, r).bg});
     drawn();
     out_ += "\x1b[K";
-    for (int k = c; k <= Screen::kCols; ++k) show(k, r, Cell{' ', 7, frame_->at(c, r).bg});
+    const Cell erased{' ', 7, frame_->at(c, r).bg};
+    for (int k = c; k <= Screen::kCols; ++k) show(k, r, shownAs(erased, frame_->at(k, r)));
+  }
+
+  // A blank put where the frame wants one alike is recorded as the frame's
+  // cell (its text colour cannot be seen), so that rows that are right are
+  // also the same byte for byte, which is quicker to see.
+  static Cell shownAs(const Cell& put, const Cell& wanted) {
+    return sameLook(put, wanted) ? wanted : put;
   }
 
   // The changed cells of row r from column `from` to `to`.
@@ -1158,6 +1172,9 @@ Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& fram
   }
   prefix += "\x1b[2J";
   st.shown = filled(' ', static_cast<std::uint8_t>(bg));
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (sameLook(st.shown.at(c, r), frame.at(c, r))) st.shown.at(c, r) = frame.at(c, r);
   return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true, limit);
 }
 
