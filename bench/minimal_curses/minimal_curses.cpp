@@ -7,11 +7,11 @@
 // exec to that first frame beside the real binary showing the same frame.
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
