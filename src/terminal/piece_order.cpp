@@ -91,7 +91,11 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
   // The nearest-first tour and reading order, both improved; the cheaper.
   std::vector<std::size_t> reading(n);
   for (std::size_t k = 0; k < n; ++k) reading[k] = k;
+  // (Where the nearest piece is always the next in reading order, the two
+  // are one tour, improved once.)
+  const bool same = reading == order;
   improve(order);
+  if (same) return order;
   improve(reading);
   if (tourCost(reading) < tourCost(order)) order = std::move(reading);
   return order;
