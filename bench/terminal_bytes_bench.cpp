@@ -1,12 +1,14 @@
-// Bytes on the wire: whole scripted sessions (tests/sessions/*.keys) run
-// in-process, every frame the terminal front end would present rendered in
-// both colour modes, and the figures a user on a slow line feels: bytes per
-// typed character, per full-screen change, per session. Where ncurses is
-// found at build time the same frames are replayed through its optimiser
-// (16 colours, xterm-256color, each blank in the cheapest text colour) for
-// comparison. Also the real binary's time
-// from exec to its first frame on a pseudo-terminal and the peak resident
-// memory of each session run in batch use.
+// Bytes on the wire: whole scripted sessions (tests/sessions/*.keys, their
+// comment lines left out) run in-process, every frame the terminal front end
+// would present rendered in both colour modes, and the figures a user on a
+// slow line feels: bytes per typed character, per prompt change, per
+// full-screen change, per session. Where ncurses is found at build time the
+// same frames are replayed through its optimiser (16 colours,
+// xterm-256color, each blank in the cheapest text colour) for comparison,
+// and the renderer's CPU time per frame is measured beside ncurses' for the
+// same frames. Also the real binary's time from exec to its first frame on a
+// pseudo-terminal (beside a minimal ncurses program showing the same frame)
+// and the peak resident memory of each session run in batch use.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
