@@ -548,6 +548,7 @@ class Painter {
     }
   }
 
+ public:
   // The erase pass: each row whose last run of one background has wrong
   // blanks and no text that is already right from its first wrong cell on
   // is erased from there (text that is right would have to be written again).
@@ -560,6 +561,7 @@ class Painter {
     }
   }
 
+ private:
   // Where the erase pass erases row r from, 0 for not at all; it depends on
   // the row alone, whatever the order the rows are taken in.
   int eraseColumn(int r) const {
@@ -1066,13 +1068,13 @@ struct Candidate {
 // One painting after `prefix`; afterClear: the prefix clears the screen.
 // Every painting of a frame starts as a copy of one painter set up for it
 // (what is wrong where is worked out once, not for every painting).
-Candidate paintFrom(const Painter& start, std::string prefix, bool afterClear,
+// `start` has written what comes before the painting (a clear), up to
+// bodyStart, and maybe more of it already (the erase pass).
+Candidate paintFrom(const Painter& start, std::size_t bodyStart, bool afterClear,
                     const PaintOptions& how, std::size_t limit, ShiftCache& shifts) {
   Painter p = start;
   p.limit(limit);
   p.shareShifts(&shifts);
-  p.out() = std::move(prefix);
-  const std::size_t bodyStart = p.out().size();
   p.paint(how);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
@@ -1110,21 +1112,30 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
                    int cursorCol, int cursorRow, ColourMode mode, bool afterClear,
                    std::size_t limit = SIZE_MAX) {
-  const Painter start(st, frame, mode, cursorCol, cursorRow);
+  Painter start(st, frame, mode, cursorCol, cursorRow);
+  start.out() = prefix;
+  const std::size_t bodyStart = prefix.size();
   ShiftCache shifts;
-  Candidate rows = paintFrom(start, prefix, afterClear, {}, limit, shifts);
+  Candidate rows = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
   if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   // Paintings that would only repeat another (an erase pass with nothing to
   // erase, pieces with no order of their own) are left out.
   const bool erases = start.erasesAny(), orders = start.ordersPieces();
+  // The erase pass from the top is the same in every painting that starts
+  // with it: it is made once and the paintings go on from a copy.
+  Painter erased = start;
+  if (erases) erased.eraseRowEnds(1);
   for (const PaintOptions& how :
        {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
         PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
         PaintOptions{.erasedFirst = true, .ordered = true}}) {
     if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
-    Candidate c = paintFrom(start, prefix, afterClear, how, bound(), shifts);
+    PaintOptions after = how;
+    after.erasedFirst = false;
+    Candidate c = how.erasedFirst ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
+                                  : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -1140,7 +1151,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
       }
   for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
        ++from) {
-    Candidate c = paintFrom(start, prefix, afterClear,
+    Candidate c = paintFrom(start, bodyStart, afterClear,
                             PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
                             bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
