@@ -1,11 +1,14 @@
-// Bytes on the wire: whole scripted sessions (tests/sessions/*.keys) run
-// in-process, every frame the terminal front end would present rendered in
-// both colour modes, and the figures a user on a slow line feels: bytes per
-// typed character, per full-screen change, per session. Where ncurses is
-// found at build time the same frames are replayed through its optimiser
-// (16 colours, xterm-256color) for comparison. Also the real binary's time
-// from exec to its first frame on a pseudo-terminal and the peak resident
-// memory of each session run in batch use.
+// Bytes on the wire: whole scripted sessions (tests/sessions/*.keys, their
+// comment lines left out) run in-process, every frame the terminal front end
+// would present rendered in both colour modes, and the figures a user on a
+// slow line feels: bytes per typed character, per prompt change, per
+// full-screen change, per session. Where ncurses is found at build time the
+// same frames are replayed through its optimiser (16 colours,
+// xterm-256color, each blank in the cheapest text colour) for comparison,
+// and the renderer's CPU time per frame is measured beside ncurses' for the
+// same frames. Also the real binary's time from exec to its first frame on a
+// pseudo-terminal (beside a minimal ncurses program showing the same frame)
+// and the peak resident memory of each session run in batch use.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -210,16 +213,64 @@ bool isFullChange(const Frame& before, const Frame& after) {
   return changedCells(before.screen, after.screen) >= Screen::kCols * Screen::kRows * 2 / 5;
 }
 
+// The frame as a program using ncurses well would hand it over: the text
+// colour of a blank cannot be seen, so a blank may be given any. Which
+// choice ncurses turns into the fewest bytes depends on the screens, so
+// several are tried and the cheapest for each frame kept (ncursesBytes):
+// - as drawn: the colour the program's own drawing left;
+// - grey: every blank in the default text colour, so that blanks of one
+//   background are all alike (whole rows and row ends erased in one go);
+// - as shown, else grey: a blank where a blank of the same background is
+//   shown keeps the colour shown (nothing to send), any other is grey;
+// - as shown, else run on: as before, but a new blank takes the colour of
+//   the cell to its left in the same background (a run of text and the
+//   blanks after it share one colour pair), else that of the first
+//   character after it there, else grey.
+enum class BlankRule { AsDrawn, Grey, ShownElseGrey, ShownElseRunOn };
+constexpr BlankRule kBlankRules[] = {BlankRule::AsDrawn, BlankRule::Grey, BlankRule::ShownElseGrey,
+                                     BlankRule::ShownElseRunOn};
+
+Screen normalisedBlanks(const Screen& frame, const Screen& shown, BlankRule rule) {
+  if (rule == BlankRule::AsDrawn) return frame;
+  auto blank = [](const Cell& x) { return cp437ToUnicode(x.ch) == U' '; };
+  Screen out = frame;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      Cell& cell = out.at(c, r);
+      if (!blank(cell)) continue;
+      cell.fg = 7;
+      if (rule == BlankRule::Grey) continue;
+      const Cell& before = shown.at(c, r);
+      if (blank(before) && before.bg == cell.bg) {
+        cell.fg = before.fg;
+        continue;
+      }
+      if (rule == BlankRule::ShownElseGrey) continue;
+      if (c > 1 && out.at(c - 1, r).bg == cell.bg) {
+        cell.fg = out.at(c - 1, r).fg;
+        continue;
+      }
+      for (int k = c + 1; k <= Screen::kCols && frame.at(k, r).bg == cell.bg; ++k)
+        if (!blank(frame.at(k, r))) {
+          cell.fg = frame.at(k, r).fg;
+          break;
+        }
+    }
+  return out;
+}
+
 #ifdef ZV_HAVE_NCURSES
 // The same frames through ncurses' screen optimiser, writing into a file
 // whose growth is the bytes a terminal would receive.
 class NcursesReplay {
  public:
-  NcursesReplay() {
+  // toNull: the bytes go to /dev/null, for timing (no file growing); they
+  // are not counted then.
+  explicit NcursesReplay(bool toNull = false) {
     std::setlocale(LC_ALL, "C.UTF-8");
     ::setenv("LINES", "25", 1);
     ::setenv("COLUMNS", "80", 1);
-    out_ = std::tmpfile();
+    out_ = toNull ? std::fopen("/dev/null", "w") : std::tmpfile();
     in_ = std::fopen("/dev/null", "r");
     screen_ = newterm("xterm-256color", out_, in_);
     if (!screen_) return;
@@ -245,22 +296,31 @@ class NcursesReplay {
   NcursesReplay& operator=(const NcursesReplay&) = delete;
   bool ok() const { return screen_ != nullptr; }
 
-  std::size_t frame(const Frame& f) {
+  // The bytes of one frame.
+  std::size_t frame(const Frame& f, BlankRule rule) {
+    put(f, rule);
+    refresh();
+    const std::size_t now = written();
+    const std::size_t bytes = now - mark_;
+    mark_ = now;
+    return bytes;
+  }
+  // The frame drawn into ncurses' own screen, as the program would draw it
+  // there in place of ours ...
+  void put(const Frame& f, BlankRule rule) {
+    shown_ = normalisedBlanks(f.screen, shown_, rule);
     for (int r = 1; r <= Screen::kRows; ++r)
       for (int c = 1; c <= Screen::kCols; ++c) {
-        const Cell& cell = f.screen.at(c, r);
+        const Cell& cell = shown_.at(c, r);
         const wchar_t w[2] = {static_cast<wchar_t>(cp437ToUnicode(cell.ch)), 0};
         cchar_t cc;
         setcchar(&cc, w, A_NORMAL, static_cast<short>(1 + cell.fg + 16 * cell.bg), nullptr);
         mvwadd_wch(stdscr, r - 1, c - 1, &cc);
       }
     wmove(stdscr, f.cursorRow - 1, f.cursorCol - 1);
-    wrefresh(stdscr);
-    const std::size_t now = written();
-    const std::size_t bytes = now - mark_;
-    mark_ = now;
-    return bytes;
   }
+  // ... and ncurses' work of sending it: the part timed against the renderer.
+  void refresh() { wrefresh(stdscr); }
 
  private:
   std::size_t written() const {
@@ -272,8 +332,48 @@ class NcursesReplay {
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
   std::size_t mark_ = 0;
+  Screen shown_;  // the last frame given, its blanks normalised
 };
 #endif
+
+// The bytes of each frame through ncurses, the fewest that any rule for
+// blanks gives it (each rule replayed on its own from the first frame: the
+// terminal shows the same either way, only invisible colours differ); empty
+// without ncurses.
+std::vector<std::size_t> ncursesBytes(const std::vector<Frame>& frames) {
+  std::vector<std::size_t> best(frames.size(), SIZE_MAX);
+#ifdef ZV_HAVE_NCURSES
+  for (BlankRule rule : kBlankRules) {
+    NcursesReplay nc;
+    if (!nc.ok()) return {};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      best[i] = std::min(best[i], nc.frame(frames[i], rule));
+  }
+#else
+  return {};
+#endif
+  return best;
+}
+
+// A prompt shown or answered: only the message and prompt lines at the
+// foot of the screen change (more than the one cell of an echo).
+bool isPromptChange(const Frame& before, const Frame& after) {
+  int n = 0;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!looksSame(before.screen.at(c, r), after.screen.at(c, r))) {
+        if (r < Screen::kRows - 1) return false;
+        ++n;
+      }
+  return n > 1;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 struct Figures {
   std::size_t bytes = 0, first = 0;
@@ -282,13 +382,16 @@ struct Figures {
   std::size_t changes = 0, changeBytes = 0, changeFloor = 0;
   bool haveNcurses = false;
   std::size_t ncBytes = 0, ncFirst = 0, ncEchoBytes = 0, ncChangeBytes = 0;
-  double worstChangeRatio = 0;          // the full change with the most bytes against ncurses'
-  double worstChangeFloor = 0;          // that change's floor against ncurses' bytes
-  std::size_t changesOverHalf = 0;      // full changes above half of ncurses' bytes
-  std::size_t overHalfUnreachable = 0;  // of those, the ones whose write floor is above it too
-  std::string worstChange;              // where that change is, for the label
-  double worstReachableRatio = 0;       // the worst of those over half that could reach it
-  std::string worstReachable;
+  double worstChangeRatio = 0;  // the full change with the most bytes against ncurses'
+  double worstChangeFloor = 0;  // that change's floor against ncurses' bytes
+  std::string worstChange;      // where that change is, for the label
+  // Every full change against ncurses, and every prompt change.
+  std::vector<double> changeRatios, promptRatios;
+  // A full change meets its mark at half of ncurses' bytes or less, or,
+  // where its write floor is itself above 0.45 x ncurses, within 1.15 x of
+  // that floor.
+  std::size_t changesOverHalf = 0;    // full changes above half of ncurses' bytes
+  std::size_t changesOffMark = 0;     // of those, the ones that miss the mark
   std::vector<std::string> overHalf;  // one line for each change above half of ncurses
 };
 
@@ -307,13 +410,11 @@ void add(Figures& into, const Figures& f) {
   into.ncFirst += f.ncFirst;
   into.ncEchoBytes += f.ncEchoBytes;
   into.ncChangeBytes += f.ncChangeBytes;
+  into.changeRatios.insert(into.changeRatios.end(), f.changeRatios.begin(), f.changeRatios.end());
+  into.promptRatios.insert(into.promptRatios.end(), f.promptRatios.begin(), f.promptRatios.end());
   into.changesOverHalf += f.changesOverHalf;
-  into.overHalfUnreachable += f.overHalfUnreachable;
+  into.changesOffMark += f.changesOffMark;
   into.overHalf.insert(into.overHalf.end(), f.overHalf.begin(), f.overHalf.end());
-  if (f.worstReachableRatio > into.worstReachableRatio) {
-    into.worstReachableRatio = f.worstReachableRatio;
-    into.worstReachable = f.worstReachable;
-  }
   if (f.worstChangeRatio > into.worstChangeRatio) {
     into.worstChangeRatio = f.worstChangeRatio;
     into.worstChangeFloor = f.worstChangeFloor;
@@ -329,23 +430,13 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
                 const std::string& name = {}) {
   Figures fig;
   TerminalState st;
-#ifdef ZV_HAVE_NCURSES
-  std::unique_ptr<NcursesReplay> nc;
-  if (compare && mode == ColourMode::Ansi16) {
-    nc = std::make_unique<NcursesReplay>();
-    if (!nc->ok()) nc.reset();
-  }
-  fig.haveNcurses = nc != nullptr;
-#else
-  (void)compare;
-#endif
+  const std::vector<std::size_t> nc =
+      compare && mode == ColourMode::Ansi16 ? ncursesBytes(frames) : std::vector<std::size_t>{};
+  fig.haveNcurses = !nc.empty();
   for (std::size_t i = 0; i < frames.size(); ++i) {
     const Frame& f = frames[i];
     const std::size_t n = renderFrame(st, f.screen, f.cursorCol, f.cursorRow, mode).size();
-    std::size_t ncn = 0;
-#ifdef ZV_HAVE_NCURSES
-    if (nc) ncn = nc->frame(f);
-#endif
+    const std::size_t ncn = nc.empty() ? 0 : nc[i];
     fig.bytes += n;
     fig.ncBytes += ncn;
     fig.floor += floorBytes(i == 0 ? Screen{} : frames[i - 1].screen, f.screen);
@@ -359,6 +450,8 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
       fig.echoBytes += n;
       fig.echoMax = std::max(fig.echoMax, n);
       fig.ncEchoBytes += ncn;
+    } else if (isPromptChange(frames[i - 1], f)) {
+      if (ncn > 0) fig.promptRatios.push_back(per(n, ncn));
     } else if (isFullChange(frames[i - 1], f)) {
       ++fig.changes;
       fig.changeBytes += n;
@@ -366,22 +459,18 @@ Figures measure(const std::vector<Frame>& frames, ColourMode mode, bool compare,
       fig.changeFloor += floor;
       fig.ncChangeBytes += ncn;
       if (ncn == 0) continue;
+      fig.changeRatios.push_back(per(n, ncn));
       if (per(n, ncn) > 0.5) {
         ++fig.changesOverHalf;
         const std::size_t wf = writeFloor(frames[i - 1].screen, f.screen);
-        const bool unreachable = 2 * wf > ncn;
+        const bool nearFloor = per(wf, ncn) > 0.45 && per(n, wf) <= 1.15;
+        if (!nearFloor) ++fig.changesOffMark;
         char line[200];
         std::snprintf(line, sizeof line,
                       "%s frame %zu: %zu bytes, ncurses %zu (x %.3f), write floor %zu (x %.3f)%s",
                       name.c_str(), i, n, ncn, per(n, ncn), wf, per(wf, ncn),
-                      unreachable ? ", half unreachable" : "");
+                      nearFloor ? ", within 1.15 x of the floor" : ", off the mark");
         fig.overHalf.push_back(line);
-        if (unreachable) {
-          ++fig.overHalfUnreachable;
-        } else if (per(n, ncn) > fig.worstReachableRatio) {
-          fig.worstReachableRatio = per(n, ncn);
-          fig.worstReachable = line;
-        }
       }
       if (per(n, ncn) > fig.worstChangeRatio) {
         fig.worstChangeRatio = per(n, ncn);
@@ -423,12 +512,14 @@ void report(benchmark::State& state, const Figures& f, const std::string& what) 
     c["x_nc_session"] = per(f.bytes, f.ncBytes);
     c["x_nc_session_floor"] = per(f.floor, f.ncBytes);
     c["x_nc_full_change"] = per(f.changeBytes, f.ncChangeBytes);
+    c["x_nc_median_change"] = median(f.changeRatios);
     c["x_nc_worst_change"] = f.worstChangeRatio;
     c["x_nc_worst_change_floor"] = f.worstChangeFloor;
+    c["prompt_changes"] = static_cast<double>(f.promptRatios.size());
+    c["x_nc_median_prompt"] = median(f.promptRatios);
     c["changes_over_half_nc"] = static_cast<double>(f.changesOverHalf);
-    c["changes_over_half_nc_unreachable"] = static_cast<double>(f.overHalfUnreachable);
-    state.SetLabel(f.worstChange +
-                   (f.worstReachable.empty() ? "" : "; worst reachable: " + f.worstReachable));
+    c["changes_off_mark"] = static_cast<double>(f.changesOffMark);
+    state.SetLabel(f.worstChange);
   }
 }
 
@@ -460,50 +551,229 @@ void EntryDialogueBytes(benchmark::State& state, ColourMode mode) {
   report(state, f, "entry dialogue");
 }
 
-// The real binary on a pseudo-terminal of 80 x 25: time from fork and exec
-// to the first frame (the cursor shown after it), then SIGTERM.
+// CPU time per frame: the renderer's beside ncurses' sending the same frames
+// (ncurses' time is its refresh alone: putting the cells into its screen
+// stands for the program drawing into ours, which the renderer is not timed
+// for either). Each frame is timed from the state the previous frame left,
+// a few times over, and its median kept; then, over the frames of a kind,
+// the median and the worst. The title frame is the first from a blank
+// terminal; the full changes and typed characters are those of every
+// session.
+using Clock = std::chrono::steady_clock;
+
+double micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+struct FrameTimes {
+  std::vector<double> ours, theirs;
+};
+
+double worst(const std::vector<double>& v) {
+  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+void RendererCpuPerFrame(benchmark::State& state) {
+  constexpr int kRepeats = 7;
+  FrameTimes title, change, typed;
+  for (auto _ : state) {
+    title = change = typed = {};
+    for (const std::string& name : test::sessionNames()) {
+      const std::vector<Frame> frames = test::sessionFrames(name);
+#ifdef ZV_HAVE_NCURSES
+      NcursesReplay nc(true);
+      if (!nc.ok()) {
+        state.SkipWithError("ncurses has no xterm-256color");
+        return;
+      }
+#endif
+      TerminalState st;
+      std::size_t typedSeen = 0;
+      for (std::size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        FrameTimes* kind = nullptr;
+        if (i == 0)
+          kind = name == test::sessionNames().front() ? &title : nullptr;
+        else if (isEcho(frames[i - 1], f))
+          kind = typedSeen++ % 8 == 0 ? &typed : nullptr;  // a sample of them
+        else if (isFullChange(frames[i - 1], f))
+          kind = &change;
+        if (kind) {
+          std::vector<double> ours, theirs;
+          for (int k = 0; k < kRepeats; ++k) {
+            TerminalState copy = st;
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(
+                renderFrame(copy, f.screen, f.cursorCol, f.cursorRow, ColourMode::Ansi16));
+            ours.push_back(micros(Clock::now() - t0));
+#ifdef ZV_HAVE_NCURSES
+            if (i == 0) {
+              NcursesReplay fresh(true);
+              fresh.put(f, BlankRule::AsDrawn);
+              const auto t1 = Clock::now();
+              fresh.refresh();
+              theirs.push_back(micros(Clock::now() - t1));
+              continue;
+            }
+            nc.put(f, BlankRule::AsDrawn);
+            const auto t1 = Clock::now();
+            nc.refresh();
+            theirs.push_back(micros(Clock::now() - t1));
+            nc.frame(frames[i - 1], BlankRule::AsDrawn);  // back to where it was
+#endif
+          }
+          kind->ours.push_back(median(ours));
+          if (!theirs.empty()) kind->theirs.push_back(median(theirs));
+        }
+        renderFrame(st, f.screen, f.cursorCol, f.cursorRow, ColourMode::Ansi16);
+#ifdef ZV_HAVE_NCURSES
+        nc.frame(f, BlankRule::AsDrawn);
+#endif
+      }
+    }
+  }
+  auto& c = state.counters;
+  c["title_us"] = median(title.ours);
+  c["nc_title_us"] = median(title.theirs);
+  c["median_change_us"] = median(change.ours);
+  c["nc_median_change_us"] = median(change.theirs);
+  c["worst_change_us"] = worst(change.ours);
+  c["nc_worst_change_us"] = worst(change.theirs);
+  c["typed_char_us"] = median(typed.ours);
+  c["nc_typed_char_us"] = median(typed.theirs);
+  c["full_changes"] = static_cast<double>(change.ours.size());
+}
+BENCHMARK(RendererCpuPerFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A program on a pseudo-terminal of 80 x 25 (TERM xterm-256color): the time
+// from fork and exec to its first frame (the cursor shown after it) and its
+// resident high-water mark then, in MB; then SIGTERM. A negative time: no
+// frame came.
+struct FirstFrame {
+  double ms = -1, peakMb = -1;
+};
+
+double highWaterMb(pid_t pid) {
+  std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(st, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return -1;
+}
+
+FirstFrame runToFirstFrame(const std::vector<std::string>& argv) {
+  FirstFrame result;
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return result;
+  const std::string slave = ::ptsname(master);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    test::becomePtyChild(slave, 80, 25);
+    ::setenv("TERM", "xterm-256color", 1);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  std::string out;
+  bool shown = false;
+  while (!shown) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    if (::poll(&p, 1, 2000) <= 0) break;
+    char buf[4096];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    shown = out.find("\x1b[?25h") != std::string::npos;
+  }
+  const auto end = std::chrono::steady_clock::now();
+  if (shown) {
+    result.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    result.peakMb = highWaterMb(pid);
+  }
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  // Drain what the program writes while it restores the terminal.
+  for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    struct pollfd p {
+      master, POLLIN, 0
+    };
+    char buf[4096];
+    if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
+  }
+  if (::waitpid(pid, &status, WNOHANG) == 0) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+  }
+  ::close(master);
+  return result;
+}
+
+// The real binary alone.
 void ExecToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
-      state.SkipWithError("no pseudo-terminal");
+    const FirstFrame f = runToFirstFrame({ZV_BINARY});
+    if (f.ms < 0) {
+      state.SkipWithError("no first frame");
       return;
     }
-    const std::string slave = ::ptsname(master);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      test::becomePtyChild(slave, 80, 25);
-      ::execl(ZV_BINARY, "zarvolin", static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    std::string out;
-    while (out.find("\x1b[?25h") == std::string::npos) {
-      struct pollfd p {
-        master, POLLIN, 0
-      };
-      if (::poll(&p, 1, 2000) <= 0) break;
-      char buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n <= 0) break;
-      out.append(buf, static_cast<std::size_t>(n));
-    }
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    // Drain what the program writes while it restores the terminal.
-    for (int i = 0; i < 200 && ::waitpid(pid, &status, WNOHANG) == 0; ++i) {
-      struct pollfd p {
-        master, POLLIN, 0
-      };
-      char buf[4096];
-      if (::poll(&p, 1, 5) > 0) (void)::read(master, buf, sizeof buf);
-    }
-    ::close(master);
+    state.SetIterationTime(f.ms / 1000.0);
   }
 }
 BENCHMARK(ExecToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+#ifdef ZV_HAVE_NCURSES
+// The real binary beside a minimal ncurses program showing the same first
+// frame, run in turn (one, the other, ...) so that the machine's drift
+// touches both alike; the ratio is taken pair by pair and its median kept,
+// and likewise the high-water marks of resident memory at the first frame.
+void ExecToFirstFrameVsNcurses(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path frameFile =
+      fs::temp_directory_path() / ("zv-bench-frame-" + std::to_string(::getpid()));
+  {
+    const Frame first = test::framesOfKeys("").front();
+    std::ofstream out(frameFile, std::ios::binary);
+    std::string u;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const Cell& cell = first.screen.at(c, r);
+        u.clear();
+        appendUtf8(u, cp437ToUnicode(cell.ch));
+        u.resize(4, '\0');
+        out << u << static_cast<char>(cell.fg) << static_cast<char>(cell.bg);
+      }
+    out << static_cast<char>(first.cursorCol) << static_cast<char>(first.cursorRow);
+  }
+  std::vector<double> ours, theirs, ratio, oursMb, theirsMb;
+  for (auto _ : state) {
+    const FirstFrame a = runToFirstFrame({ZV_BINARY});
+    const FirstFrame b = runToFirstFrame({ZV_MINIMAL_CURSES, frameFile.string()});
+    if (a.ms < 0 || b.ms < 0) {
+      state.SkipWithError("no first frame");
+      break;
+    }
+    ours.push_back(a.ms);
+    theirs.push_back(b.ms);
+    ratio.push_back(a.ms / b.ms);
+    oursMb.push_back(a.peakMb);
+    theirsMb.push_back(b.peakMb);
+    state.SetIterationTime((a.ms + b.ms) / 1000.0);
+  }
+  fs::remove(frameFile);
+  auto& c = state.counters;
+  c["zv_ms"] = median(ours);
+  c["nc_ms"] = median(theirs);
+  c["x_nc_time"] = median(ratio);
+  c["zv_peak_MB"] = median(oursMb);
+  c["nc_peak_MB"] = median(theirsMb);
+}
+BENCHMARK(ExecToFirstFrameVsNcurses)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
+#endif
 
 // Peak resident memory, in MB, of the real binary running one session file
 // in batch use (print-screens write their files into a scratch folder). The
@@ -514,7 +784,8 @@ double sessionPeakRss(const std::string& name) {
   namespace fs = std::filesystem;
   const fs::path work = fs::temp_directory_path() / ("zv-bench-rss-" + std::to_string(::getpid()));
   fs::create_directories(work);
-  const std::string keys = (test::sessionDir() / (name + ".keys")).string();
+  const std::string keys = (work / "keys").string();
+  std::ofstream(keys, std::ios::binary) << test::sessionKeys(name);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(work.c_str()) != 0) ::_exit(126);

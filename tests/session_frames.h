@@ -76,12 +76,26 @@ inline std::vector<Frame> framesOfKeys(std::string keys) {
   return rec.frames;
 }
 
+// The keys of one session file as the program gets them: every whole line
+// that begins with '#' (a note on what the keys drive) left out.
+inline std::string sessionKeys(const std::string& name) {
+  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string all = text.str();
+  std::string keys;
+  for (std::size_t i = 0; i < all.size();) {
+    const std::size_t end = all.find('\n', i);
+    const std::size_t next = end == std::string::npos ? all.size() : end + 1;
+    if (all[i] != '#') keys.append(all, i, next - i);
+    i = next;
+  }
+  return keys;
+}
+
 // Every frame of one session file, from the black screen to its end.
 inline std::vector<Frame> sessionFrames(const std::string& name) {
-  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
-  std::ostringstream keys;
-  keys << in.rdbuf();
-  return framesOfKeys(keys.str());
+  return framesOfKeys(sessionKeys(name));
 }
 
 }  // namespace zv::test

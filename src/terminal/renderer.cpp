@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "terminal/capture.h"
+#include "terminal/piece_order.h"
 
 namespace zv {
 
@@ -33,6 +35,11 @@ struct CodeFacts {
 const CodeFacts kCodeFacts;
 
 bool isBlank(const Cell& c) { return kCodeFacts.blank[c.ch]; }
+
+// looksSame, seen by the painter's loops where it can be inlined.
+inline bool sameLook(const Cell& a, const Cell& b) {
+  return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
+}
 std::size_t cellBytes(const Cell& c) { return kCodeFacts.bytes[c.ch]; }
 
 void appendRgb(std::string& out, unsigned rgb) {
@@ -40,7 +47,7 @@ void appendRgb(std::string& out, unsigned rgb) {
          std::to_string(rgb & 0xFF);
 }
 
-std::string fgParam(int fg, ColourMode mode) {
+std::string makeFgParam(int fg, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
     std::string out = "38;2;";
     appendRgb(out, pcPaletteRgb(fg));
@@ -50,7 +57,7 @@ std::string fgParam(int fg, ColourMode mode) {
   return std::to_string(fg < 8 ? 30 + kPcToAnsi[fg] : 90 + kPcToAnsi[fg - 8]);
 }
 
-std::string bgParam(int bg, ColourMode mode) {
+std::string makeBgParam(int bg, ColourMode mode) {
   if (mode == ColourMode::TrueColour) {
     std::string out = "48;2;";
     appendRgb(out, pcPaletteRgb(bg & 7));
@@ -59,13 +66,116 @@ std::string bgParam(int bg, ColourMode mode) {
   return std::to_string(40 + kPcToAnsi[bg & 7]);
 }
 
+// The SGR parameters of every colour in both modes, made once: the painter
+// weighs colour changes by their length thousands of times a frame.
+struct ColourParams {
+  std::array<std::array<std::string, 16>, 2> fg;
+  std::array<std::array<std::string, 8>, 2> bg;
+  ColourParams() {
+    for (int m = 0; m < 2; ++m) {
+      const ColourMode mode = m == 0 ? ColourMode::Ansi16 : ColourMode::TrueColour;
+      for (int c = 0; c < 16; ++c) fg[m][static_cast<std::size_t>(c)] = makeFgParam(c, mode);
+      for (int c = 0; c < 8; ++c) bg[m][static_cast<std::size_t>(c)] = makeBgParam(c, mode);
+    }
+  }
+};
+// Made on first use: a run without a terminal never pays for them.
+const ColourParams& colourParams() {
+  static const ColourParams params;
+  return params;
+}
+
+const std::string& fgParam(int fg, ColourMode mode) {
+  return colourParams().fg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(fg & 15)];
+}
+
+const std::string& bgParam(int bg, ColourMode mode) {
+  return colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
+}
+
 // A control sequence whose count parameter may be left out when it is 1.
 std::string csiCount(int n, char final) {
   return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
 }
 
-const std::string& shorter(const std::string& a, const std::string& b) {
-  return b.size() < a.size() ? b : a;
+// The length of cursorTo's sequence, worked out without building it: the
+// painter weighs thousands of moves a frame.
+constexpr int digits(int n) {
+  return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + digits(n / 10000);
+}
+constexpr std::size_t csiCountLength(int n) {
+  return n == 1 ? 3 : 3 + static_cast<std::size_t>(digits(n));
+}
+
+constexpr std::size_t absoluteLength(int col, int row) {
+  std::size_t n = 3;
+  if (row != 1 || col != 1) n += static_cast<std::size_t>(digits(row));
+  if (col != 1) n += 1 + static_cast<std::size_t>(digits(col));
+  return n;
+}
+constexpr std::size_t verticalLength(int fromRow, int row) {
+  std::size_t n = 0;
+  if (row > fromRow)
+    n = std::min(static_cast<std::size_t>(row - fromRow), csiCountLength(row - fromRow));
+  else if (row < fromRow)
+    n = fromRow - row == 1 ? 2 : csiCountLength(fromRow - row);
+  if (row != fromRow) n = std::min(n, csiCountLength(row));
+  return n;
+}
+constexpr std::size_t horizontalLength(int fromCol, int col) {
+  std::size_t n = 0;
+  if (col != fromCol) {
+    n = std::min(col > 1 ? 1 + csiCountLength(col - 1) : 1, csiCountLength(col));
+    if (fromCol >= 1 && col > fromCol) n = std::min(n, csiCountLength(col - fromCol));
+    if (fromCol >= 1 && col < fromCol)
+      n = std::min({n, csiCountLength(fromCol - col), static_cast<std::size_t>(fromCol - col)});
+  }
+  return n;
+}
+
+std::size_t cursorToLengthWorkedOut(int fromCol, int fromRow, int col, int row) {
+  const std::size_t absolute = absoluteLength(col, row);
+  if (fromRow < 1) return absolute;
+  return std::min(absolute, verticalLength(fromRow, row) + horizontalLength(fromCol, col));
+}
+
+// The three parts of every move on the screen, worked out when the program
+// is compiled: the absolute move by target, the vertical one by rows, the
+// horizontal one by columns (a column of 0 stands for an unknown one).
+struct MoveLengths {
+  std::uint8_t absolute[Screen::kRows + 1][Screen::kCols + 1]{};
+  std::uint8_t vertical[Screen::kRows + 1][Screen::kRows + 1]{};
+  std::uint8_t horizontal[Screen::kCols + 1][Screen::kCols + 1]{};
+};
+constexpr MoveLengths makeMoveLengths() {
+  MoveLengths m;
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.absolute[r][c] = static_cast<std::uint8_t>(absoluteLength(c, r));
+  for (int f = 1; f <= Screen::kRows; ++f)
+    for (int r = 1; r <= Screen::kRows; ++r)
+      m.vertical[f][r] = static_cast<std::uint8_t>(verticalLength(f, r));
+  for (int f = 0; f <= Screen::kCols; ++f)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.horizontal[f][c] = static_cast<std::uint8_t>(horizontalLength(f == 0 ? -1 : f, c));
+  return m;
+}
+constexpr MoveLengths kMoveLengths = makeMoveLengths();
+
+std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
+  const bool onScreen = col >= 1 && col <= Screen::kCols && row >= 1 && row <= Screen::kRows &&
+                        fromRow <= Screen::kRows && fromCol <= Screen::kCols;
+  if (!onScreen) return cursorToLengthWorkedOut(fromCol, fromRow, col, row);
+  const std::size_t absolute = kMoveLengths.absolute[row][col];
+  if (fromRow < 1) return absolute;
+  return std::min(absolute, static_cast<std::size_t>(kMoveLengths.vertical[fromRow][row]) +
+                                kMoveLengths.horizontal[fromCol < 1 ? 0 : fromCol][col]);
+}
+
+void appendCount(std::string& out, int n, char final) {
+  out += "\x1b[";
+  if (n != 1) out += std::to_string(n);
+  out += final;
 }
 
 // The cheapest sequence taking the cursor from (fromCol, fromRow) to
@@ -74,64 +184,109 @@ const std::string& shorter(const std::string& a, const std::string& b) {
 // and weighed against one absolute move. Line feeds only ever go down from a
 // row above the last, and a reverse index (ESC M, one row up in two bytes)
 // only up from a row below the first, so neither ever scrolls.
-std::string cursorTo(int fromCol, int fromRow, int col, int row) {
-  std::string absolute = "\x1b[";
-  if (row != 1 || col != 1) absolute += std::to_string(row);
-  if (col != 1) absolute += ";" + std::to_string(col);
-  absolute += 'H';
-  if (fromRow < 1) return absolute;
-
-  std::string vertical;
-  if (row > fromRow) {
-    vertical = shorter(std::string(static_cast<std::size_t>(row - fromRow), '\n'),
-                       csiCount(row - fromRow, 'B'));
-  } else if (row < fromRow) {
-    vertical = fromRow - row == 1 ? std::string("\x1bM") : csiCount(fromRow - row, 'A');
+//
+// It is appended to `out` without building the alternatives: each is
+// weighed by its length and only the one chosen is written (the shorter of
+// two, the first where they tie).
+void appendCursorTo(std::string& out, int fromCol, int fromRow, int col, int row) {
+  const std::size_t absolute = absoluteLength(col, row);
+  if (fromRow < 1 || absolute <= verticalLength(fromRow, row) + horizontalLength(fromCol, col)) {
+    out += "\x1b[";
+    if (row != 1 || col != 1) out += std::to_string(row);
+    if (col != 1) out += ";" + std::to_string(col);
+    out += 'H';
+    return;
   }
-  if (row != fromRow) vertical = shorter(vertical, csiCount(row, 'd'));
-
-  std::string horizontal;
-  if (col != fromCol) {
-    horizontal =
-        shorter(col > 1 ? "\r" + csiCount(col - 1, 'C') : std::string("\r"), csiCount(col, 'G'));
-    if (fromCol >= 1 && col > fromCol)
-      horizontal = shorter(horizontal, csiCount(col - fromCol, 'C'));
-    if (fromCol >= 1 && col < fromCol) {
-      horizontal = shorter(horizontal, csiCount(fromCol - col, 'D'));
-      horizontal = shorter(horizontal, std::string(static_cast<std::size_t>(fromCol - col), '\b'));
+  if (row != fromRow) {
+    // The relative move, then the line-absolute one if strictly shorter.
+    std::size_t rel;
+    int kind;  // 0 line feeds, 1 CSI B, 2 reverse index, 3 CSI A
+    if (row > fromRow) {
+      const int d = row - fromRow;
+      kind = csiCountLength(d) < static_cast<std::size_t>(d) ? 1 : 0;
+      rel = kind == 1 ? csiCountLength(d) : static_cast<std::size_t>(d);
+    } else {
+      const int d = fromRow - row;
+      kind = d == 1 ? 2 : 3;
+      rel = d == 1 ? 2 : csiCountLength(d);
     }
+    if (csiCountLength(row) < rel)
+      appendCount(out, row, 'd');
+    else if (kind == 0)
+      out.append(static_cast<std::size_t>(row - fromRow), '\n');
+    else if (kind == 1)
+      appendCount(out, row - fromRow, 'B');
+    else if (kind == 2)
+      out += "\x1bM";
+    else
+      appendCount(out, fromRow - row, 'A');
   }
-  const std::string relative = vertical + horizontal;
-  return shorter(absolute, relative);
+  if (col == fromCol) return;
+  // A carriage return (and a move right), or the column-absolute move;
+  // then the relative moves right or left, or backspaces.
+  int kind = 0;  // 0 CR (+ CSI C), 1 CSI G, 2 CSI C, 3 CSI D, 4 backspaces
+  std::size_t len = col > 1 ? 1 + csiCountLength(col - 1) : 1;
+  if (csiCountLength(col) < len) {
+    kind = 1;
+    len = csiCountLength(col);
+  }
+  if (fromCol >= 1 && col > fromCol && csiCountLength(col - fromCol) < len) {
+    kind = 2;
+    len = csiCountLength(col - fromCol);
+  }
+  if (fromCol >= 1 && col < fromCol) {
+    if (csiCountLength(fromCol - col) < len) {
+      kind = 3;
+      len = csiCountLength(fromCol - col);
+    }
+    if (static_cast<std::size_t>(fromCol - col) < len) kind = 4;
+  }
+  switch (kind) {
+    case 0:
+      out += '\r';
+      if (col > 1) appendCount(out, col - 1, 'C');
+      break;
+    case 1:
+      appendCount(out, col, 'G');
+      break;
+    case 2:
+      appendCount(out, col - fromCol, 'C');
+      break;
+    case 3:
+      appendCount(out, fromCol - col, 'D');
+      break;
+    default:
+      out.append(static_cast<std::size_t>(fromCol - col), '\b');
+  }
 }
 
-// The length of cursorTo's sequence, worked out without building it: the
-// painter weighs thousands of moves a frame.
-int digits(int n) { return n < 10 ? 1 : n < 100 ? 2 : n < 1000 ? 3 : 4 + digits(n / 10000); }
-std::size_t csiCountLength(int n) { return n == 1 ? 3 : 3 + static_cast<std::size_t>(digits(n)); }
-
-std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
-  std::size_t absolute = 3;
-  if (row != 1 || col != 1) absolute += static_cast<std::size_t>(digits(row));
-  if (col != 1) absolute += 1 + static_cast<std::size_t>(digits(col));
-  if (fromRow < 1) return absolute;
-  std::size_t vertical = 0;
-  if (row > fromRow)
-    vertical = std::min(static_cast<std::size_t>(row - fromRow), csiCountLength(row - fromRow));
-  else if (row < fromRow)
-    vertical = fromRow - row == 1 ? 2 : csiCountLength(fromRow - row);
-  if (row != fromRow) vertical = std::min(vertical, csiCountLength(row));
-  std::size_t horizontal = 0;
-  if (col != fromCol) {
-    horizontal = std::min(col > 1 ? 1 + csiCountLength(col - 1) : 1, csiCountLength(col));
-    if (fromCol >= 1 && col > fromCol)
-      horizontal = std::min(horizontal, csiCountLength(col - fromCol));
-    if (fromCol >= 1 && col < fromCol)
-      horizontal = std::min(
-          {horizontal, csiCountLength(fromCol - col), static_cast<std::size_t>(fromCol - col)});
-  }
-  return std::min(absolute, vertical + horizontal);
+std::string cursorTo(int fromCol, int fromRow, int col, int row) {
+  std::string out;
+  appendCursorTo(out, fromCol, fromRow, col, row);
+  return out;
 }
+
+// How one painting of a frame goes about it (see Painter::paint); the
+// renderer tries several and keeps the cheapest.
+struct PaintOptions {
+  bool byBackground = false;  // one background at a time over the screen, not row by row
+  bool erasedFirst = false;   // row ends turning blank erased in one pass down the screen first
+  bool ordered = false;       // changed pieces first, in the order of the cheapest steps
+  int eraseFrom = 1;          // the row where the erase pass starts (coming round to the top)
+};
+
+// Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
+struct Shift {
+  int k = 0, from = 0, to = 0;
+};
+
+// The best slide of each row found so far by the paintings of one frame from
+// one state: a row no painting has touched yet is the same in all of them,
+// and so is its slide.
+struct ShiftCache {
+  std::array<bool, Screen::kRows + 1> known{};
+  std::array<Shift, Screen::kRows + 1> shift{};
+};
 
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
@@ -147,15 +302,37 @@ class Painter {
     // The characters to be written, in reading order: where the text colour
     // wanted next in a background is looked up (a whole-screen scan at every
     // colour change made large frames slow).
-    for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kCols; ++c)
-        if (!isBlank(frame.at(c, r)) && changed(c, r))
-          textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      // Rows shown exactly as wanted (most rows, after a key typed) are
+      // passed over in one comparison.
+      if (std::memcmp(&st_.shown.at(1, r), &frame.at(1, r), sizeof(Cell) * Screen::kCols) == 0)
+        continue;
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        if (!changed(c, r)) continue;
+        ++wrong_[static_cast<std::size_t>(r)];
+        if (isBlank(frame.at(c, r))) continue;
+        wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
+        textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
+      }
+    }
+    std::size_t k = 0;
+    for (int r = 1; r <= Screen::kRows + 1; ++r) {
+      while (k < textAhead_.size() && textAhead_[k] / Screen::kCols + 1 < r) ++k;
+      rowAhead_[static_cast<std::size_t>(r)] = static_cast<std::uint16_t>(k);
+    }
   }
 
   std::string& out() { return out_; }
+  // A painting that reaches `limit` bytes can no longer beat the one that
+  // set it: it stops there, marked lost.
+  void limit(std::size_t n) { limit_ = n; }
+  void shareShifts(ShiftCache* cache) { shifts_ = cache; }
+  bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
-  bool hide() const { return hide_; }
+  // The cursor is hidden while the frame is drawn after a jump, so that it
+  // is not seen flashing across the screen; not where all is drawn in the
+  // row it ends in (a prompt put up), which it only runs along.
+  bool hide() const { return hide_ && elsewhere_; }
 
   // Row by row, or (byBackground) one background at a time over the whole
   // screen, which trades colour changes for cursor moves: worth it where a
@@ -173,21 +350,30 @@ class Painter {
   // crossed for a line feed and a backspace or two between labels under one
   // another, where reading order pays a column move for every row and gap.
   // The passes after it find nothing left to paint in the rows it covered.
-  void paint(bool byBackground, bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
-    if (erasedFirst) eraseRowEnds(eraseFrom);
-    if (ordered) paintPieces();
-    if (!byBackground) {
-      for (int r = 1; r <= Screen::kRows; ++r) {
+  void paint(const PaintOptions& how) {
+    if (!how.byBackground) slidesFrom_ = 1;
+    if (how.erasedFirst) eraseRowEnds(how.eraseFrom);
+    if (how.ordered) paintPieces();
+    if (!how.byBackground) {
+      for (int r = 1; r <= Screen::kRows && !over(); ++r) {
+        slidesFrom_ = r;
+        if (wrongIn(r) == 0) continue;
         // A row whose text slid sideways (an input field scrolling under the
         // typing, a value growing by a digit) may cost less moved in place
         // by deleting and inserting characters than written again.
-        const Shift sh = bestShift(r);
+        const Shift sh = shiftFor(r);
         if (sh.k != 0) {
-          Painter shifted = *this;
-          shifted.shiftRow(r, sh);
-          shifted.paintRow(r, -1);
+          const Mark start = mark(r);
+          shiftRow(r, sh);
           paintRow(r, -1);
-          if (shifted.out_.size() < out_.size()) *this = std::move(shifted);
+          const std::size_t shifted = out_.size();
+          restore(start);
+          paintRow(r, -1);
+          if (shifted < out_.size()) {
+            restore(start);
+            shiftRow(r, sh);
+            paintRow(r, -1);
+          }
           continue;
         }
         paintRow(r, -1);
@@ -202,8 +388,10 @@ class Painter {
           if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
         }
       for (int bg : order)
-        for (int r = 1; r <= Screen::kRows; ++r) paintRow(r, bg);
+        for (int r = 1; r <= Screen::kRows && !over(); ++r)
+          if (wrongIn(r) > 0) paintRow(r, bg);
     }
+    if (over()) return;
     moveTo(cursorCol_, cursorRow_);
     // After a jump (a prompt shown, a field entered) the colours are left at
     // the screen's current ones, in which typing is drawn: the bytes are the
@@ -238,24 +426,43 @@ class Painter {
         col = end + 1;
         continue;
       }
-      Painter plain = *this;
-      plain.paintCells(r, first, end);
-      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols)) {
-        Painter erased = *this;
-        erased.eraseToEnd(first, r);
-        erased.paintCells(r, first, end);
-        Painter plainRest = plain, erasedRest = erased;
-        plainRest.paintCells(r, end + 1, Screen::kCols);
-        erasedRest.paintCells(r, end + 1, Screen::kCols);
-        if (erasedRest.out_.size() < plainRest.out_.size()) {
-          *this = std::move(erased);
-          col = end + 1;
-          continue;
+      const Mark start = mark(r);
+      paintCells(r, first, end);
+      if (!st_.wide && (onlyBg < 0 || end == Screen::kCols) && erasingMends(first, r)) {
+        // The plain painting's bytes are kept aside, since the erased one
+        // is written over them, so that the plain one need not be painted
+        // again if it is the one kept.
+        const Mark plain = mark(r);
+        const std::string plainOut = out_.substr(start.outSize);
+        paintCells(r, end + 1, Screen::kCols);
+        const std::size_t plainBytes = out_.size();
+        restore(start);
+        eraseToEnd(first, r);
+        paintCells(r, first, end);
+        const Mark erased = mark(r);
+        paintCells(r, end + 1, Screen::kCols);
+        if (out_.size() < plainBytes) {
+          restore(erased);
+        } else {
+          restore(plain);
+          out_.replace(start.outSize, plainOut.size(), plainOut);
         }
       }
-      *this = std::move(plain);
       col = end + 1;
     }
+  }
+
+  // Whether erasing row r from column `first` in the background there puts
+  // any wrong cell right: a wrong blank in that background from there on.
+  // Without one the erase only adds its own bytes and those of any cell it
+  // makes wrong, and is not worth trying.
+  bool erasingMends(int first, int r) const {
+    const int bg = frame_->at(first, r).bg;
+    for (int c = first; c <= Screen::kCols; ++c) {
+      const Cell& cell = frame_->at(c, r);
+      if (cell.bg == bg && isBlank(cell) && changed(c, r)) return true;
+    }
+    return false;
   }
 
   // A piece: changed cells of one row with no more than a few unchanged
@@ -283,11 +490,14 @@ class Painter {
   // moved to wherever they join their neighbours for less. What is painted
   // is the same in any order; only the bytes between pieces differ, and the
   // frame's painting as a whole is still weighed against the other orders.
-  void paintPieces() {
+  static constexpr std::size_t kOrderUpTo = 60;
+
+  // The pieces of what is still wrong, in reading order.
+  std::vector<Piece> pieces() const {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
-    constexpr std::size_t kOrderUpTo = 60;
     std::vector<Piece> pieces;
-    for (int r = 1; r <= Screen::kRows; ++r)
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      if (wrongIn(r) == 0) continue;
       for (int c = 1; c <= Screen::kCols; ++c) {
         if (!changed(c, r)) continue;
         Piece p{r, c, c, c, 0, frame_->at(c, r), Cell{}};
@@ -305,15 +515,19 @@ class Painter {
         pieces.push_back(p);
         c = p.to;
       }
+    }
+    return pieces;
+  }
+
+  void paintPieces() {
+    const std::vector<Piece> pieces = this->pieces();
     const std::size_t n = pieces.size();
     // The table of steps between pieces costs time in the square of their
     // number; a frame of many pieces (a first frame, a screen of scattered
     // figures) is left to the row passes, for a few bytes against
     // milliseconds.
     if (n == 0 || n > kOrderUpTo) return;
-    // step[a][b]: from piece a (n: the cursor now) into piece b (n: the
-    // final cursor position).
-    std::vector<std::vector<std::size_t>> step(n + 1, std::vector<std::size_t>(n + 1, 0));
+    StepTable step(n);
     const Cell now{'x', static_cast<std::uint8_t>(st_.fg < 0 ? 0xFF : st_.fg),
                    static_cast<std::uint8_t>(st_.bg < 0 ? 0xFF : st_.bg)};
     for (std::size_t a = 0; a <= n; ++a)
@@ -323,117 +537,83 @@ class Painter {
         const int fr = a < n ? pieces[a].row : st_.curRow;
         const int tc = b < n ? pieces[b].inCol : cursorCol_;
         const int tr = b < n ? pieces[b].row : cursorRow_;
-        step[a][b] = moveCost(fc, fr, tc, tr) +
-                     (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0);
+        step.at(a, b) = static_cast<std::uint32_t>(
+            moveCost(fc, fr, tc, tr) +
+            (b < n ? colourStep(a < n ? pieces[a].tail : now, pieces[b].head) : 0));
       }
-    // A tour runs from the cursor now (n) through the pieces to the final
-    // cursor position (n again, as a target); chains of one to three pieces
-    // are moved in it while that saves bytes.
-    auto link = [&](std::size_t a, std::size_t b) { return step[a][b]; };
-    auto improve = [&](std::vector<std::size_t>& tour) {
-      for (int pass = 0; pass < 8; ++pass) {
-        bool better = false;
-        for (std::size_t len = 1; len <= 3; ++len)
-          for (std::size_t i = 0; i + len <= tour.size(); ++i) {
-            const std::size_t j = i + len - 1;
-            const std::size_t prev = i > 0 ? tour[i - 1] : n;
-            const std::size_t next = j + 1 < tour.size() ? tour[j + 1] : n;
-            const std::size_t head = tour[i], tail = tour[j];
-            const long cut = static_cast<long>(link(prev, head) + link(tail, next)) -
-                             static_cast<long>(link(prev, next));
-            long bestGain = 0;
-            const std::size_t restSize = tour.size() - len;
-            std::size_t bestAt = restSize + 1;
-            // Insert between rest[k - 1] and rest[k], rest being the tour
-            // without the chain (read in place: no copy for every chain tried).
-            auto rest = [&](std::size_t m) { return m < i ? tour[m] : tour[m + len]; };
-            for (std::size_t k = 0; k <= restSize; ++k) {
-              if (k == i) continue;  // where it was
-              const std::size_t x = k > 0 ? rest(k - 1) : n;
-              const std::size_t y = k < restSize ? rest(k) : n;
-              const long gain = cut - (static_cast<long>(link(x, head) + link(tail, y)) -
-                                       static_cast<long>(link(x, y)));
-              if (gain > bestGain) {
-                bestGain = gain;
-                bestAt = k;
-              }
-            }
-            if (bestAt > restSize) continue;
-            std::vector<std::size_t> moved;
-            moved.reserve(tour.size());
-            for (std::size_t m = 0; m < restSize; ++m) {
-              if (m == bestAt)
-                moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                             tour.begin() + static_cast<long>(j) + 1);
-              moved.push_back(rest(m));
-            }
-            if (bestAt == restSize)
-              moved.insert(moved.end(), tour.begin() + static_cast<long>(i),
-                           tour.begin() + static_cast<long>(j) + 1);
-            tour = std::move(moved);
-            better = true;
-          }
-        if (!better) break;
-      }
-    };
-    // Nearest first.
-    std::vector<std::size_t> order;
-    std::vector<bool> taken(n, false);
-    for (std::size_t at = n; order.size() < n;) {
-      std::size_t best = n;
-      for (std::size_t b = 0; b < n; ++b)
-        if (!taken[b] && (best == n || step[at][b] < step[at][best])) best = b;
-      taken[best] = true;
-      order.push_back(best);
-      at = best;
+    const std::vector<std::size_t> order = cheapestPieceOrder(step);
+    for (std::size_t k : order) {
+      if (over()) return;
+      paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
     }
-    auto tourCost = [&](const std::vector<std::size_t>& tour) {
-      std::size_t total = 0, at = n;
-      for (std::size_t k : tour) {
-        total += link(at, k);
-        at = k;
-      }
-      return total + link(at, n);
-    };
-    // The nearest-first tour and reading order, both improved; the cheaper.
-    std::vector<std::size_t> reading(n);
-    for (std::size_t k = 0; k < n; ++k) reading[k] = k;
-    improve(order);
-    improve(reading);
-    if (tourCost(reading) < tourCost(order)) order = std::move(reading);
-    for (std::size_t k : order) paintCells(pieces[k].row, pieces[k].from, pieces[k].to);
   }
 
+ public:
   // The erase pass: each row whose last run of one background has wrong
   // blanks and no text that is already right from its first wrong cell on
   // is erased from there (text that is right would have to be written again).
   void eraseRowEnds(int from) {
     if (st_.wide) return;
-    for (int k = 0; k < Screen::kRows; ++k) {
+    for (int k = 0; k < Screen::kRows && !over(); ++k) {
       const int r = (from - 1 + k) % Screen::kRows + 1;
-      int start = Screen::kCols;
-      while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
-      int first = start;
-      while (first <= Screen::kCols && !changed(first, r)) ++first;
-      if (first > Screen::kCols) continue;
-      int wrongBlanks = 0;
-      bool rightText = false;
-      for (int c = first; c <= Screen::kCols; ++c) {
-        const bool blank = isBlank(frame_->at(c, r));
-        if (blank && changed(c, r)) ++wrongBlanks;
-        if (!blank && !changed(c, r)) rightText = true;
-      }
-      if (!rightText && wrongBlanks > 3) eraseToEnd(first, r);
+      const int first = eraseColumn(r);
+      if (first > 0) eraseToEnd(first, r);
     }
   }
 
+ private:
+  // Where the erase pass erases row r from, 0 for not at all; it depends on
+  // the row alone, whatever the order the rows are taken in.
+  int eraseColumn(int r) const {
+    if (wrongIn(r) == 0) return 0;
+    int start = Screen::kCols;
+    while (start > 1 && frame_->at(start - 1, r).bg == frame_->at(Screen::kCols, r).bg) --start;
+    int first = start;
+    while (first <= Screen::kCols && !changed(first, r)) ++first;
+    if (first > Screen::kCols) return 0;
+    int wrongBlanks = 0;
+    bool rightText = false;
+    for (int c = first; c <= Screen::kCols; ++c) {
+      const bool blank = isBlank(frame_->at(c, r));
+      if (blank && changed(c, r)) ++wrongBlanks;
+      if (!blank && !changed(c, r)) rightText = true;
+    }
+    return !rightText && wrongBlanks > 3 ? first : 0;
+  }
+
+ public:
+  // Whether the pieces would be put in an order of their own (not too
+  // few, not too many); if not, painting them first changes nothing.
+  bool ordersPieces() const {
+    const std::size_t n = pieces().size();
+    return n > 0 && n <= kOrderUpTo;
+  }
+
+  // Whether the erase pass erases anything; if not, the paintings with it
+  // are the same as those without.
+  bool erasesAny() const {
+    if (st_.wide) return false;
+    for (int r = 1; r <= Screen::kRows; ++r)
+      if (eraseColumn(r) > 0) return true;
+    return false;
+  }
+
+ private:
   // Erase to the end of the line in the background of (c, r).
   void eraseToEnd(int c, int r) {
     moveTo(c, r);
     colours(Cell{' ', 7, frame_->at(c, r).bg});
     drawn();
     out_ += "\x1b[K";
-    for (int k = c; k <= Screen::kCols; ++k) st_.shown.at(k, r) = Cell{' ', 7, frame_->at(c, r).bg};
+    const Cell erased{' ', 7, frame_->at(c, r).bg};
+    for (int k = c; k <= Screen::kCols; ++k) show(k, r, shownAs(erased, frame_->at(k, r)));
+  }
+
+  // A blank put where the frame wants one alike is recorded as the frame's
+  // cell (its text colour cannot be seen), so that rows that are right are
+  // also the same byte for byte, which is quicker to see.
+  static Cell shownAs(const Cell& put, const Cell& wanted) {
+    return sameLook(put, wanted) ? wanted : put;
   }
 
   // The changed cells of row r from column `from` to `to`.
@@ -452,17 +632,25 @@ class Painter {
     }
   }
 
-  bool changed(int c, int r) const { return !looksSame(st_.shown.at(c, r), frame_->at(c, r)); }
+  bool changed(int c, int r) const { return !sameLook(st_.shown.at(c, r), frame_->at(c, r)); }
 
   // The text colour the frame will want next in background bg: that of its
   // first changed character there, else the typing colour if typing is
   // drawn there; -1 for none.
-  int textColourAhead(int bg) const {
-    for (const std::uint16_t k : textAhead_) {
-      const int c = k % Screen::kCols + 1, r = k / Screen::kCols + 1;
+  //
+  // Each background keeps where its search got to: the characters before
+  // that are in other backgrounds or already right, and stay so unless a
+  // row is made wrong again, which takes the searches back to its start.
+  int textColourAhead(int bg) {
+    std::size_t k = bg < 8 ? aheadFrom_[static_cast<std::size_t>(bg)] : 0;
+    for (; k < textAhead_.size(); ++k) {
+      const int c = textAhead_[k] % Screen::kCols + 1, r = textAhead_[k] / Screen::kCols + 1;
       const Cell& cell = frame_->at(c, r);
-      if (cell.bg == bg && changed(c, r)) return cell.fg;
+      if (cell.bg == bg && changed(c, r)) break;
     }
+    if (bg < 8) aheadFrom_[static_cast<std::size_t>(bg)] = static_cast<std::uint16_t>(k);
+    if (k < textAhead_.size())
+      return frame_->at(textAhead_[k] % Screen::kCols + 1, textAhead_[k] / Screen::kCols + 1).fg;
     return bg == frame_->textBackgroundNow() ? frame_->textColorNow() : -1;
   }
 
@@ -503,7 +691,7 @@ class Painter {
   void put(int c, int r) {
     const Cell& cell = frame_->at(c, r);
     appendUtf8(out_, cp437ToUnicode(cell.ch));
-    st_.shown.at(c, r) = cell;
+    show(c, r, cell);
     st_.curRow = r;
     // Autowrap is off: at the last column the cursor stays put (or, on some
     // terminals, waits in a pending state), so its column counts as unknown.
@@ -543,14 +731,28 @@ class Painter {
     if (rewrite >= 0)
       cost = std::min(
           cost, cursorToLength(fromCol, fromRow, fromCol, row) + static_cast<std::size_t>(rewrite));
+    const int back = rewriteFromLineStart(fromRow, col, row);
+    if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    // Along the row to the right, the cells on the way rewritten.
+    const int over = fromRow == row ? rewriteCost(fromCol, col, row) : -1;
+    if (over >= 0) cost = std::min(cost, static_cast<std::size_t>(over));
     return cost;
+  }
+
+  // Back to the start of the row with a carriage return, then the cells up
+  // to the target rewritten (a prompt put up from column 2: a return and a
+  // blank where a move costs four bytes): the rewrite's bytes, or -1 when
+  // that is not possible.
+  int rewriteFromLineStart(int fromRow, int col, int row) const {
+    if (fromRow != row || col <= 1) return -1;
+    return rewriteCost(1, col, row);
   }
 
   void moveTo(int col, int row) {
     if (st_.curCol == col && st_.curRow == row) return;
-    const std::string m = cursorTo(st_.curCol, st_.curRow, col, row);
+    const std::size_t m = cursorToLength(st_.curCol, st_.curRow, col, row);
     const int rewrite = rewriteCost(col, row);
-    if (rewrite >= 0 && static_cast<std::size_t>(rewrite) <= m.size()) {
+    if (rewrite >= 0 && static_cast<std::size_t>(rewrite) <= m) {
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
@@ -560,14 +762,21 @@ class Painter {
     const int rewriteThere = rewriteAfterVertical(st_.curCol, st_.curRow, col, row);
     if (rewriteThere >= 0 && cursorToLength(st_.curCol, st_.curRow, st_.curCol, row) +
                                      static_cast<std::size_t>(rewriteThere) <
-                                 m.size()) {
+                                 m) {
       drawn();  // cells are written after the jump: the cursor is hidden for it
-      out_ += cursorTo(st_.curCol, st_.curRow, st_.curCol, row);
+      appendCursorTo(out_, st_.curCol, st_.curRow, st_.curCol, row);
       st_.curRow = row;
       for (int c = st_.curCol; c < col; ++c) put(c, row);
       return;
     }
-    out_ += m;
+    const int back = rewriteFromLineStart(st_.curRow, col, row);
+    if (back >= 0 && 1 + static_cast<std::size_t>(back) < m) {
+      drawn();
+      out_ += '\r';
+      for (int c = 1; c < col; ++c) put(c, row);
+      return;
+    }
+    appendCursorTo(out_, st_.curCol, st_.curRow, col, row);
     st_.curCol = col;
     st_.curRow = row;
   }
@@ -575,9 +784,11 @@ class Painter {
   // Where the cursor must go next after the cells before (col, row) are
   // right: the next changed cell, or the final cursor position.
   std::pair<int, int> nextTarget(int col, int row) const {
-    for (int r = row; r <= Screen::kRows; ++r)
+    for (int r = row; r <= Screen::kRows; ++r) {
+      if (wrongIn(r) == 0) continue;
       for (int c = (r == row ? col : 1); c <= Screen::kCols; ++c)
         if (changed(c, r)) return {c, r};
+    }
     return {cursorCol_, cursorRow_};
   }
 
@@ -600,8 +811,7 @@ class Painter {
     const auto [nc, nr] = nextTarget(last + 1, r);
     const int afterSpaces = last < Screen::kCols ? last + 1 : -1;
     const std::size_t spaces = static_cast<std::size_t>(n) + moveCost(afterSpaces, r, nc, nr);
-    const std::string ech = csiCount(n, 'X');
-    const std::size_t erase = ech.size() + moveCost(c, r, nc, nr);
+    const std::size_t erase = csiCountLength(n) + moveCost(c, r, nc, nr);
     const bool toEnd = end == Screen::kCols && !st_.wide;
     const std::size_t eraseLine = toEnd ? 3 + moveCost(c, r, nc, nr) : SIZE_MAX;
     if (spaces <= erase && spaces <= eraseLine) {
@@ -609,42 +819,67 @@ class Painter {
       return last + 1;
     }
     const int upTo = eraseLine < erase ? Screen::kCols : last;
-    out_ += eraseLine < erase ? std::string("\x1b[K") : ech;
-    for (int k = c; k <= upTo; ++k) st_.shown.at(k, r) = frame_->at(k, r);
+    out_ += eraseLine < erase ? std::string("\x1b[K") : csiCount(n, 'X');
+    for (int k = c; k <= upTo; ++k) show(k, r, frame_->at(k, r));
     return upTo + 1;
   }
-
-  // Cells new[x] = shown[x + k] for x in [from, to]: k > 0 slid left, k < 0 right.
-  struct Shift {
-    int k = 0, from = 0, to = 0;
-  };
 
   // The slide of a few columns that puts the most wrong cells of row r
   // right, if it puts enough of them right to pay for itself. Sliding right
   // needs a delete that pulls cells in at the right edge, which in a window
   // wider than the screen would colour its margin, so it is left out there.
+  Shift shiftFor(int r) {
+    const auto i = static_cast<std::size_t>(r);
+    if (!shifts_ || touched_[i]) return bestShift(r);
+    if (!shifts_->known[i]) {
+      shifts_->shift[i] = bestShift(r);
+      shifts_->known[i] = true;
+    }
+    return shifts_->shift[i];
+  }
+
   Shift bestShift(int r) const {
     constexpr int kMaxSlide = 4;
     constexpr int kMinGain =
         8;  // cells put right; below this the two sequences and moves cost more
     Shift best;
-    int wrong = 0;
-    for (int x = 1; x <= Screen::kCols; ++x) wrong += changed(x, r) ? 1 : 0;
-    if (wrong < kMinGain) return best;
+    if (wrongIn(r) < kMinGain) return best;
+    // A row shown all alike (as after a clear) looks the same slid.
+    bool alike = true;
+    for (int x = 2; x <= Screen::kCols && alike; ++x)
+      alike = st_.shown.at(x, r) == st_.shown.at(1, r);
+    if (alike) return best;
+    // The row's cells as numbers (character, text colour, background), with
+    // the text colour masked out where the frame wants a blank, so that a
+    // look is compared in one step.
+    std::array<std::uint32_t, Screen::kCols + 1> shown{}, wanted{}, mask{};
+    std::array<bool, Screen::kCols + 1> unknown{}, wrong{};
+    auto pack = [](const Cell& c) {
+      return static_cast<std::uint32_t>(c.ch) | static_cast<std::uint32_t>(c.fg) << 8 |
+             static_cast<std::uint32_t>(c.bg) << 16;
+    };
+    for (int x = 1; x <= Screen::kCols; ++x) {
+      const auto i = static_cast<std::size_t>(x);
+      shown[i] = pack(st_.shown.at(x, r));
+      wanted[i] = pack(frame_->at(x, r));
+      mask[i] = isBlank(frame_->at(x, r)) ? 0xFF00FFu : 0xFFFFFFu;
+      unknown[i] = isUnknown(x, r);
+      wrong[i] = ((shown[i] ^ wanted[i]) & mask[i]) != 0;
+    }
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
       int runStart = 0, gain = 0;
       const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
       for (int x = lo; x <= hi + 1; ++x) {
-        const bool match =
-            x <= hi && looksSame(st_.shown.at(x + k, r), frame_->at(x, r)) && !isUnknown(x + k, r);
+        const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
+        const bool match = x <= hi && ((shown[from] ^ wanted[i]) & mask[i]) == 0 && !unknown[from];
         if (match) {
           if (runStart == 0) {
             runStart = x;
             gain = 0;
           }
-          if (changed(x, r)) ++gain;
+          if (wrong[i]) ++gain;
           continue;
         }
         if (runStart != 0 && gain > bestGain) {
@@ -692,6 +927,43 @@ class Painter {
           st_.shown.at(x, r) = unknown;
       }
     }
+    recount(r);
+  }
+
+  // What a trial painting of one row may change, kept so that the painting
+  // can be undone and another tried in its place: every trial writes only
+  // into its own row, so copying that row (not the whole screen, as copying
+  // the painter did) is enough.
+  struct Mark {
+    std::size_t outSize;
+    int row, wrong, wrongText, fg, bg, curCol, curRow;
+    bool jumped, hide, elsewhere;
+    std::array<std::uint16_t, 8> aheadFrom;
+    std::array<Cell, Screen::kCols> cells;
+  };
+  Mark mark(int r) const {
+    Mark m{out_.size(), r,      wrongIn(r), wrongText_[static_cast<std::size_t>(r)],
+           st_.fg,      st_.bg, st_.curCol, st_.curRow,
+           jumped_,     hide_,  elsewhere_, aheadFrom_,
+           {}};
+    for (int c = 1; c <= Screen::kCols; ++c)
+      m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
+    return m;
+  }
+  void restore(const Mark& m) {
+    out_.resize(m.outSize);
+    st_.fg = m.fg;
+    st_.bg = m.bg;
+    st_.curCol = m.curCol;
+    st_.curRow = m.curRow;
+    jumped_ = m.jumped;
+    hide_ = m.hide;
+    elsewhere_ = m.elsewhere;
+    wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
+    wrongText_[static_cast<std::size_t>(m.row)] = m.wrongText;
+    aheadFrom_ = m.aheadFrom;
+    for (int c = 1; c <= Screen::kCols; ++c)
+      st_.shown.at(c, m.row) = m.cells[static_cast<std::size_t>(c - 1)];
   }
 
   TerminalState st_;
@@ -702,6 +974,69 @@ class Painter {
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
+  bool elsewhere_ = false;  // anything drawn on a row other than the cursor's final one
+  std::size_t limit_ = SIZE_MAX;
+  bool lost_ = false;
+  // How many cells of each row (1..25) are still wrong on the terminal: rows
+  // with none are passed over without a look at their cells.
+  std::array<int, Screen::kRows + 1> wrong_{};
+  std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
+  int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
+  std::array<bool, Screen::kRows + 1> touched_{};   // rows written to by this painting
+  ShiftCache* shifts_ = nullptr;
+  std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
+  std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
+
+  int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
+  void show(int c, int r, const Cell& cell) {
+    const auto i = static_cast<std::size_t>(r);
+    touched_[i] = true;
+    if (r != cursorRow_) elsewhere_ = true;
+    const bool was = changed(c, r);
+    st_.shown.at(c, r) = cell;
+    const bool now = changed(c, r);
+    if (now == was) return;
+    const int sign = now ? 1 : -1;
+    wrong_[i] += sign;
+    const Cell& wanted = frame_->at(c, r);
+    if (!isBlank(wanted)) wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+    if (now) rewind(r);
+  }
+  // Row r may have wrong characters again: the text colour searches start
+  // again from it.
+  void rewind(int r) {
+    for (std::uint16_t& a : aheadFrom_) a = std::min(a, rowAhead_[static_cast<std::size_t>(r)]);
+  }
+  void recount(int r) {
+    touched_[static_cast<std::size_t>(r)] = true;
+    if (r != cursorRow_) elsewhere_ = true;
+    rewind(r);
+    int n = 0, text = 0;
+    for (int c = 1; c <= Screen::kCols; ++c) {
+      if (!changed(c, r)) continue;
+      ++n;
+      if (!isBlank(frame_->at(c, r))) text += static_cast<int>(cellBytes(frame_->at(c, r)));
+    }
+    wrong_[static_cast<std::size_t>(r)] = n;
+    wrongText_[static_cast<std::size_t>(r)] = text;
+  }
+
+  // Checked only between rows and pieces, where the bytes written are kept
+  // (within a row, trial paintings are written and taken back).
+  //
+  // Every wrong character still has to be written, in its UTF-8 bytes,
+  // except in rows the row pass has yet to reach that may slide (8 wrong
+  // cells or more): what is written already and those characters together
+  // are the least the painting can end at.
+  bool over() {
+    if (lost_ || limit_ == SIZE_MAX) return lost_;
+    std::size_t least = out_.size();
+    for (int r = 1; r <= Screen::kRows; ++r)
+      if (!(slidesFrom_ <= r && wrongIn(r) >= 8))
+        least += static_cast<std::size_t>(wrongText_[static_cast<std::size_t>(r)]);
+    lost_ = least >= limit_;
+    return lost_;
+  }
 };
 
 // The background most blanks of the frame have: a clear in it leaves the
@@ -727,24 +1062,29 @@ Screen filled(std::uint8_t ch, std::uint8_t bg) {
 struct Candidate {
   TerminalState st;
   std::string bytes;
+  bool lost = false;  // given up at a limit set by a cheaper one: its bytes are unfinished
 };
 
-Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                    int cursorRow, ColourMode mode, bool full, bool byBackground,
-                    bool erasedFirst = false, bool ordered = false, int eraseFrom = 1) {
-  Painter p(std::move(st), frame, mode, cursorCol, cursorRow);
-  p.out() = std::move(prefix);
-  const std::size_t bodyStart = p.out().size();
-  p.paint(byBackground, erasedFirst, ordered, eraseFrom);
+// One painting after `prefix`; afterClear: the prefix clears the screen.
+// Every painting of a frame starts as a copy of one painter set up for it
+// (what is wrong where is worked out once, not for every painting).
+// `start` has written what comes before the painting (a clear), up to
+// bodyStart, and maybe more of it already (the erase pass).
+Candidate paintFrom(const Painter& start, std::size_t bodyStart, bool afterClear,
+                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts) {
+  Painter p = start;
+  p.limit(limit);
+  p.shareShifts(&shifts);
+  p.paint(how);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
     bytes.insert(bodyStart, "\x1b[?25l");
     bytes += "\x1b[?25h";
-  } else if (full) {
+  } else if (afterClear) {
     bytes += "\x1b[?25h";  // after a clear the cursor is shown whatever came before
   }
   p.state().valid = true;
-  return {std::move(p.state()), std::move(bytes)};
+  return {std::move(p.state()), std::move(bytes), p.lost()};
 }
 
 // What a candidate costs: its bytes, and the colour change the next typed
@@ -752,6 +1092,7 @@ Candidate paintFrom(TerminalState st, std::string prefix, const Screen& frame, i
 // that a frame does not save a few bytes by leaving every echo after it
 // paying for a colour.
 std::size_t cost(const Candidate& c, const Screen& frame, ColourMode mode) {
+  if (c.lost) return SIZE_MAX;
   const int fg = frame.textColorNow(), bg = frame.textBackgroundNow();
   std::size_t n = c.bytes.size();
   if (fg != c.st.fg || bg != c.st.bg) n += 3;
@@ -765,20 +1106,36 @@ bool costsLess(const Candidate& a, const Candidate& b, const Screen& frame, Colo
 }
 
 // The painting orders, the cheapest kept; small updates (typing above all)
-// are painted row by row alone.
+// are painted row by row alone. Each painting stops once it has cost as much
+// as the cheapest before it, or as `limit` (what the caller already has):
+// the cheapest is found all the same, in a fraction of the time.
 Candidate cheapest(const TerminalState& st, const std::string& prefix, const Screen& frame,
-                   int cursorCol, int cursorRow, ColourMode mode, bool full) {
-  Candidate rows = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false);
-  if (rows.bytes.size() < 100) return rows;
+                   int cursorCol, int cursorRow, ColourMode mode, bool afterClear,
+                   std::size_t limit = SIZE_MAX) {
+  Painter start(st, frame, mode, cursorCol, cursorRow);
+  start.out() = prefix;
+  const std::size_t bodyStart = prefix.size();
+  ShiftCache shifts;
+  Candidate rows = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
+  if (!rows.lost && rows.bytes.size() < 100) return rows;
   Candidate best = std::move(rows);
-  struct Order {
-    bool byBackground, erasedFirst, ordered;
-  };
-  for (const Order& o :
-       {Order{true, false, false}, Order{false, true, false}, Order{true, true, false},
-        Order{false, false, true}, Order{false, true, true}}) {
-    Candidate c = paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, o.byBackground,
-                            o.erasedFirst, o.ordered);
+  auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
+  // Paintings that would only repeat another (an erase pass with nothing to
+  // erase, pieces with no order of their own) are left out.
+  const bool erases = start.erasesAny(), orders = start.ordersPieces();
+  // The erase pass from the top is the same in every painting that starts
+  // with it: it is made once and the paintings go on from a copy.
+  Painter erased = start;
+  if (erases) erased.eraseRowEnds(1);
+  for (const PaintOptions& how :
+       {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
+        PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
+        PaintOptions{.erasedFirst = true, .ordered = true}}) {
+    if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
+    PaintOptions after = how;
+    after.erasedFirst = false;
+    Candidate c = how.erasedFirst ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
+                                  : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   // The erase pass may also start lower and come round to the top (one
@@ -788,29 +1145,37 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   int firstText = 0;
   for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
     for (int c = 1; c <= Screen::kCols; ++c)
-      if (!isBlank(frame.at(c, r)) && !looksSame(st.shown.at(c, r), frame.at(c, r))) {
+      if (!isBlank(frame.at(c, r)) && !sameLook(st.shown.at(c, r), frame.at(c, r))) {
         firstText = r;
         break;
       }
-  for (int from = std::max(2, firstText); from <= std::min(firstText + 1, Screen::kRows); ++from) {
-    Candidate c =
-        paintFrom(st, prefix, frame, cursorCol, cursorRow, mode, full, false, true, true, from);
+  for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
+       ++from) {
+    Candidate c = paintFrom(start, bodyStart, afterClear,
+                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
+                            bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
 }
 
-std::size_t nonBlankCells(const Screen& frame) {
-  std::size_t n = 0;
+// The least a clear and a repaint can cost: the clear, the background set
+// for it, every character on the screen in its UTF-8 bytes and the cursor
+// shown at the end.
+std::size_t clearFloor(const TerminalState& st, const Screen& frame, ColourMode mode) {
+  std::size_t n = 4 + 6;
+  const int bg = commonBlankBackground(frame);
+  if (bg != st.bg) n += 3 + bgParam(bg, mode).size();
   for (int r = 1; r <= Screen::kRows; ++r)
-    for (int c = 1; c <= Screen::kCols; ++c) n += isBlank(frame.at(c, r)) ? 0 : 1;
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (!isBlank(frame.at(c, r))) n += cellBytes(frame.at(c, r));
   return n;
 }
 
 // Clears the terminal in the frame's commonest blank background and paints
 // what differs from that.
 Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& frame, int cursorCol,
-                        int cursorRow, ColourMode mode) {
+                        int cursorRow, ColourMode mode, std::size_t limit = SIZE_MAX) {
   const int bg = commonBlankBackground(frame);
   if (bg != st.bg) {
     prefix += "\x1b[" + bgParam(bg, mode) + "m";
@@ -818,7 +1183,10 @@ Candidate clearAndPaint(TerminalState st, std::string prefix, const Screen& fram
   }
   prefix += "\x1b[2J";
   st.shown = filled(' ', static_cast<std::uint8_t>(bg));
-  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true);
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int c = 1; c <= Screen::kCols; ++c)
+      if (sameLook(st.shown.at(c, r), frame.at(c, r))) st.shown.at(c, r) = frame.at(c, r);
+  return cheapest(st, prefix, frame, cursorCol, cursorRow, mode, true, limit);
 }
 
 }  // namespace
@@ -830,9 +1198,7 @@ std::size_t cursorMoveLength(int fromCol, int fromRow, int col, int row) {
   return cursorToLength(fromCol, fromRow, col, row);
 }
 
-bool looksSame(const Cell& a, const Cell& b) {
-  return a.ch == b.ch && a.bg == b.bg && (a.fg == b.fg || isBlank(a));
-}
+bool looksSame(const Cell& a, const Cell& b) { return sameLook(a, b); }
 
 std::string sgrFor(int fg, int bg, ColourMode mode) {
   return fgParam(fg, mode) + ";" + bgParam(bg, mode);
@@ -857,9 +1223,11 @@ std::string renderFrame(TerminalState& st, const Screen& frame, int cursorCol, i
     best = cheapest(st, "", frame, cursorCol, cursorRow, mode, false);
     // When most of the screen changes, a clear and a repaint can cost less.
     // It writes every character on the screen at least once, so it is not
-    // tried where those alone cost no less than the update found.
-    if (!st.wide && best.bytes.size() > 200 && nonBlankCells(frame) + 4 < cost(best, frame, mode)) {
-      Candidate cleared = clearAndPaint(st, "", frame, cursorCol, cursorRow, mode);
+    // tried where that alone costs no less than the update found.
+    if (!st.wide && best.bytes.size() > 200 &&
+        clearFloor(st, frame, mode) < cost(best, frame, mode)) {
+      Candidate cleared =
+          clearAndPaint(st, "", frame, cursorCol, cursorRow, mode, cost(best, frame, mode));
       if (costsLess(cleared, best, frame, mode)) best = std::move(cleared);
     }
   }

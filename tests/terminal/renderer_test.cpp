@@ -253,6 +253,36 @@ TEST(Renderer, TypingAtTheCursorSendsTheCharacterAlone) {
   }
 }
 
+// A prompt put up in the row the cursor ends in is drawn without hiding the
+// cursor (it only runs along that row): the twelve bytes of hiding and
+// showing it would be a quarter of such a frame. Drawing elsewhere first
+// still hides it.
+TEST(Renderer, APromptInTheCursorsRowIsDrawnWithoutHidingTheCursor) {
+  for (ColourMode mode : kModes) {
+    Emulator em;
+    TerminalState st;
+    Screen s = sampleScreen();
+    selectPanel(s, Panel::PromptLine);
+    s.write("Working Frequency (MHz) = 145");
+    em.feed(renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode));
+    selectPanel(s, Panel::PromptLine);
+    s.write("Load Name Or Type: ");
+    std::string bytes = renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode);
+    em.feed(bytes);
+    EXPECT_EQ(em.differenceFrom(s), "") << modeName(mode);
+    EXPECT_EQ(em.cursor(), std::make_pair(s.cursorCol(), s.cursorRow())) << modeName(mode);
+    EXPECT_EQ(bytes.find("\x1b[?25l"), std::string::npos) << modeName(mode);
+    selectPanel(s, Panel::MessageLine);
+    s.write("Out of range");
+    selectPanel(s, Panel::PromptLine);
+    s.write("Load Name Or Type: ");
+    bytes = renderFrame(st, s, s.cursorCol(), s.cursorRow(), mode);
+    em.feed(bytes);
+    EXPECT_EQ(em.differenceFrom(s), "") << modeName(mode);
+    EXPECT_NE(bytes.find("\x1b[?25l"), std::string::npos) << modeName(mode);
+  }
+}
+
 TEST(Renderer, CursorMoveLengthIsTheLengthOfTheMove) {
   // The painter weighs moves by the length alone; it must be the length of
   // the sequence it then sends, from every position (known or not) to every
