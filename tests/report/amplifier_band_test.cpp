@@ -16,6 +16,7 @@
 #include "amplifier/amplifier.h"
 #include "amplifier/two_port.h"
 #include "batch_run.h"
+#include "entry/s_parameters.h"
 #include "entry/touchstone.h"
 #include "json_reader.h"
 #include "markup_check.h"
@@ -290,6 +291,33 @@ TEST_F(BuiltBand, TheSimulatorFindsTheBuildsMatchAtF0) {
   EXPECT_GT(run.meas.at("rl_out_f0"), 60);
   EXPECT_GT(row["rl_in_db"].n, 60);
   EXPECT_GT(row["rl_out_db"].n, 60);
+}
+
+// A resistor put across the output at the stability step is across it at
+// every frequency of the file: the band's point at f0 is the working
+// S-parameters the screen uses, not the file's.
+TEST_F(BuiltBand, TheShuntResistorIsAcrossTheOutputAtEveryFrequency) {
+  zv::test::ScriptedSession t(path + "\n150\n");
+  t.s.st.frequency = 150e6;
+  t.s.st.Rl = 50;
+  enterTouchstoneFile(t.s);
+  computeStability(t.s);
+  const C fileS22 = t.s.st.record.amplifier->band[10].s22;
+  applyShuntResistor(t.s);
+  computeStability(t.s);
+  const AmplifierRecord& a = *t.s.st.record.amplifier;
+  ASSERT_EQ(a.band.size(), 13u);
+  EXPECT_GT(std::abs(a.s22 - fileS22), 0.05);
+  EXPECT_NEAR(std::abs(a.band[10].s11 - a.s11), 0, 1e-9);
+  EXPECT_NEAR(std::abs(a.band[10].s12 - a.s12), 0, 1e-9);
+  EXPECT_NEAR(std::abs(a.band[10].s21 - a.s21), 0, 1e-9);
+  EXPECT_NEAR(std::abs(a.band[10].s22 - a.s22), 0, 1e-9);
+  // Typed values afterwards leave no file behind.
+  t.type("n0.5\n0\n0.05\n0\n2\n0\n0.5\n0\n");
+  enterSParameters(t.s);
+  computeStability(t.s);
+  EXPECT_TRUE(t.s.st.record.amplifier->band.empty());
+  EXPECT_FALSE(amplifierBand(*t.s.st.record.amplifier));
 }
 
 std::string text(double v, int decimals) { return fixed(v, 0, decimals); }
