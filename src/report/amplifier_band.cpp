@@ -204,8 +204,8 @@ void graph(std::string& out, double y0, const std::vector<double>& f, double f0,
            "\" y2=\"" + num(yOf(v)) + "\"/>\n";
   out += "</g>\n<g font-size=\"10\" text-anchor=\"end\">\n";
   for (double v = vMin; v <= vMax + 1e-9; v += step)
-    out += "<text x=\"" + num(L - 4) + "\" y=\"" + num(yOf(v) + 3) + "\">" + fixed(v, 0, 0) +
-           "</text>\n";
+    out += "<text x=\"" + num(L - 4) + "\" y=\"" + num(yOf(v) + 3) + "\">" +
+           fixed(v, 0, step < 1 ? 1 : 0) + "</text>\n";
   out += "</g>\n<g font-size=\"10\" text-anchor=\"middle\">\n";
   for (int k = 0; k <= 6; ++k) {
     const double t = k / 6.0;
