@@ -207,14 +207,31 @@ void graph(std::string& out, double y0, const std::vector<double>& f, double f0,
     out += "<text x=\"" + num(L - 4) + "\" y=\"" + num(yOf(v) + 3) + "\">" +
            fixed(v, 0, step < 1 ? 1 : 0) + "</text>\n";
   out += "</g>\n<g font-size=\"10\" text-anchor=\"middle\">\n";
-  for (int k = 0; k <= 6; ++k) {
-    const double t = k / 6.0;
-    const double fk = logAxis ? fLo * std::pow(fHi / fLo, t) : fLo + t * (fHi - fLo);
+  // The ticks: seven even ones on a linear axis; on a logarithmic one the
+  // 1, 2 and 5 of every decade, with the file's ends where too few fall.
+  std::vector<double> ticks;
+  if (logAxis) {
+    for (double dec = std::pow(10.0, std::floor(std::log10(fLo))); dec <= fHi; dec *= 10)
+      for (double m : {1.0, 2.0, 5.0})
+        if (m * dec >= fLo * (1 - 1e-9) && m * dec <= fHi * (1 + 1e-9)) ticks.push_back(m * dec);
+    if (ticks.size() < 3) ticks = {fLo, std::sqrt(fLo * fHi), fHi};
+  } else {
+    for (int k = 0; k <= 6; ++k) ticks.push_back(fLo + k * (fHi - fLo) / 6);
+  }
+  for (double fk : ticks) {
     const double mhz = fk * 1e-6;
     const int decimals =
         std::clamp(2 - static_cast<int>(std::floor(std::log10(std::max(mhz, 1e-9)))), 0, 6);
-    out += "<text x=\"" + num(xOf(fk)) + "\" y=\"" + num(y0 + T + h + 13) + "\">" +
-           fixed(mhz, 0, decimals) + "</text>\n";
+    std::string label = fixed(mhz, 0, decimals);
+    // 20.0 as 20: a decade's tick is a round number.
+    if (logAxis && label.find('.') != std::string::npos) {
+      while (label.back() == '0') label.pop_back();
+      if (label.back() == '.') label.pop_back();
+    }
+    out += "<line x1=\"" + num(xOf(fk)) + "\" y1=\"" + num(y0 + T) + "\" x2=\"" + num(xOf(fk)) +
+           "\" y2=\"" + num(y0 + T + h) + "\" stroke=\"#ccc\" stroke-width=\"0.6\"/>\n";
+    out += "<text x=\"" + num(xOf(fk)) + "\" y=\"" + num(y0 + T + h + 13) + "\">" + label +
+           "</text>\n";
   }
   out += "<text x=\"" + num((L + W - Rm) / 2) + "\" y=\"" + num(y0 + T + h + 28) + "\">MHz" +
          (logAxis ? " (logarithmic)" : "") + "</text>\n</g>\n";
