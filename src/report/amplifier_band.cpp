@@ -191,12 +191,17 @@ void graph(std::string& out, double y0, const std::vector<double>& f, double f0,
   };
   out += "<rect x=\"" + num(L) + "\" y=\"" + num(y0 + T) + "\" width=\"" + num(W - L - Rm) +
          "\" height=\"" + num(h) + "\" fill=\"#fff\" stroke=\"#000\"/>\n";
+  // Each run of flagged rows as one band, from half way to the row before
+  // it to half way to the row after it.
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (!shaded[i]) continue;
+    std::size_t j = i;
+    while (j + 1 < f.size() && shaded[j + 1]) ++j;
     const double a = i == 0 ? xOf(f[i]) : (xOf(f[i - 1]) + xOf(f[i])) / 2;
-    const double c = i + 1 == f.size() ? xOf(f[i]) : (xOf(f[i]) + xOf(f[i + 1])) / 2;
+    const double c = j + 1 == f.size() ? xOf(f[j]) : (xOf(f[j]) + xOf(f[j + 1])) / 2;
     out += "<rect x=\"" + num(a) + "\" y=\"" + num(y0 + T) + "\" width=\"" +
            num(std::max(c - a, 1.5)) + "\" height=\"" + num(h) + "\" fill=\"#f6c8c8\"/>\n";
+    i = j;
   }
   out += "<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
   for (double v = vMin; v <= vMax + 1e-9; v += step)

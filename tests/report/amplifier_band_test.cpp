@@ -10,6 +10,7 @@
 #include <complex>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "../test_support.h"
@@ -369,6 +370,76 @@ void expectPageAgrees(const zv::test::Json& j, const std::string& html, const st
   EXPECT_EQ(html.find("stability below it is unknown") != std::string::npos,
             j["stability_below_file_unknown"].b)
       << what;
+}
+
+// Random files, zero transmissions, reflections above 1 and random sections
+// (missing, or of any size, from any resistance): every figure of the band
+// is a number, on the page and in the record that follows the schema.
+TEST(BandRandom, EveryFigureOfRandomFilesAndSectionsIsANumber) {
+  std::ifstream sin(std::string(ZV_SOURCE_DIR) + "/docs/design-record.schema.json");
+  const zv::test::Json schema =
+      zv::test::JsonReader(std::string((std::istreambuf_iterator<char>(sin)), {})).parse();
+  std::mt19937 rng(23);
+  auto u = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  auto coin = [&](double p) { return u(0, 1) < p; };
+  auto refl = [&](double top) { return std::polar(coin(0.1) ? 0.0 : u(0, top), u(-3.14, 3.14)); };
+  for (int trial = 0; trial < 300; ++trial) {
+    AmplifierRecord a;
+    a.f0 = 100e6;
+    double f = u(1e5, 1e8);
+    const int points = 1 + static_cast<int>(u(0, 30));
+    for (int i = 0; i < points; ++i) {
+      DevicePoint p{
+          f,         refl(1.3),   coin(0.2) ? C(0) : refl(1), coin(0.2) ? C(0) : refl(100),
+          refl(1.3), std::nullopt};
+      if (coin(0.5)) p.noise = NoiseParams{u(0, 5), refl(0.99), coin(0.1) ? 0 : u(0, 100)};
+      a.band.push_back(p);
+      f *= u(1.001, 2);
+    }
+    const DevicePoint& p0 = a.band.front();
+    a.s11 = p0.s11;
+    a.s12 = p0.s12;
+    a.s21 = p0.s21;
+    a.s22 = p0.s22;
+    a.K = pointStability(a.s11, a.s12, a.s21, a.s22).K;
+    a.matched = coin(0.8);
+    a.gammaS = refl(0.99);
+    a.gammaL = refl(0.99);
+    if (coin(0.8)) {
+      auto section = [&] {
+        LMatchSection sec;
+        sec.exists = coin(0.8);
+        if (!sec.exists) sec.fault = "Rp <= Rl";
+        sec.cSer = std::pow(10.0, u(-15, -6));
+        sec.lSh = std::pow(10.0, u(-11, -3));
+        return sec;
+      };
+      a.lMatch = LMatchRecord{u(0.5, 500), a.f0, section(), section()};
+    }
+    ReportInput in;
+    in.amplifier = a;
+    const BuiltReport built = buildReport(in);
+    ASSERT_TRUE(built.amplifier && built.amplifier->band);
+    const AmplifierBand& b = *built.amplifier->band;
+    for (const BandRow& r : b.rows) {
+      for (double v : {r.st.K, r.st.deltaMag, r.st.mu, r.st.muPrime, r.gtDb, r.rlInDb, r.rlOutDb,
+                       r.loopIn, r.loopOut})
+        ASSERT_TRUE(std::isfinite(v)) << trial;
+      if (r.nfDb) {
+        ASSERT_TRUE(std::isfinite(*r.nfDb)) << trial;
+      }
+    }
+    const std::string html = reportHtml(built, "t", "<pre></pre>");
+    const std::string band = html.substr(html.find("Across the device file"));
+    EXPECT_EQ(markupFault(html, true), "") << trial;
+    for (const char* bad : {"nan", "inf"}) EXPECT_EQ(band.find(bad), std::string::npos) << trial;
+    const zv::test::Json j = zv::test::JsonReader(designRecordJson(built, "t")).parse();
+    const std::vector<std::string> errors = zv::test::SchemaCheck(schema).check(j);
+    EXPECT_TRUE(errors.empty()) << trial << ": " << errors.front();
+    expectPageAgrees(j, html, std::to_string(trial));
+  }
 }
 
 // Every two-port file under tests/ through the binary, at a frequency inside
