@@ -165,7 +165,9 @@ Designed design(const std::string& path, std::optional<double> gain) {
   }
   designLMatch(t.s);
   EXPECT_TRUE(t.s.st.record.amplifier);
-  return {*t.s.st.record.amplifier, ""};
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += t.row(row) + "\n";
+  return {*t.s.st.record.amplifier, screen};
 }
 
 class BuiltBand : public ::testing::Test {
@@ -250,6 +252,9 @@ TEST_F(BuiltBand, AtF0TheBuildGivesTheScreensGainAndMatch) {
     const BandRow& r = fig.band->rows[10];
     ASSERT_EQ(r.f, 150e6);
     EXPECT_NEAR(r.gtDb, *fig.magDb, 1e-6);
+    EXPECT_NE(d.screen.find("Max Available Gain = " + fixed(r.gtDb, 6, 2) + " dB"),
+              std::string::npos)
+        << d.screen;
     EXPECT_GT(r.rlInDb, 60);
     EXPECT_GT(r.rlOutDb, 60);
     ASSERT_TRUE(r.nfDb);
