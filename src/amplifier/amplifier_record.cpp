@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "amplifier/amplifier.h"
+#include "amplifier/two_port.h"
 
 namespace zv {
 
@@ -23,6 +24,27 @@ void recordTwoPort(DesignState& st) {
     a.noise = NoiseParams{st.noise.nfminDb, st.noise.gammaOpt, st.noise.rnOhm};
   else
     a.noiseMissing = st.noise.why.empty() ? "the S-parameters were typed" : st.noise.why;
+  // The file's points as the design works the device: with the resistor
+  // across the output where one was applied (a point it cannot be added to,
+  // having no admittance parameters, is left out as f0 would be refused).
+  for (const DevicePoint& p : st.record.deviceFile) {
+    if (st.record.deviceShuntOhm <= 0) {
+      a.band.push_back(p);
+      continue;
+    }
+    const SParams raw{{std::abs(p.s11), std::arg(p.s11)},
+                      {std::abs(p.s12), std::arg(p.s12)},
+                      {std::abs(p.s21), std::arg(p.s21)},
+                      {std::abs(p.s22), std::arg(p.s22)}};
+    const std::optional<SParams> with = withShuntResistor(raw, st.record.deviceShuntOhm);
+    if (!with) continue;
+    DevicePoint q = p;
+    q.s11 = cd(re(with->s11), im(with->s11));
+    q.s12 = cd(re(with->s12), im(with->s12));
+    q.s21 = cd(re(with->s21), im(with->s21));
+    q.s22 = cd(re(with->s22), im(with->s22));
+    a.band.push_back(q);
+  }
   st.record.amplifier = a;
 }
 

@@ -18,6 +18,7 @@ void applyShuntResistor(Session& s) {
 
   const SParams entered = enteredS(st);
   storeS(st, entered, false);
+  st.record.deviceShuntOhm = 0;
   const std::optional<SParams> with = withShuntResistor(entered, R);
   if (!with) {
     // (1 + S11)(1 + S22) = S12 S21: the device has no admittance
@@ -26,6 +27,7 @@ void applyShuntResistor(Session& s) {
     return;
   }
   storeS(st, *with, false);
+  st.record.deviceShuntOhm = R;
 }
 
 }  // namespace zv

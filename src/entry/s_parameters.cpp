@@ -36,6 +36,8 @@ void enterSParameters(Session& s) {
   // Typed values come without noise parameters: none of an earlier file's
   // may stay with them.
   st.noise = DeviceNoise{};
+  st.record.deviceFile.clear();
+  st.record.deviceShuntOhm = 0;
   const bool dB = askKey(s, "  Magnitude in dB ? (y/N) = ") == 'y';
   s.writeLn();
   for (const SPrompt& p : kPrompts) {

@@ -120,6 +120,17 @@ void enterTouchstoneFile(Session& s) {
   if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
   if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
   storeS(st, sp, true);
+  // Every point of the file, for the report's figures across its band.
+  st.record.deviceFile.clear();
+  st.record.deviceShuntOhm = 0;
+  for (const TouchstonePoint& q : data.points) {
+    const TouchstonePoint on50 = touchstoneOn50(data, q);
+    DevicePoint d{q.frequency, on50.s11, on50.s12, on50.s21, on50.s22, std::nullopt};
+    NoiseParams qn;
+    std::string why;
+    if (touchstoneNoiseAt(data, q.frequency, qn, why)) d.noise = qn;
+    st.record.deviceFile.push_back(d);
+  }
   DeviceNoise noise;
   NoiseParams n;
   noise.known = touchstoneNoiseAt(data, st.frequency, n, noise.why);

@@ -131,6 +131,7 @@ AmplifierFigures amplifierFigures(const AmplifierRecord& a) {
       fig.chart.noiseCircles.push_back({n.nfminDb + step, {circle.centre, circle.radius}});
     }
   }
+  fig.band = amplifierBand(a);
   return fig;
 }
 

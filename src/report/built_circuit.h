@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report/amplifier_band.h"
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/stress.h"
@@ -70,6 +71,8 @@ struct AmplifierFigures {
   // once GammaS and GammaL are designed.
   AmplifierChart chart;
   std::optional<double> nfAtGammaSDb;  // when matched and defined there
+  // Across the device file's band; none when the S-parameters were typed.
+  std::optional<AmplifierBand> band;
 };
 
 AmplifierFigures amplifierFigures(const AmplifierRecord& a);

@@ -482,12 +482,103 @@ void circleRows(std::string& out, const AmplifierFigures& fig) {
                     ", radius " + fixed(ch.gainCircle->radius, 0, 3)});
 }
 
+// A file frequency in MHz, as the working frequency is shown.
+std::string mhz(double f) { return fixed(f * 1e-6, 0, 6); }
+
+std::string rangesText(const std::vector<FrequencyRange>& ranges) {
+  std::string t;
+  for (const FrequencyRange& r : ranges) {
+    if (!t.empty()) t += "; ";
+    t += r.first == r.second ? mhz(r.first) : mhz(r.first) + "&ndash;" + mhz(r.second);
+  }
+  return t + " MHz";
+}
+
+// The device's stability at every point of its file and, once the L-match
+// sections are shown, the amplifier as built at each of them.
+void bandSection(std::string& out, const AmplifierFigures& fig) {
+  out += "<section><h2>Across the device file's band</h2>\n";
+  if (!fig.band) {
+    out +=
+        "<p>The S-parameters were typed: only f0 is known, and the stability at other "
+        "frequencies is not.</p></section>\n";
+    return;
+  }
+  const AmplifierBand& b = *fig.band;
+  const double f0 = fig.rec.f0;
+  out += "<p>Every frequency point of the file, " + std::to_string(b.rows.size()) + " from " +
+         mhz(b.rows.front().f) + " to " + mhz(b.rows.back().f) +
+         " MHz, referred to 50 &Omega; as f0 is; no interpolation.</p>\n<table>\n";
+  out += row({"Potentially unstable (&mu; &lt; 1)",
+              b.unstable.empty() ? std::string("nowhere in the file") : rangesText(b.unstable)});
+  const BandRow& lo = b.rows[b.minMu];
+  out += row({"Smallest &mu;", fixed(lo.st.mu, 0, 3) + " at " + mhz(lo.f) + " MHz"});
+  if (b.built) {
+    out += row({"Could oscillate as built (|&Gamma;S &Gamma;in| or |&Gamma;L &Gamma;out| &ge; 1)",
+                b.oscillationRisk.empty() ? std::string("nowhere in the file")
+                                          : rangesText(b.oscillationRisk)});
+  }
+  out += "</table>\n";
+  if (b.stabilityBelowFileUnknown)
+    out += "<p><b>The file starts at " + mhz(b.rows.front().f) +
+           " MHz, above f0 / 10: the stability below it is unknown</b>, and a low-frequency "
+           "oscillation is the common failure of an amplifier stable at f0.</p>\n";
+  out += bandStabilitySvg(b, f0);
+  if (!fig.rec.matched) {
+    out +=
+        "<p>The amplifier as built is evaluated once &Gamma;S and &Gamma;L are designed and "
+        "the L-match sections shown.</p>\n";
+  } else if (!b.built) {
+    out +=
+        "<p>The L-match sections were not shown for this design: the amplifier as built is "
+        "not evaluated.</p>\n";
+  } else {
+    out +=
+        "<p>The amplifier as built: the L-match sections with their own C and L at every "
+        "frequency, fed from and loaded by " +
+        fixed(b.r0, 0, 1) + " &Omega;; the return losses seen from there.";
+    if (!b.inputSection) out += " No input section: the input is evaluated at 50 &Omega;.";
+    if (!b.outputSection) out += " No output section: the output is evaluated at 50 &Omega;.";
+    out += "</p>\n" + bandBuiltSvg(b, f0);
+  }
+  out +=
+      "<table>\n<tr><th>MHz</th><th>K</th><th>|&Delta;|</th><th>&mu;</th><th>&mu;'</th>"
+      "<th>MAG dB</th><th>MSG dB</th>";
+  if (b.built)
+    out +=
+        "<th>GT dB</th><th>RL in dB</th><th>RL out dB</th><th>|&Gamma;S &Gamma;in|</th>"
+        "<th>|&Gamma;L &Gamma;out|</th><th>NF dB</th>";
+  out += "</tr>\n";
+  auto opt = [](const std::optional<double>& v, int d) {
+    return v ? fixed(*v, 0, d) : std::string("&ndash;");
+  };
+  for (const BandRow& r : b.rows) {
+    std::vector<std::string> cells{mhz(r.f),
+                                   fixed(r.st.K, 0, 3),
+                                   fixed(r.st.deltaMag, 0, 3),
+                                   fixed(r.st.mu, 0, 3),
+                                   fixed(r.st.muPrime, 0, 3),
+                                   opt(r.st.magDb, 2),
+                                   opt(r.st.msgDb, 2)};
+    if (b.built) {
+      for (double v : {r.gtDb, r.rlInDb, r.rlOutDb}) cells.push_back(fixed(v, 0, 2));
+      for (double v : {r.loopIn, r.loopOut}) cells.push_back(fixed(v, 0, 3));
+      cells.push_back(opt(r.nfDb, 2));
+    }
+    out += "<tr>";
+    for (const std::string& c : cells) out += "<td>" + c + "</td>";
+    out += "</tr>\n";
+  }
+  out += "</table></section>\n";
+}
+
 void amplifierSections(std::string& out, const AmplifierFigures& fig) {
   out += "<section><h2>Amplifier design</h2>\n<table>\n";
   gainRows(out, fig);
   matchRows(out, fig);
   circleRows(out, fig);
   out += "</table>\n" + smithAmplifierSvg(fig.chart) + "</section>\n";
+  bandSection(out, fig);
 }
 
 // A capture's stem "zarvolin-YYYYMMDD-HHMMSS" (a number may follow) as

@@ -338,6 +338,47 @@ std::string noise(const AmplifierFigures& fig) {
   return no.text();
 }
 
+std::string ranges(const std::vector<FrequencyRange>& rs) {
+  std::vector<std::string> items;
+  for (const FrequencyRange& r : rs)
+    items.push_back("[" + num(r.first) + "," + num(r.second) + "]");
+  return arr(items);
+}
+
+// Every point of the device's file, with the amplifier as built once it is.
+void bandMembers(Obj& o, const AmplifierFigures& fig) {
+  if (!fig.band) {
+    o.add("band", "null").add("unstable_hz", "null").add("oscillation_risk_hz", "null");
+    o.add("stability_below_file_unknown", "null");
+    return;
+  }
+  const AmplifierBand& b = *fig.band;
+  auto opt = [](const std::optional<double>& v) { return v ? num(*v) : std::string("null"); };
+  std::vector<std::string> rows;
+  for (const BandRow& r : b.rows) {
+    Obj p;
+    p.add("f_hz", num(r.f))
+        .add("k", num(r.st.K))
+        .add("delta", num(r.st.deltaMag))
+        .add("mu", num(r.st.mu))
+        .add("mu_prime", num(r.st.muPrime))
+        .add("mag_db", opt(r.st.magDb))
+        .add("msg_db", opt(r.st.msgDb));
+    if (b.built)
+      p.add("gt_db", num(r.gtDb))
+          .add("rl_in_db", num(r.rlInDb))
+          .add("rl_out_db", num(r.rlOutDb))
+          .add("loop_in", num(r.loopIn))
+          .add("loop_out", num(r.loopOut))
+          .add("nf_db", opt(r.nfDb));
+    rows.push_back(p.text());
+  }
+  o.add("band", arr(rows));
+  o.add("unstable_hz", ranges(b.unstable));
+  o.add("oscillation_risk_hz", b.built ? ranges(b.oscillationRisk) : "null");
+  o.add("stability_below_file_unknown", b.stabilityBelowFileUnknown ? "true" : "false");
+}
+
 void amplifierMembers(Obj& o, const AmplifierFigures& fig) {
   const AmplifierRecord& a = fig.rec;
   o.add("s", Obj()
@@ -356,6 +397,7 @@ void amplifierMembers(Obj& o, const AmplifierFigures& fig) {
   o.add("circles", circles(fig.chart));
   o.add("l_match", lMatch(a.lMatch));
   o.add("noise", noise(fig));
+  bandMembers(o, fig);
 }
 
 }  // namespace

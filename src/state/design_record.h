@@ -90,6 +90,15 @@ struct LMatchRecord {
   LMatchSection input, output;
 };
 
+// One frequency point of the device's file, referred to 50 ohm as the
+// working frequency's values are, with the noise parameters where the
+// file's noise data reaches it.
+struct DevicePoint {
+  double f = 0;  // Hz
+  std::complex<double> s11, s12, s21, s22;
+  std::optional<NoiseParams> noise;
+};
+
 // The amplifier designer's figures (working S-parameters, linear).
 struct AmplifierRecord {
   double f0 = 0;
@@ -104,11 +113,21 @@ struct AmplifierRecord {
   std::string noiseMissing;
   // The L-match sections, once they have been shown for these figures.
   std::optional<LMatchRecord> lMatch;
+  // Every point of the device's file as the design works the device (with
+  // the resistor across its output when one was applied); empty when the
+  // S-parameters were typed.
+  std::vector<DevicePoint> band;
 };
 
 struct DesignRecord {
   std::optional<NetworkRecord> network;
   std::optional<AmplifierRecord> amplifier;
+  // The device's file as it was read (every point on 50 ohm; empty when the
+  // S-parameters were typed) and the resistor across its output that the
+  // stability step applied (0: none). The amplifier's record takes its band
+  // from these.
+  std::vector<DevicePoint> deviceFile;
+  double deviceShuntOhm = 0;
 };
 
 }  // namespace zv
