@@ -21,31 +21,6 @@ namespace zv {
 
 namespace {
 
-// The values a pass of network A or B starts from, put back when the user
-// asks to change the working Q.
-struct PassCopy {
-  double devRs, devXs, devXp, Rl, loadRs, loadXs, loadXp;
-  std::string loadMark, compMark, devMark;
-};
-
-PassCopy keepPass(const DesignState& st) {
-  return {st.devRs,  st.devXs,  st.devXp,    st.Rl,       st.loadRs,
-          st.loadXs, st.loadXp, st.loadMark, st.compMark, st.devMark};
-}
-
-void putPassBack(DesignState& st, const PassCopy& p) {
-  st.devRs = p.devRs;
-  st.devXs = p.devXs;
-  st.devXp = p.devXp;
-  st.Rl = p.Rl;
-  st.loadRs = p.loadRs;
-  st.loadXs = p.loadXs;
-  st.loadXp = p.loadXp;
-  st.loadMark = p.loadMark;
-  st.compMark = p.compMark;
-  st.devMark = p.devMark;
-}
-
 void startUp(Session& s, const std::vector<std::string>& dataDirs) {
   s.screen.window(1, 1, Screen::kCols, Screen::kRows);
   s.screen.textBackground(0);
@@ -179,15 +154,6 @@ void deviceEntry(Session& s) {
   st.extendKey = 'n';
 }
 
-void loadNote(Session& s) {
-  if (!(std::fabs(s.st.loadXp) < 1000000)) return;
-  selectPanel(s, Panel::LeftBlock);
-  s.clrScr();
-  s.writeLn(" Load Impedance");
-  s.writeLn(" Compensated By");
-  s.write(" Circuit Capac.");
-}
-
 void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
   DesignState& st = s.st;
   int k = askKey(s, "  Coil, Helix, Line or Quit (c/h/l/Q) = ");
@@ -270,89 +236,31 @@ void designScreenSetUp(Session& s) {
   selectPanel(s, Panel::HeadPanel);
 }
 
+// The chosen network designed on its road, then the realisation of its
+// inductance.
 void networkPath(Session& s) {
   DesignState& st = s.st;
-  const std::string& ln = st.loadName;
-  const std::string& dn = st.devName;
+  designNetwork(s);
   switch (st.networkKey) {
     case 'w':
-      if (st.devRs > st.Rl) {
-        schematicW1(s, ln, dn);
-        prepareLoad(s);
-        designNetworkW(s, 1);
-        showWidebandBlock(s);
-        showC4(s);
-        recordNetwork(st, s.saved);
-      }
-      if (st.devRs < st.Rl) {
-        // After a first variant the cursor stands in another panel.
-        selectPanel(s, Panel::HeadPanel);
-        schematicW2(s, ln, dn);
-        compensateDevice(s);
-        designNetworkW(s, 2);
-        showWidebandBlock(s);
-        // Only the second variant has C2 across the load.
-        if (st.ladder.variant == 2) loadNote(s);
-        recordNetwork(st, s.saved);
-      }
       realisationMenuW(s);
       break;
-    case 'a': {
-      schematicA(s, ln, dn);
-      const PassCopy pass = keepPass(st);
-      for (;;) {
-        selectPanel(s, Panel::PromptLine);
-        prepareLoad(s);
-        chooseWorkingQ(s);
-        designNetworkA(s);
-        showCtCcBlock(s);
-        showC4(s);
-        recordNetwork(st, s.saved);
-        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
-        if (st.changeQKey != 'y') break;
-        putPassBack(st, pass);
-      }
+    case 'a':
       realisationMenu(s);
       if (st.realisationKey == 'l')
         st.extendKey = static_cast<char>(askKey(s, "  Extend it to 3/4 Wave Line (y/N) = "));
       break;
-    }
-    case 'b': {
-      schematicB(s, ln, dn);
-      const PassCopy pass = keepPass(st);
-      for (;;) {
-        selectPanel(s, Panel::PromptLine);
-        chooseWorkingQ(s);
-        designNetworkB(s);
-        showCtCcBlock(s);
-        loadNote(s);
-        recordNetwork(st, s.saved);
-        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
-        if (st.changeQKey != 'y') break;
-        putPassBack(st, pass);
-      }
+    case 'b':
       realisationMenu(s);
       break;
-    }
     case 'c':
-      schematicC(s, ln, dn);
-      selectPanel(s, Panel::PromptLine);
-      prepareLoad(s);
-      designNetworkC(s);
-      showC4(s);
       oneShotRealisation(s, lineResonatorCE);
       if (st.extendKey == 'y') throw ProgramEnd{0};
       break;
     case 'd':
-      schematicD(s, ln, dn);
-      designNetworkD(s);
-      loadNote(s);
       oneShotRealisation(s, lineResonatorD);
       break;
     case 'e':
-      schematicE(s, ln, dn);
-      designNetworkE(s);
-      loadNote(s);
       oneShotRealisation(s, lineResonatorCE);
       break;
     default:
