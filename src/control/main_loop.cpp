@@ -209,8 +209,12 @@ void overviewAndChoice(Session& s) {
     s.write(prompt);
   };
   for (;;) {
-    if (st.Rl > st.devRs) ask("Choose Circuit (a..b, or (w)ideband)= ");
-    if (st.Rl < st.devRs) ask("Choose Circuit (c..e, or (w)ideband)= ");
+    // With equal resistances the overview shows C to E and W's first
+    // variant (the device's parallel resistance is the larger or equal).
+    if (st.Rl > st.devRs)
+      ask("Choose Circuit (a..b, or (w)ideband)= ");
+    else
+      ask("Choose Circuit (c..e, or (w)ideband)= ");
     int k = readAnswerKey(s);
     if (k == 'a' || k == 'b' || k == 'c' || k == 'd' || k == 'e' || k == 'w') {
       st.networkKey = static_cast<char>(k);

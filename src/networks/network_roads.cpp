@@ -366,12 +366,17 @@ Road roadE(Walk& k) {
 
 // W: the first variant step when the device resistance is the larger (after
 // the load set-up), then, tested on the load as it then stands, the second
-// when it is the smaller (after the device compensation).
+// when it is the smaller (after the device compensation). With equal
+// resistances there is nothing for either to transform.
 Road roadW(Walk& k) {
   k.beginPass('w');
   Road& r = k.r;
   Port load = k.p.load;
   double Rl = load.Rs;
+  if (!(k.p.device.Rs > Rl) && !(k.p.device.Rs < Rl)) {
+    k.stop("Not Possible! (Rd=Rl) Try Netw. C, D or E !");
+    return r;
+  }
   if (k.p.device.Rs > Rl) {
     r.branch = 1;
     k.report(RoadStep::PassBegins);
