@@ -150,7 +150,7 @@ void deviceEntry(Session& s) {
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
   }
   st.Qd = std::fabs(st.devXs / st.devRs);
-  saveDesign(st, s.saved);
+  s.saved = portsOf(st);
   st.extendKey = 'n';
 }
 
@@ -295,14 +295,10 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
   DesignState& st = s.st;
   try {
     startUp(s, dataDirs);
-    st.compMark = "    ";
-    st.devMark = "  ";
-    st.loadMark = "  ";
     selectPanel(s, Panel::PromptLine);
     enterFrequencyAndLoad(s);
     st.Rl = st.loadRs;
     st.Qrl = std::fabs(st.loadXs / st.loadRs);
-    st.loadMark = "  ";
     st.tubeKey = static_cast<char>(askKey(s, "  Tube Performance Computing (y/N) = "));
     if (st.tubeKey == 'y') computeTubeStage(s);
     deviceEntry(s);
@@ -321,7 +317,7 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
         // The user has read why this network cannot be built: choose again
         // with the same frequency, load and device, as after a finished
         // design that is not quit.
-        if (st.extendKey != 'y') restoreDesign(st, s.saved);
+        if (st.extendKey != 'y') putPorts(st, s.saved);
         continue;
       }
       sideCalculators(s);
@@ -335,7 +331,7 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       s.clrScr();
       pause(s);
       st.auxKey = static_cast<char>(askKey(s, "Change Parameters of/or Network or Quit (C/q) = "));
-      if (st.extendKey != 'y') restoreDesign(st, s.saved);
+      if (st.extendKey != 'y') putPorts(st, s.saved);
       if (st.auxKey == 'q') return 0;
     }
   } catch (const ProgramEnd& end) {

@@ -8,12 +8,12 @@ namespace zv {
 namespace {
 
 // Whether this design used C4 and C3: the topology must carry them, and the
-// markers say so while the design's values stand.
+// state says they are in use.
 bool usesC4(const DesignState& st, const NetworkDescription* d) {
-  return d != nullptr && d->canCarryC4 && st.loadMark == "<=";
+  return d != nullptr && d->canCarryC4 && st.c4Used;
 }
 bool usesC3(const DesignState& st, const NetworkDescription* d) {
-  return d != nullptr && d->canCarryC3 && st.devMark == "=>";
+  return d != nullptr && d->canCarryC3 && st.c3Used;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st) {
   return fullLadder(rec, usesC4(st, d), usesC3(st, d));
 }
 
-void recordNetwork(DesignState& st, const SavedDesign& saved) {
+void recordNetwork(DesignState& st, const DesignPorts& saved) {
   const NetworkLadder& lad = st.ladder;
   const NetworkDescription* d = describeNetwork(lad.network, lad.variant);
   st.record.network.reset();

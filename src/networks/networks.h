@@ -45,6 +45,6 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 // the load and device as entered and as matched, the working Q and Qm. A
 // network that could not be built clears it. Called by each network road at
 // the moment its result block and compensation notes are on screen.
-void recordNetwork(DesignState& st, const SavedDesign& saved);
+void recordNetwork(DesignState& st, const DesignPorts& saved);
 
 }  // namespace zv

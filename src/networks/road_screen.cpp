@@ -17,31 +17,6 @@ namespace zv {
 
 namespace {
 
-// The values a pass of network A or B starts from, put back when the user
-// asks to change the working Q.
-struct PassCopy {
-  double devRs, devXs, devXp, Rl, loadRs, loadXs, loadXp;
-  std::string loadMark, compMark, devMark;
-};
-
-PassCopy keepPass(const DesignState& st) {
-  return {st.devRs,  st.devXs,  st.devXp,    st.Rl,       st.loadRs,
-          st.loadXs, st.loadXp, st.loadMark, st.compMark, st.devMark};
-}
-
-void putPassBack(DesignState& st, const PassCopy& p) {
-  st.devRs = p.devRs;
-  st.devXs = p.devXs;
-  st.devXp = p.devXp;
-  st.Rl = p.Rl;
-  st.loadRs = p.loadRs;
-  st.loadXs = p.loadXs;
-  st.loadXp = p.loadXp;
-  st.loadMark = p.loadMark;
-  st.compMark = p.compMark;
-  st.devMark = p.devMark;
-}
-
 // The labels of the result blocks of A and B (Ct, Cc) and of W (C1, C2).
 struct BlockLabels {
   const char* c1;     // " Ct = " / " C1 = "
@@ -58,7 +33,7 @@ constexpr BlockLabels kC1C2{
 
 class ScreenRoad final : public RoadDialogue {
  public:
-  explicit ScreenRoad(Session& s) : s_(s), st_(s.st), pass_(keepPass(s.st)) {}
+  explicit ScreenRoad(Session& s) : s_(s), st_(s.st), pass_(portsOf(s.st)) {}
 
   bool wantC3(const Road&) override {
     return askKey(s_, " Want Use Comp. Cap. C3 ? (y/N) = ") == 'y';
@@ -111,7 +86,7 @@ class ScreenRoad final : public RoadDialogue {
         static_cast<char>(askKey(s_, r.network == 'c' ? "  Change Working Q and Ct (y/N) = "
                                                       : "  Change Working Q (y/N) = "));
     if (st_.changeQKey != 'y') return false;
-    if (r.network == 'a' || r.network == 'b') putPassBack(st_, pass_);
+    if (r.network == 'a' || r.network == 'b') putPorts(st_, pass_);
     return true;
   }
 
@@ -253,11 +228,8 @@ class ScreenRoad final : public RoadDialogue {
       st_.loadXp = ls.loadXp;
       st_.loadXs = ls.loadXs;
       st_.loadRs = ls.loadRs;
-      st_.loadMark = "<=";
-      st_.compMark = "COMP";
-    } else {
-      st_.loadMark = "  ";
     }
+    st_.c4Used = ls.useC4;
   }
 
   void c3Decided(const Road& r) {
@@ -265,7 +237,7 @@ class ScreenRoad final : public RoadDialogue {
     s_.clrScr();
     if (!r.c3Offered) {
       s_.writeLn(" Cap. C3 Not Used ");
-      st_.devMark = "  ";
+      st_.c3Used = false;
     } else if (r.device.c3Used) {
       s_.writeLn(" C3 = " + fixed(r.device.C3 * 1e12, 4, 1) + " pF");
       s_.textColor(2);
@@ -273,12 +245,11 @@ class ScreenRoad final : public RoadDialogue {
       st_.devXp = r.device.port.Xp;
       st_.devXs = r.device.port.Xs;
       st_.devRs = r.device.port.Rs;
-      st_.devMark = "=>";
-      st_.compMark = "COMP";
+      st_.c3Used = true;
     } else {
       s_.clrScr();
       s_.writeLn("Com.Cap.C3 Avoided!");
-      st_.devMark = "  ";
+      st_.c3Used = false;
     }
   }
 
@@ -539,7 +510,8 @@ class ScreenRoad final : public RoadDialogue {
 
   Session& s_;
   DesignState& st_;
-  const PassCopy pass_;
+  // The ports a pass of A or B starts from, put back for another pass.
+  const DesignPorts pass_;
 };
 
 }  // namespace

@@ -77,8 +77,10 @@ struct DesignState {
   std::string loadFile;
   std::vector<MeasuredLoadPoint> loadMeasured;
 
-  // Markers on the impedance line.
-  std::string loadMark, compMark, devMark;
+  // The compensation capacitors in use for the design on screen: C4 across
+  // the load (the load fields then hold the compensated load), C3 across the
+  // device (likewise). The impedance line marks them.
+  bool c4Used = false, c3Used = false;
 
   // Network results.
   double workingQ = 0;
@@ -136,16 +138,21 @@ struct DesignState {
   char extendKey = 0, auxKey = 0;
 };
 
-struct SavedDesign {
+// The load and the device as a design starts from, with the compensation
+// in use: kept when a device is accepted (every network choice starts from
+// it again) and at the start of network A's or B's passes (another working
+// Q starts from it again).
+struct DesignPorts {
   double devRs = 0, devXs = 0, devRp = 0, devXp = 0;
-  double Rl = 0, loadXs = 0, loadXp = 0;
-  std::string compMark, loadMark, devMark;
+  double Rl = 0, loadRs = 0, loadXs = 0, loadXp = 0;
+  bool c4Used = false, c3Used = false;
 };
 
-void saveDesign(const DesignState& st, SavedDesign& saved);
-void restoreDesign(DesignState& st, const SavedDesign& saved);
+DesignPorts portsOf(const DesignState& st);
+void putPorts(DesignState& st, const DesignPorts& p);
 
-// Rl+jloadXs, the markers, devRs+jdevXs, as the impedance line shows them.
+// Rl+jloadXs, the markers of C4 and C3 in use, devRs+jdevXs, as the
+// impedance line shows them.
 std::string impedanceLineText(const DesignState& st);
 
 }  // namespace zv

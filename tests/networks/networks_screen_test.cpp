@@ -194,7 +194,7 @@ TEST(Compensation, C3DeclinedOrNotOffered) {
   const ProgramRun d(upToChoice("100", "80", "0", "10", "20") + "aY");  // only lower-case y uses it
   EXPECT_EQ(d.row(Panel::MidBlock, 1), "Com.Cap.C3 Avoided!");
   EXPECT_NEAR(d.st().devRs, 10, 1e-5);
-  EXPECT_EQ(d.st().devMark, "  ");
+  EXPECT_FALSE(d.st().c3Used);
   const ProgramRun c(upToChoice("100", "80", "0", "10", "-20") + "a");
   EXPECT_EQ(c.row(Panel::MidBlock, 1), " Cap. C3 Not Used");
 }
@@ -210,8 +210,8 @@ TEST(Compensation, InductiveLoadBecomesItsParallelResistance) {
   EXPECT_EQ(st.loadXs, 1e-06);
   EXPECT_EQ(st.loadXp, 1000000);
   EXPECT_DOUBLE_EQ(st.Qrl, 1e-06 / st.loadRp);
-  EXPECT_EQ(st.loadMark, "<=");
-  EXPECT_EQ(st.compMark, "COMP");
+  EXPECT_TRUE(st.c4Used);
+  EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  83.3+j   0.0 <=COMP    10.0+j  -0.0");
   EXPECT_EQ(r.row(Panel::LeftBlock, 1), " C4 = 25.5 pF");
   EXPECT_EQ(r.row(Panel::LeftBlock, 2), " Xc4 = 62.5 Ohm");
   EXPECT_EQ(r.row(Panel::LeftBlock, 3), "");  // no stray typed yet
@@ -221,7 +221,7 @@ TEST(Compensation, InductiveLoadBecomesItsParallelResistance) {
   // A capacitive load keeps its series form.
   const ProgramRun c(upToChoice("100", "30", "-40", "10", "0") + "a3\n0\n");
   EXPECT_NEAR(c.st().Rl, 30, 1e-5);
-  EXPECT_EQ(c.st().loadMark, "  ");
+  EXPECT_FALSE(c.st().c4Used);
   EXPECT_EQ(c.row(Panel::LeftBlock, 1), " Cap.C4 Not Used!");
 }
 
@@ -397,13 +397,13 @@ TEST(NetworkPaths, LastLadderMatchesTheEnteredDevice) {
     const ProgramRun r(f.keys);
     ASSERT_TRUE(r.exhausted) << f.name;
     const DesignState& st = r.st();
-    const SavedDesign& sv = r.t.s.saved;
+    const DesignPorts& sv = r.t.s.saved;
     const std::complex<double> zLoad(sv.Rl, sv.loadXs), zDev(sv.devRs, sv.devXs);
     const double fHz = st.omega / (2 * M_PI);
     const auto ladder = lastNetworkLadder(st);
     ASSERT_FALSE(ladder.empty()) << f.name;
     const double g = std::abs(matchReflection(inputImpedance(ladder, zLoad, fHz), zDev));
-    const double allowed = st.loadMark == "<=" ? st.loadRp / 1.9e6 : 1e-9;
+    const double allowed = st.c4Used ? st.loadRp / 1.9e6 : 1e-9;
     EXPECT_LT(g, allowed) << f.name;
   }
 }
