@@ -19,10 +19,10 @@ void recordTwoPort(DesignState& st) {
   a.s21 = std::polar(st.s21Mag, st.s21Ang);
   a.s22 = std::polar(st.s22Mag, st.s22Ang);
   a.K = st.K;
-  if (st.noise.known)
-    a.noise = NoiseParams{st.noise.nfminDb, st.noise.gammaOpt, st.noise.rnOhm};
+  if (st.noise)
+    a.noise = st.noise;
   else
-    a.noiseMissing = st.noise.why.empty() ? "the S-parameters were typed" : st.noise.why;
+    a.noiseMissing = st.noiseMissing.empty() ? "the S-parameters were typed" : st.noiseMissing;
   st.record.amplifier = a;
 }
 

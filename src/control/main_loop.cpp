@@ -60,8 +60,8 @@ void amplifierBranch(Session& s, bool fromFile) {
   DesignState& st = s.st;
   auto stableMenu = [&](std::string_view prompt) {
     int k = askKey(s, prompt);
-    st.ampMenuKeyStable = (k == 'g' || k == 'm' || k == 'c') ? static_cast<char>(k) : 'q';
-    switch (st.ampMenuKeyStable) {
+    const char menuKey = (k == 'g' || k == 'm' || k == 'c') ? static_cast<char>(k) : 'q';
+    switch (menuKey) {
       case 'g':
         designForGain(s);
         designLMatch(s);
@@ -88,11 +88,11 @@ void amplifierBranch(Session& s, bool fromFile) {
   showStabilityCircles(s);
   for (;;) {
     int k = askKey(s, "Gain Circ.,Shunt Res.or Quit (g/r/Q) = ");
-    st.ampMenuKeyUnstable = (k == 'g' || k == 'r') ? static_cast<char>(k) : 'q';
-    if (st.ampMenuKeyUnstable == 'g') {
+    const char menuKey = (k == 'g' || k == 'r') ? static_cast<char>(k) : 'q';
+    if (menuKey == 'g') {
       designForGain(s);
       designLMatch(s);
-    } else if (st.ampMenuKeyUnstable == 'r') {
+    } else if (menuKey == 'r') {
       applyShuntResistor(s);
       computeStability(s);
       if (st.K >= 1) {
@@ -104,9 +104,8 @@ void amplifierBranch(Session& s, bool fromFile) {
     } else {
       throw ProgramEnd{0};
     }
-    st.newValueKey = static_cast<char>(askKey(s, "New Res.or Gain Value ? (y/N) = "));
-    if (st.K < 1) st.newValueKey = 'y';
-    if (st.newValueKey != 'y') return;
+    const int again = askKey(s, "New Res.or Gain Value ? (y/N) = ");
+    if (again != 'y' && !(st.K < 1)) return;
   }
 }
 
@@ -121,30 +120,28 @@ void deviceEntry(Session& s) {
     int k = askKey(s, "  Input Data in Z or S Format (Z/s) = ");
     // 't': the device's one reflection coefficient from a one-port file.
     const bool onePortFile = k == 't';
-    st.formatKey = k == 's' || onePortFile ? 's' : 'z';
+    const bool zForm = !(k == 's' || onePortFile);
     st.devParallelEntry = false;
-    if (st.formatKey == 'z') {
-      st.sCountKey = ' ';
+    if (zForm) {
       k = askKey(s, "  Series or Parallel Form (S/p) = ");
-      st.formKey = k == 'p' ? 'p' : 's';
-      st.devParallelEntry = st.formKey == 'p';
-      if (st.formKey == 's') {
+      st.devParallelEntry = k == 'p';
+      if (!st.devParallelEntry) {
         enterSeriesForm(s, st.devRs, st.devXs);
       } else {
         enterParallelForm(s, st.devRp, st.devXp);
         parallelToSeries(st.devRp, st.devXp, st.devRs, st.devXs);
       }
     } else if (onePortFile) {
-      st.sCountKey = 'o';
       std::vector<MeasuredLoadPoint> measured;
       std::string file;
       if (!enterOnePortFile(s, st.devRs, st.devXs, measured, file))
         enterReflection(s, st.devRs, st.devXs);
     } else {
       k = askKey(s, "  All Four or One S Parameter (F/o) = ");
-      st.sCountKey = k == 'o' ? 'o' : 'f';
-      if (st.sCountKey == 'f') amplifierBranch(s, k == 't');
-      if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
+      if (k == 'o')
+        enterReflection(s, st.devRs, st.devXs);
+      else
+        amplifierBranch(s, k == 't');
     }
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
@@ -299,8 +296,7 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
     enterFrequencyAndLoad(s);
     st.Rl = st.loadRs;
     st.Qrl = std::fabs(st.loadXs / st.loadRs);
-    st.tubeKey = static_cast<char>(askKey(s, "  Tube Performance Computing (y/N) = "));
-    if (st.tubeKey == 'y') computeTubeStage(s);
+    if (askKey(s, "  Tube Performance Computing (y/N) = ") == 'y') computeTubeStage(s);
     deviceEntry(s);
     for (;;) {
       if (st.extendKey == 'y') {

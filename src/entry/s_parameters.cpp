@@ -35,7 +35,8 @@ void enterSParameters(Session& s) {
   DesignState& st = s.st;
   // Typed values come without noise parameters: none of an earlier file's
   // may stay with them.
-  st.noise = DeviceNoise{};
+  st.noise.reset();
+  st.noiseMissing.clear();
   const bool dB = askKey(s, "  Magnitude in dB ? (y/N) = ") == 'y';
   s.writeLn();
   for (const SPrompt& p : kPrompts) {

@@ -729,7 +729,8 @@ void enterTouchstoneFile(Session& s) {
   TouchstonePoint p;
   if (!askFile(s, 2, path, data, p)) {
     // No file after all: the values are typed instead.
-    st.noise = DeviceNoise{};
+    st.noise.reset();
+    st.noiseMissing.clear();
     enterSParameters(s);
     return;
   }
@@ -739,15 +740,10 @@ void enterTouchstoneFile(Session& s) {
   if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
   if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
   storeS(st, sp, true);
-  DeviceNoise noise;
   NoiseParams n;
-  noise.known = touchstoneNoiseAt(data, st.frequency, n, noise.why);
-  if (noise.known) {
-    noise.nfminDb = n.nfminDb;
-    noise.gammaOpt = n.gammaOpt;
-    noise.rnOhm = n.rnOhm;
-  }
-  st.noise = noise;
+  st.noiseMissing.clear();
+  st.noise.reset();
+  if (touchstoneNoiseAt(data, st.frequency, n, st.noiseMissing)) st.noise = n;
 }
 
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,

@@ -82,10 +82,9 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   bool anotherPass(const Road& r) override {
-    st_.changeQKey =
-        static_cast<char>(askKey(s_, r.network == 'c' ? "  Change Working Q and Ct (y/N) = "
-                                                      : "  Change Working Q (y/N) = "));
-    if (st_.changeQKey != 'y') return false;
+    const char* prompt =
+        r.network == 'c' ? "  Change Working Q and Ct (y/N) = " : "  Change Working Q (y/N) = ";
+    if (askKey(s_, prompt) != 'y') return false;
     if (r.network == 'a' || r.network == 'b') putPorts(st_, pass_);
     return true;
   }

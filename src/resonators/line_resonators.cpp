@@ -170,7 +170,6 @@ void enterLine(Session& s) {
     st.Er = Er;
     st.stripWH = c.WH;
     st.stripWH0 = c.WH;
-    st.Eeff = c.Eeff;
     st.velocityFactor = c.velocityFactor;
     st.coaxDd = c.coaxDd;
     st.coaxFactor = c.coaxFactor;

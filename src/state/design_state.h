@@ -4,6 +4,7 @@
 
 #include <array>
 #include <complex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,39 +14,11 @@
 
 namespace zv {
 
-// The realisation of the network's inductance the dialogue last computed:
-// its figures as the screen shows them (label and value), and the unloaded
-// Qs it found: of the element (coil, helix, line) and of its tuning
-// capacitor. Network W's second coil and its capacitor C2 carry their own
-// (0: not known, or the same element serves both).
-struct RealisationNote {
-  std::string kind;  // "Air-core coil", "Helical resonator", ...
-  std::vector<std::pair<std::string, std::string>> figures;
-  // What the report adds below the screen's figures (a coil's mean
-  // diameter, its inductance close-wound, its self-resonance), and remarks
-  // it writes under them.
-  std::vector<std::pair<std::string, std::string>> reportFigures;
-  std::vector<std::string> remarks;
-  double QuL = 0, QuCt = 0;
-  double QuL2 = 0, QuC2 = 0;
-  bool valid = false;
-};
-
 // One frequency of a load measured with a network analyser: its reflection
 // referred to 50 ohm.
 struct MeasuredLoadPoint {
   double frequency = 0;  // Hz
   std::complex<double> gamma;
-};
-
-// The device's noise parameters at the working frequency, referred to 50
-// ohm, when its file gives them; `why` says otherwise what is missing.
-struct DeviceNoise {
-  bool known = false;
-  std::string why;
-  double nfminDb = 0;
-  std::complex<double> gammaOpt;
-  double rnOhm = 0;
 };
 
 struct DesignState {
@@ -95,15 +68,16 @@ struct DesignState {
   // The last network designed, as series and shunt elements (networks/).
   NetworkLadder ladder;
   // How that network's inductance was realised, when it was: the
-  // realisation's part of the design record.
-  RealisationNote realisation;
+  // realisation's part of the design record, as the realisation dialogue
+  // last showed it (none before one has run, or after a new one began).
+  std::optional<RealisationRecord> realisation;
   // The design on screen as its dialogues showed it.
   DesignRecord record;
 
   // Line data.
   double Zc = 0, Er = 0;
   double stripWH = 0, stripWH0 = 0;
-  double Eeff = 0, velocityFactor = 0;
+  double velocityFactor = 0;
   double coaxDd = 0, coaxFactor = 0;
 
   // S-parameters: working copy and as entered (magnitude linear, angle rad).
@@ -111,8 +85,10 @@ struct DesignState {
   double s21Mag = 0, s21Ang = 0, s22Mag = 0, s22Ang = 0;
   double s11MagIn = 0, s11AngIn = 0, s12MagIn = 0, s12AngIn = 0;
   double s21MagIn = 0, s21AngIn = 0, s22MagIn = 0, s22AngIn = 0;
-  // Noise parameters from the device's file (none when typed).
-  DeviceNoise noise;
+  // The device's noise parameters at the working frequency (50 ohm) when
+  // its file gives them (none when typed); otherwise what the file lacks.
+  std::optional<NoiseParams> noise;
+  std::string noiseMissing;
 
   // Amplifier figures.
   double deltaMag = 0, deltaAng = 0;
@@ -127,14 +103,11 @@ struct DesignState {
   bool designGainSet = false;
 
   // Other.
-  double screenVoltage = 0;  // V
   std::array<double, 15> tableQ{};
   std::array<double, 29> tableH{};
 
   // Answer keys.
-  char formatKey = 0, sCountKey = 0, formKey = 0, tubeKey = 0;
-  char ampMenuKeyStable = 0, ampMenuKeyUnstable = 0, newValueKey = 0;
-  char networkKey = 0, changeQKey = 0, realisationKey = 0, lineKindKey = 0;
+  char networkKey = 0, realisationKey = 0, lineKindKey = 0;
   char extendKey = 0, auxKey = 0;
 };
 

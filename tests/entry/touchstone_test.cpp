@@ -89,16 +89,17 @@ TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
     ScriptedSession t((kFixtures / c.name).string() + "\n");
     t.s.st.frequency = 100e6;
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.noise.known, c.known) << c.name;
-    EXPECT_EQ(t.s.st.noise.why, c.why) << c.name;
-    EXPECT_NEAR(t.s.st.noise.nfminDb, c.nfmin, 1e-12) << c.name;
-    EXPECT_NEAR(t.s.st.noise.rnOhm, c.rn, 1e-12) << c.name;
+    EXPECT_EQ(t.s.st.noise.has_value(), c.known) << c.name;
+    EXPECT_EQ(t.s.st.noiseMissing, c.why) << c.name;
+    const NoiseParams n = t.s.st.noise.value_or(NoiseParams{});
+    EXPECT_NEAR(n.nfminDb, c.nfmin, 1e-12) << c.name;
+    EXPECT_NEAR(n.rnOhm, c.rn, 1e-12) << c.name;
     // Values typed afterwards have none.
     ScriptedSession typed(kTyped);
     typed.s.st = t.s.st;
     enterSParameters(typed.s);
-    EXPECT_FALSE(typed.s.st.noise.known);
-    EXPECT_EQ(typed.s.st.noise.why, "");
+    EXPECT_FALSE(typed.s.st.noise.has_value());
+    EXPECT_EQ(typed.s.st.noiseMissing, "");
   }
 }
 
@@ -573,12 +574,12 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
 // figures do not outlive it.
 TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
   ScriptedSession t((dir / "missing.s2p").string() + "\n\n" + std::string(kTyped));
-  t.s.st.noise.known = true;
+  t.s.st.noise = NoiseParams{};
   enterTouchstoneFile(t.s);
   EXPECT_EQ(t.s.st.s21Mag, 4);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
-  EXPECT_FALSE(t.s.st.noise.known);
+  EXPECT_FALSE(t.s.st.noise.has_value());
 }
 
 // A pasted name, quoted or with escaped blanks, is the file.

@@ -47,8 +47,6 @@ TEST(NoiseReport, TheFilesNoiseFiguresReachTheAmplifierReport) {
   const auto file = std::filesystem::path(ZV_SOURCE_DIR) / "tests" / "touchstone" / "ma_ghz.s2p";
   zv::test::ScriptedSession t(file.string() + "\ni");
   t.s.st.frequency = 100e6;
-  t.s.st.formatKey = 's';
-  t.s.st.sCountKey = 'f';
   enterTouchstoneFile(t.s);
   computeStability(t.s);
   designConjugateMatch(t.s);

@@ -40,7 +40,6 @@ TEST(TubeStageDialogue, TriodeWithTypedCurrents) {
                   "Max. Grid DC Current (mA) =", "Idle Plate DC Current (mA) =",
                   "Tube Transconductance (mS) =", "Grid to Cathode Capacitance (pF) =",
                   "Cath.or(grnd)Grid Lead Ind.(nH)(0 if calc.need)="}));
-  EXPECT_EQ(t.s.st.screenVoltage, 0);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 6),
             (Rows{" Plate DC Voltage = 2000.0 V", " Plate Peak RF Voltage = 1800.0 V",
                   " Plate Max. DC Current = 500.0 mA", " Plate Idle DC Current = 100.0 mA",
@@ -101,7 +100,6 @@ TEST(TubeStageDialogue, TetrodeWithSampledCurrentsShowsScreenAndGridBlocks) {
             "Grid to Screen Capacitance (pF) =",
             "Cathode Lead Inductance (nH) (0 if calc.needed) =", "Terminal Lead Lenght (mm) =",
             "Terminal Lead Diam. (mm) =", "Screen Lead Inductance (nH) (0 if calc.needed) ="}));
-  EXPECT_EQ(t.s.st.screenVoltage, 350);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 5),
             (Rows{" Plate DC Voltage = 2500.0 V", " Plate Peak RF Voltage = 2200.0 V",
                   " Plate Max. DC Current = 650.0 mA", " Plate Idle DC Current = 100.0 mA",
