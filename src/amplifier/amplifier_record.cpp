@@ -13,7 +13,7 @@ using cd = std::complex<double>;
 
 void recordTwoPort(DesignState& st) {
   AmplifierRecord a;
-  a.f0 = st.frequency;
+  a.f0 = st.freq.hz;
   a.s11 = std::polar(st.s11Mag, st.s11Ang);
   a.s12 = std::polar(st.s12Mag, st.s12Ang);
   a.s21 = std::polar(st.s21Mag, st.s21Ang);

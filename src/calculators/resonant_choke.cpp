@@ -54,7 +54,7 @@ void resonantChokeCalc(Session& s) {
     // The ratio and the turn count divide by the diameter.
     readNonZero(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
     readValue(s, Lc, 0, 1e+12, " Choke Lenght (mm) = ");
-    const ChokeDesign c = resonantChoke(s.st.frequency, D, Lc);
+    const ChokeDesign c = resonantChoke(s.st.freq.hz, D, Lc);
 
     f.newPass(s);
     // Cleared so that a shorter figure of a repeat leaves no digits of the

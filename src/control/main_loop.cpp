@@ -233,7 +233,7 @@ void designScreenSetUp(Session& s) {
   selectPanel(s, Panel::ImpedanceLine);
   s.write(impedanceLineText(s.st));
   selectPanel(s, Panel::TitleLine);
-  s.write("    Working Frequency = " + fixed(s.st.frequency * 1e-06, 6, 3) + " MHz");
+  s.write("    Working Frequency = " + fixed(s.st.freq.hz * 1e-06, 6, 3) + " MHz");
   selectPanel(s, Panel::HeadPanel);
 }
 
@@ -274,7 +274,7 @@ void sideCalculators(Session& s) {
   st.auxKey = static_cast<char>(askKey(s, " Resonant Choke Calc.or Quit (c/Q)= "));
   if (st.auxKey == 'c') resonantChokeCalc(s);
   st.auxKey = static_cast<char>(askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= "));
-  if (st.auxKey == 'w') wilkinsonHybridCalc(s, st.omega, st.wavelength);
+  if (st.auxKey == 'w') wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
   st.auxKey = static_cast<char>(askKey(s, " Heatsink Calc. or Quit (h/Q)= "));
   if (st.auxKey == 'h') heatsinkCalc(s);
 }

@@ -708,7 +708,7 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
       showError(s, path, err);
       continue;
     }
-    if (!touchstoneAtChecked(read, s.st.frequency, at, err)) {
+    if (!touchstoneAtChecked(read, s.st.freq.hz, at, err)) {
       showError(s, path, err);
       continue;
     }
@@ -743,7 +743,7 @@ void enterTouchstoneFile(Session& s) {
   NoiseParams n;
   st.noiseMissing.clear();
   st.noise.reset();
-  if (touchstoneNoiseAt(data, st.frequency, n, st.noiseMissing)) st.noise = n;
+  if (touchstoneNoiseAt(data, st.freq.hz, n, st.noiseMissing)) st.noise = n;
 }
 
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,

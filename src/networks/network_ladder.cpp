@@ -28,13 +28,13 @@ void recordNetwork(DesignState& st, const DesignPorts& saved) {
   const NetworkLadder& lad = st.ladder;
   const NetworkDescription* d = describeNetwork(lad.network, lad.variant);
   st.record.network.reset();
-  if (d == nullptr || lad.core.size() != d->elements.size() || !(st.omega > 0)) return;
+  if (d == nullptr || lad.core.size() != d->elements.size() || !(st.freq.omega > 0)) return;
   NetworkRecord rec;
   rec.network = lad.network;
   rec.variant = lad.variant;
   // The networks are designed with omega; evaluating at omega / 2 pi keeps
   // their match exact.
-  rec.f0 = st.omega / kTwoPi;
+  rec.f0 = st.freq.omega / kTwoPi;
   rec.loadName = st.loadName;
   while (!rec.loadName.empty() && rec.loadName.back() == ' ') rec.loadName.pop_back();
   rec.devName = st.devName;

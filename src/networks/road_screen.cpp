@@ -352,7 +352,7 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   void ctCcBlock(double x1, double x2, double x3, double x4) {
-    const double w = st_.omega;
+    const double w = st_.freq.omega;
     setNetX(x1, x2, x3, x4);
     st_.L1 = x1 / w;
     st_.L2 = x2 / w;
@@ -371,7 +371,7 @@ class ScreenRoad final : public RoadDialogue {
 
   // Row 4 of the A, B and W blocks, after the stray question.
   void correctedRows(const BlockLabels& lb, double Ls, double C1, double C2, double X1, double X2) {
-    const double w = st_.omega;
+    const double w = st_.freq.omega;
     const bool undefined = !net::allFinite({C1, C2, X1, X2});
     st_.Ccomp1 = strayCorrected(C1, Ls, w);
     st_.Ccomp2 = strayCorrected(C2, Ls, w);
@@ -549,7 +549,7 @@ void designNetwork(Session& s) {
     default:
       break;
   }
-  const RoadPorts ports{st.omega,
+  const RoadPorts ports{st.freq.omega,
                         {st.Rl, st.loadXs, st.loadRp, st.loadXp},
                         {st.devRs, st.devXs, st.devRp, st.devXp},
                         st.Qrl,

@@ -1,8 +1,11 @@
 #include "state/design_state.h"
 
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv {
+
+WorkingFrequency workingFrequency(double hz) { return {hz, kProgramTwoPi * hz, 299776000 / hz}; }
 
 DesignPorts portsOf(const DesignState& st) {
   return {st.devRs,  st.devXs,  st.devRp,  st.devXp,  st.Rl,

@@ -21,11 +21,19 @@ struct MeasuredLoadPoint {
   std::complex<double> gamma;
 };
 
-struct DesignState {
-  // Working conditions (SI).
-  double frequency = 0;   // Hz
+// The working frequency in the three forms the formulas use, always set
+// together: in Hz, as omega with the program's own 2 pi, and as the
+// free-space wavelength with its own speed of light.
+struct WorkingFrequency {
+  double hz = 0;
   double omega = 0;       // rad/s
-  double wavelength = 0;  // m, free space
+  double wavelength = 0;  // m
+};
+WorkingFrequency workingFrequency(double hz);
+
+struct DesignState {
+  // Working conditions.
+  WorkingFrequency freq;
 
   // Device (source side), ohm.
   std::string devName;

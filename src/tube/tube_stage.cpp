@@ -112,7 +112,7 @@ class Figures {
 
 void computeTubeStage(Session& s) {
   TubeStageInput in;
-  in.omega = s.st.omega;
+  in.omega = s.st.freq.omega;
   in.Ep = askNonZero(s, "Plate DC Voltage (V) = ");  // Pin = 0 leaves eff undefined
   in.Vp = ask(s, "Plate Peak RF Voltage (V) = ");
   in.Es = ask(s, "Screen DC Voltage (V) = ");

@@ -141,7 +141,7 @@ TEST(LMatchDialogue, WorkedExampleOnScreen) {
   withDevice(t, kLMatchDevice);
   designConjugateMatch(t.s);
   t.s.st.Rl = 50;
-  t.s.st.frequency = 100e6;
+  t.s.st.freq.hz = 100e6;
   designLMatch(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 1), " INP/OUT L - MATCH (Cser.-Lshunt.)");
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 2), "       INPUT NETWORK");
@@ -159,7 +159,7 @@ TEST(LMatchDialogue, LowResistancePortIsReportedAndTheOtherSectionShown) {
   withDevice(t, kStable);
   designConjugateMatch(t.s);
   t.s.st.Rl = 50;
-  t.s.st.frequency = 100e6;
+  t.s.st.freq.hz = 100e6;
   designLMatch(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 3), " Ser. Cap. =   none");
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 4), " Shunt Ind. =   none");
@@ -227,7 +227,7 @@ TEST(LMatchDialogue, ShownSectionsMatchInACircuit) {
         ScriptedSession t("5\n" + load);
         withDevice(t, device);
         t.s.st.Rl = R0;
-        t.s.st.frequency = f;
+        t.s.st.freq.hz = f;
         designForGain(t.s);
         designLMatch(t.s);
         const std::string cap = t.panelRow(Panel::RightBottom, 3);
@@ -305,7 +305,7 @@ TEST(AmplifierDialogues, RandomDevicesNeverShowNonFiniteValues) {
                              std::to_string(static_cast<int>(u(rng) * 180)) + "\n";
     ScriptedSession t(std::string(u(rng) < 0.5 ? "i" : "o") + gain + "37\n");
     t.s.st.Rl = u(rng) < 0.5 ? 50 : 75;
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     withDevice(t, s);
     if (t.s.st.K >= 1) {
       designConjugateMatch(t.s);

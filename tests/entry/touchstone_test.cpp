@@ -53,7 +53,7 @@ void expectSameS(const DesignState& a, const DesignState& b, double tol) {
 // typed by hand, and the same design on the screen.
 TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
   ScriptedSession typed(kTyped + std::string("i"));
-  typed.s.st.frequency = 100e6;
+  typed.s.st.freq.hz = 100e6;
   enterSParameters(typed.s);
   computeStability(typed.s);
   designConjugateMatch(typed.s);
@@ -61,7 +61,7 @@ TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
        {"ma_ghz.s2p", "db_hz.s2p", "ri_mhz_r75.s2p", "version2.s2p", "field_solver_v2.s2p"}) {
     SCOPED_TRACE(name);
     ScriptedSession t((kFixtures / name).string() + "\ni");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
     expectSameS(typed.s.st, t.s.st, 1e-10);  // the digits the files carry
     computeStability(t.s);
@@ -87,7 +87,7 @@ TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
   };
   for (const Case& c : cases) {
     ScriptedSession t((kFixtures / c.name).string() + "\n");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
     EXPECT_EQ(t.s.st.noise.has_value(), c.known) << c.name;
     EXPECT_EQ(t.s.st.noiseMissing, c.why) << c.name;
@@ -553,12 +553,12 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ScriptedSession t(c.path + "\n" + good + "\n");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     t.s.st.s11Mag = 0.25;
     // Stop right after the bad file: the message is on the screen, the
     // question is asked again, and nothing has been stored.
     ScriptedSession first(c.path + "\n");
-    first.s.st.frequency = 100e6;
+    first.s.st.freq.hz = 100e6;
     first.s.st.s11Mag = 0.25;
     EXPECT_THROW(enterTouchstoneFile(first.s), InputExhausted);
     EXPECT_EQ(first.panelRow(Panel::MessageLine, 1), c.message);
@@ -589,7 +589,7 @@ TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
   for (char c : spaced) escaped += c == ' ' ? std::string("\\ ") : std::string(1, c);
   for (const std::string& typed : {"\"" + spaced + "\"", "  '" + spaced + "' ", escaped}) {
     ScriptedSession t(typed + "\n");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
     EXPECT_EQ(t.s.st.s11Mag, 0.6) << typed;
   }

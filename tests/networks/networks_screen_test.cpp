@@ -228,8 +228,8 @@ TEST(Compensation, InductiveLoadBecomesItsParallelResistance) {
 // The screen dialogue's result blocks, reported a road made by hand.
 struct Blocks {
   explicit Blocks(std::string keys) : t(std::move(keys)), dialogue(screenDialogue(t.s)) {
-    t.s.st.frequency = 100e6;
-    t.s.st.omega = r.ports.omega = 6.283185307e8;
+    t.s.st.freq.hz = 100e6;
+    t.s.st.freq.omega = r.ports.omega = 6.283185307e8;
   }
   // The block's rows, the stray question and the corrected row.
   void show() {
@@ -251,8 +251,8 @@ TEST(ResultBlocks, ZeroStraySetsCorrectedValuesAndWidebandLeavesL) {
   b.r.w = {2, 0, 0, 10, 20, 30, 40, 0};
   b.show();
   EXPECT_EQ(st.L, 5e-9);
-  EXPECT_DOUBLE_EQ(st.Ccomp1, 1 / (st.omega * 20));
-  EXPECT_DOUBLE_EQ(st.Ccomp2, 1 / (st.omega * 40));
+  EXPECT_DOUBLE_EQ(st.Ccomp1, 1 / (st.freq.omega * 20));
+  EXPECT_DOUBLE_EQ(st.Ccomp2, 1 / (st.freq.omega * 40));
   EXPECT_EQ(b.row(Panel::Panel14, 4), "");
   // A negative reactance is shown as a negative part, with its sign.
   b.r.network = 'a';
@@ -399,7 +399,7 @@ TEST(NetworkPaths, LastLadderMatchesTheEnteredDevice) {
     const DesignState& st = r.st();
     const DesignPorts& sv = r.t.s.saved;
     const std::complex<double> zLoad(sv.Rl, sv.loadXs), zDev(sv.devRs, sv.devXs);
-    const double fHz = st.omega / (2 * M_PI);
+    const double fHz = st.freq.omega / (2 * M_PI);
     const auto ladder = lastNetworkLadder(st);
     ASSERT_FALSE(ladder.empty()) << f.name;
     const double g = std::abs(matchReflection(inputImpedance(ladder, zLoad, fHz), zDev));

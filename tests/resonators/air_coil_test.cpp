@@ -121,7 +121,7 @@ TEST(AirCoil, ExtremeEntriesNeverShowGarbage) {
                         {"10\n20\n1000\nn", 0, 100e6}};
   for (const Case& c : cases) {
     ResonatorSession t(c.keys, 'c');
-    t.s.st.frequency = c.frequency;
+    t.s.st.freq.hz = c.frequency;
     try {
       airCoil(t.s, 100e-9, c.Rp, 50);
     } catch (const InputExhausted&) {
