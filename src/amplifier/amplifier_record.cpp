@@ -14,11 +14,11 @@ using cd = std::complex<double>;
 void recordTwoPort(DesignState& st) {
   AmplifierRecord a;
   a.f0 = st.freq.hz;
-  a.s11 = std::polar(st.s11Mag, st.s11Ang);
-  a.s12 = std::polar(st.s12Mag, st.s12Ang);
-  a.s21 = std::polar(st.s21Mag, st.s21Ang);
-  a.s22 = std::polar(st.s22Mag, st.s22Ang);
-  a.K = st.K;
+  a.s11 = std::polar(st.sWorking.s11.mag, st.sWorking.s11.ang);
+  a.s12 = std::polar(st.sWorking.s12.mag, st.sWorking.s12.ang);
+  a.s21 = std::polar(st.sWorking.s21.mag, st.sWorking.s21.ang);
+  a.s22 = std::polar(st.sWorking.s22.mag, st.sWorking.s22.ang);
+  a.K = st.stability.K;
   if (st.noise)
     a.noise = st.noise;
   else

@@ -18,8 +18,8 @@ std::vector<std::string> noGainCircleNote() {
 
 void designForGain(Session& s) {
   DesignState& st = s.st;
-  const SParams sp = workingS(st);
-  const Stability k = stabilityFromState(st);
+  const SParams sp = st.sWorking;
+  const Stability k = st.stability;
   const std::string deg(kDeg);
 
   double G = 0;

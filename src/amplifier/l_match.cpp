@@ -90,7 +90,7 @@ void designLMatch(Session& s) {
   // missing gain circle of a gain design before it, or nothing.
   const std::vector<std::string> section = noSectionNote(in.fault, out.fault);
   const bool noCircle =
-      st.designGainSet && !gainCircleRadius(workingS(st), stabilityFromState(st), st.designGainDb);
+      st.designGainSet && !gainCircleRadius(st.sWorking, st.stability, st.designGainDb);
   std::vector<std::string> note = section;
   if (noCircle && section.empty()) note = noGainCircleNote();
   if (noCircle && !section.empty()) {

@@ -16,8 +16,8 @@ void applyShuntResistor(Session& s) {
   s.clrScr();
   s.write(" Resistor Value = " + fixed(R, 5, 1) + " Ohm");
 
-  const SParams entered = enteredS(st);
-  storeS(st, entered, false);
+  const SParams entered = st.sEntered;
+  st.sWorking = entered;
   const std::optional<SParams> with = withShuntResistor(entered, R);
   if (!with) {
     // (1 + S11)(1 + S22) = S12 S21: the device has no admittance
@@ -25,7 +25,7 @@ void applyShuntResistor(Session& s) {
     showMessage(s, "Resistor Not Applicable to These S-Parameters!");
     return;
   }
-  storeS(st, *with, false);
+  st.sWorking = *with;
 }
 
 }  // namespace zv

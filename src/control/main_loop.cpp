@@ -80,7 +80,7 @@ void amplifierBranch(Session& s, bool fromFile) {
   else
     enterSParameters(s);
   computeStability(s);
-  if (st.K >= 1) {
+  if (st.stability.K >= 1) {
     designConjugateMatch(s);
     stableMenu("Gain,L-Match,Compl.netw.,Quit(g/m/c/Q)=");
     return;
@@ -95,7 +95,7 @@ void amplifierBranch(Session& s, bool fromFile) {
     } else if (menuKey == 'r') {
       applyShuntResistor(s);
       computeStability(s);
-      if (st.K >= 1) {
+      if (st.stability.K >= 1) {
         designConjugateMatch(s);
         stableMenu("Gain,L-Match,Compl.,Quit(g/m/c/Q)=");
       } else {
@@ -105,7 +105,7 @@ void amplifierBranch(Session& s, bool fromFile) {
       throw ProgramEnd{0};
     }
     const int again = askKey(s, "New Res.or Gain Value ? (y/N) = ");
-    if (again != 'y' && !(st.K < 1)) return;
+    if (again != 'y' && !(st.stability.K < 1)) return;
   }
 }
 

@@ -739,7 +739,7 @@ void enterTouchstoneFile(Session& s) {
   // that keeps K and the maximum stable gain finite.
   if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
   if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
-  storeS(st, sp, true);
+  st.sWorking = st.sEntered = sp;
   NoiseParams n;
   st.noiseMissing.clear();
   st.noise.reset();

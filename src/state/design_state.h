@@ -11,6 +11,7 @@
 
 #include "state/design_record.h"
 #include "state/ladder.h"
+#include "state/two_port_values.h"
 
 namespace zv {
 
@@ -88,22 +89,16 @@ struct DesignState {
   double velocityFactor = 0;
   double coaxDd = 0, coaxFactor = 0;
 
-  // S-parameters: working copy and as entered (magnitude linear, angle rad).
-  double s11Mag = 0, s11Ang = 0, s12Mag = 0, s12Ang = 0;
-  double s21Mag = 0, s21Ang = 0, s22Mag = 0, s22Ang = 0;
-  double s11MagIn = 0, s11AngIn = 0, s12MagIn = 0, s12AngIn = 0;
-  double s21MagIn = 0, s21AngIn = 0, s22MagIn = 0, s22AngIn = 0;
+  // S-parameters: the working copy (with a shunt resistor, when one is
+  // applied) and as entered.
+  SParams sWorking, sEntered;
   // The device's noise parameters at the working frequency (50 ohm) when
   // its file gives them (none when typed); otherwise what the file lacks.
   std::optional<NoiseParams> noise;
   std::string noiseMissing;
 
-  // Amplifier figures.
-  double deltaMag = 0, deltaAng = 0;
-  double K = 0;
-  double B1 = 0, B2 = 0;
-  double rootSignIn = 0, rootSignOut = 0;
-  char b1SignChar = 0;
+  // Amplifier figures: the working S-parameters' stability.
+  Stability stability;
   double gammaLMag = 0, gammaLAng = 0, gammaSMag = 0, gammaSAng = 0;
   // The operating gain typed for the gain design (dB), while GammaS and
   // GammaL come from it; designGainSet is false otherwise.

@@ -40,12 +40,20 @@ bool read(const std::string& text, TouchstoneData& d, TouchstoneError& e, int po
 
 void expectSameS(const DesignState& a, const DesignState& b, double tol) {
   auto z = [](double m, double ang) { return std::polar(m, ang); };
-  EXPECT_NEAR(std::abs(z(a.s11Mag, a.s11Ang) - z(b.s11Mag, b.s11Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s12Mag, a.s12Ang) - z(b.s12Mag, b.s12Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s21Mag, a.s21Ang) - z(b.s21Mag, b.s21Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s22Mag, a.s22Ang) - z(b.s22Mag, b.s22Ang)), 0, tol);
-  EXPECT_EQ(b.s11MagIn, b.s11Mag);
-  EXPECT_EQ(b.s21AngIn, b.s21Ang);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s11.mag, a.sWorking.s11.ang) -
+                       z(b.sWorking.s11.mag, b.sWorking.s11.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s12.mag, a.sWorking.s12.ang) -
+                       z(b.sWorking.s12.mag, b.sWorking.s12.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s21.mag, a.sWorking.s21.ang) -
+                       z(b.sWorking.s21.mag, b.sWorking.s21.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s22.mag, a.sWorking.s22.ang) -
+                       z(b.sWorking.s22.mag, b.sWorking.s22.ang)),
+              0, tol);
+  EXPECT_EQ(b.sEntered.s11.mag, b.sWorking.s11.mag);
+  EXPECT_EQ(b.sEntered.s21.ang, b.sWorking.s21.ang);
 }
 
 // Each fixture (MA, DB, RI; Hz, MHz, GHz; R 50 and R 75; comments,
@@ -554,18 +562,18 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
     SCOPED_TRACE(c.path);
     ScriptedSession t(c.path + "\n" + good + "\n");
     t.s.st.freq.hz = 100e6;
-    t.s.st.s11Mag = 0.25;
+    t.s.st.sWorking.s11.mag = 0.25;
     // Stop right after the bad file: the message is on the screen, the
     // question is asked again, and nothing has been stored.
     ScriptedSession first(c.path + "\n");
     first.s.st.freq.hz = 100e6;
-    first.s.st.s11Mag = 0.25;
+    first.s.st.sWorking.s11.mag = 0.25;
     EXPECT_THROW(enterTouchstoneFile(first.s), InputExhausted);
     EXPECT_EQ(first.panelRow(Panel::MessageLine, 1), c.message);
     EXPECT_EQ(first.panelRow(Panel::PromptLine, 1), "   Touchstone File (.s2p) =");
-    EXPECT_EQ(first.s.st.s11Mag, 0.25);
+    EXPECT_EQ(first.s.st.sWorking.s11.mag, 0.25);
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.s11Mag, 0.6);
+    EXPECT_EQ(t.s.st.sWorking.s11.mag, 0.6);
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   }
 }
@@ -576,7 +584,7 @@ TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
   ScriptedSession t((dir / "missing.s2p").string() + "\n\n" + std::string(kTyped));
   t.s.st.noise = NoiseParams{};
   enterTouchstoneFile(t.s);
-  EXPECT_EQ(t.s.st.s21Mag, 4);
+  EXPECT_EQ(t.s.st.sWorking.s21.mag, 4);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   EXPECT_FALSE(t.s.st.noise.has_value());
@@ -591,7 +599,7 @@ TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
     ScriptedSession t(typed + "\n");
     t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.s11Mag, 0.6) << typed;
+    EXPECT_EQ(t.s.st.sWorking.s11.mag, 0.6) << typed;
   }
 }
 
