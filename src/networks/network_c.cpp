@@ -39,8 +39,10 @@ NetworkCResult computeNetworkC(const NetworkCInput& in, double omega) {
   }
   if (!(in.designQ > 0)) return r;
   const double Q = in.designQ, R = in.loadRp, Xl = in.loadXp;
-  const double g = R * Xl / (R * R + Xl * Xl);
-  const double Rls = Xl * g;
+  // The load's series form Rls + j R g; with no parallel reactance (Xl
+  // infinite, after C4) it is R itself.
+  const double g = std::isinf(Xl) ? 0 : R * Xl / (R * R + Xl * Xl);
+  const double Rls = std::isinf(Xl) ? R : Xl * g;
   const double d1 = Xd * Q + Rp;
   if (Rp - Rls < 0) {
     r.noSolution = true;

@@ -9,7 +9,8 @@
 namespace zv {
 
 Port loadAfterSetUp(const LoadSetUp& ls, double loadRp) {
-  return {ls.loadRs, ls.loadXs, loadRp, ls.loadXp};
+  if (!ls.useC4) return {ls.loadRs, ls.loadXs, loadRp, ls.loadXp};
+  return {loadRp, 0.0, loadRp, INFINITY};
 }
 
 LoadSetUp loadWithoutSetUp(const Port& load) {
@@ -18,12 +19,14 @@ LoadSetUp loadWithoutSetUp(const Port& load) {
 
 RoadDevice deviceStep(const Port& device, bool wantC3, double omega) {
   RoadDevice d;
-  d.port = device;
+  d.port = d.matched = device;
   if (!wantC3 || !(device.Xp > 0)) return d;
   const DeviceCompensation dc = compensateWithC3(device.Rp, device.Xp, omega);
   d.c3Used = true;
   d.C3 = dc.C3;
   d.port = {dc.devRs, dc.devXs, device.Rp, dc.devXp};
+  // A capacitive remainder too small to name: the markers' signs are kept.
+  d.matched = {dc.devRs, -0.0, device.Rp, -INFINITY};
   return d;
 }
 
@@ -107,7 +110,8 @@ struct Walk {
     r.network = network;
     r.ports = p;
     r.load = loadWithoutSetUp(p.load);
-    r.device.port = p.device;
+    r.loadMatched = p.load;
+    r.device.port = r.device.matched = p.device;
     r.Qrl = p.Qrl;
     r.ladder = none;
   }
@@ -116,7 +120,8 @@ struct Walk {
   bool loadStep() {
     if (!positive({p.load.Rs, p.load.Rp})) return stop(kNegative);
     r.load = setUpLoad(p.load.Rs, p.load.Xs, p.load.Rp, p.load.Xp, omega());
-    r.Qrl = r.load.Qrl;
+    r.loadMatched = loadAfterSetUp(r.load, p.load.Rp);
+    r.Qrl = std::fabs(r.loadMatched.Xs / r.loadMatched.Rs);
     if (r.load.useC4) r.ladder.c4 = compensationCapacitor(r.load.C4, 0, omega());
     report(RoadStep::LoadSetUp);
     return true;
@@ -138,7 +143,7 @@ struct Walk {
       r.LstrayC3Nh = io.strayNh(r, Stray::C3);
       r.ladder.c3 = compensationCapacitor(r.device.C3, r.LstrayC3Nh, omega());
       report(RoadStep::C3Stray);
-      const Port& c = r.device.port;
+      const Port& c = r.device.matched;
       r.Qm = minimumQ(Rmatch, c.Rs);
       r.qd = std::fabs(c.Xs / c.Rs);
     } else {
@@ -178,7 +183,7 @@ struct Walk {
 
   // One variant step of network W from the load and device as they stand.
   bool wStep(int branch, const Port& load, double Rl) {
-    const Port& d = r.device.port;
+    const Port& d = r.device.matched;
     if (!positive({d.Rs, d.Rp, Rl, load.Rp})) return stop(kNegative);
     const NetworkWInput in = networkWInput(branch, load, Rl, d);
     r.ladder.network = 'w';
@@ -205,12 +210,12 @@ Road roadA(Walk& k) {
     k.report(RoadStep::PassBegins);
     if (!k.loadStep() || !k.deviceCompensation(r.load.Rl)) return r;
     if (!k.workingQStep(std::max({r.Qm, r.qd, r.Qrl}))) return r;
-    const Port& d = r.device.port;
+    const Port& d = r.device.matched;
     if (d.Rs >= r.load.Rl) {
       k.stop("Not Possible! (Rs>=Rl) Try Netw. C or D !");
       return r;
     }
-    r.a = computeNetworkA({r.load.Rl, r.load.loadXs, d.Rs, d.Xs, r.workingQ});
+    r.a = computeNetworkA({r.load.Rl, r.loadMatched.Xs, d.Rs, d.Xs, r.workingQ});
     r.ladder.core = ladderA(r.a, k.omega());
     k.strayStep();
     k.c4Step();
@@ -230,7 +235,7 @@ Road roadB(Walk& k) {
     k.report(RoadStep::PassBegins);
     if (!k.deviceCompensation(load.Rp)) return r;
     if (!k.workingQStep(std::max({r.Qm, r.qd, r.Qrl}))) return r;
-    const Port& d = r.device.port;
+    const Port& d = r.device.matched;
     if (d.Rs >= load.Rp) {
       k.stop("Not Possible! (Rs>=Rl) Try Netw. C or D !");
       return r;
@@ -271,14 +276,8 @@ Road roadC(Walk& k) {
       if (!k.io.askAgain(r, RoadAsk::TuningCt)) return r;
       r.CtPf = k.io.tuningCtPf(r, Cd, true);
     }
-    NetworkCInput in{r.load.Rl,
-                     r.load.loadXs,
-                     k.p.load.Rp,
-                     r.load.loadXp,
-                     dev.Rp,
-                     dev.Xp,
-                     tuningCapacitance(r.CtPf),
-                     r.load.Qrl};
+    NetworkCInput in{r.load.Rl, r.loadMatched.Xs,          k.p.load.Rp, r.loadMatched.Xp, dev.Rp,
+                     dev.Xp,    tuningCapacitance(r.CtPf), r.Qrl};
     r.c = computeNetworkC(in, w);
     r.Qm = r.c.Qm;
     k.report(RoadStep::Figures);
@@ -381,7 +380,7 @@ Road roadW(Walk& k) {
     r.branch = 1;
     k.report(RoadStep::PassBegins);
     if (!k.loadStep()) return r;
-    load = loadAfterSetUp(r.load, k.p.load.Rp);
+    load = r.loadMatched;
     Rl = r.load.Rl;
     if (!k.wStep(1, load, Rl)) return r;
     k.c4Step();

@@ -23,18 +23,25 @@ struct Port {
   double Rs, Xs, Rp, Xp;
 };
 
-// The load as the state holds it after `setUpLoad`: with C4 across it, it
-// stands as its parallel resistance with the sentinel reactances.
+// The load as a network takes it after `setUpLoad`: with C4 across it, its
+// parallel resistance alone. The set-up's marker reactances (Xs = 1e-06,
+// Xp = 1000000, kept for the impedance line) stand for no reactance at all,
+// and the network is computed with that limit: Xs = 0, Xp infinite.
 Port loadAfterSetUp(const LoadSetUp& ls, double loadRp);
 // No set-up: the load as it is, matched in its series form (Rl = Rs).
 LoadSetUp loadWithoutSetUp(const Port& load);
 
 // The device after the C3 question: compensated when it is inductive
-// (Xp > 0) and C3 is wanted, otherwise as it is.
+// (Xp > 0) and C3 is wanted, otherwise as it is. With C3 the device stands
+// as its parallel resistance: `port` carries the marker reactances the
+// state and the impedance line show (Xs = -1e-12, Xp = -1e12), `matched`
+// the limit they stand for (no reactance: Xs = -0, Xp = -infinity), which
+// the networks are computed with.
 struct RoadDevice {
   bool c3Used = false;
   double C3 = 0;  // F, nominal, valid when c3Used
   Port port;
+  Port matched;
 };
 RoadDevice deviceStep(const Port& device, bool wantC3, double omega);
 
@@ -77,11 +84,13 @@ struct Road {
   // Network W: the variant step now running (1: device resistance the
   // larger, after the load set-up; 2: after the device compensation).
   int branch = 0;
-  LoadSetUp load{};  // after the set-up (A, C, W's first step) or as given
+  LoadSetUp load{};    // after the set-up (A, C, W's first step) or as given
+  Port loadMatched{};  // the load as the network takes it (loadAfterSetUp)
   RoadDevice device{};
   bool c3Offered = false;  // the device is inductive: C3 was asked for
   // The least working Q (the bound a working Q must exceed), the device's
-  // Q as the working-Q dialogue shows it, and the load's Q after the set-up.
+  // Q as the working-Q dialogue shows it, and the load's Q after the set-up
+  // (0 with C4, which leaves no reactance).
   double Qm = 0, qd = 0, Qrl = 0;
   double workingQ = 0;  // as typed (C's design Q), or as the network gives it (C plain, W)
   double CtPf = 0;      // network C: the tuning capacitance as typed

@@ -220,7 +220,7 @@ class ScreenRoad final : public RoadDialogue {
 
   void loadSetUp(const Road& r) {
     const LoadSetUp& ls = r.load;
-    st_.Qrl = ls.Qrl;
+    st_.Qrl = r.Qrl;
     st_.Rl = ls.Rl;
     if (ls.useC4) {
       st_.C4 = ls.C4;

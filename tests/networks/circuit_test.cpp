@@ -1,8 +1,7 @@
 // Circuit-level checks: each synthesised network, laid out as a ladder and
 // terminated by the load as entered, must present the conjugate of the
-// device impedance (as entered) to the device. Compensated loads carry the
-// sentinel reactances into the design, which leaves a residual mismatch of
-// about Rl / 2e6; that is allowed and pinned here.
+// device impedance (as entered) to the device, compensated loads and
+// devices included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,10 +146,9 @@ TEST_P(MatchTable, LadderPresentsConjugateOfDevice) {
   ASSERT_FALSE(d.ladder.empty());
   const cd zIn = inputImpedance(d.ladder, zLoad, f);
   const double gamma = std::abs(matchReflection(zIn, zDev));
-  // The C4 sentinels stand for a parallel reactance of 1e6 ohm and a series
-  // reactance of 1e-6 ohm that are not there: |G| of order Rl / 2e6.
-  const double allowed = d.c4 ? std::max(e.loadRp, 1.0) / 1.9e6 : 1e-9;
-  EXPECT_LT(gamma, allowed) << c.name << " zIn=" << zIn << " zDev=" << zDev;
+  // With C4 or C3 too: the compensated port is computed as the resistance
+  // it is, not with the markers that stand for its missing reactance.
+  EXPECT_LT(gamma, 1e-9) << c.name << " zIn=" << zIn << " zDev=" << zDev;
   EXPECT_TRUE(std::isfinite(gamma));
 }
 

@@ -209,7 +209,7 @@ TEST(Compensation, InductiveLoadBecomesItsParallelResistance) {
   EXPECT_DOUBLE_EQ(st.loadRs, st.loadRp);
   EXPECT_EQ(st.loadXs, 1e-06);
   EXPECT_EQ(st.loadXp, 1000000);
-  EXPECT_DOUBLE_EQ(st.Qrl, 1e-06 / st.loadRp);
+  EXPECT_EQ(st.Qrl, 0);  // no reactance is left
   EXPECT_TRUE(st.c4Used);
   EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  83.3+j   0.0 <=COMP    10.0+j  -0.0");
   EXPECT_EQ(r.row(Panel::LeftBlock, 1), " C4 = 25.5 pF");
@@ -403,8 +403,7 @@ TEST(NetworkPaths, LastLadderMatchesTheEnteredDevice) {
     const auto ladder = lastNetworkLadder(st);
     ASSERT_FALSE(ladder.empty()) << f.name;
     const double g = std::abs(matchReflection(inputImpedance(ladder, zLoad, fHz), zDev));
-    const double allowed = st.c4Used ? st.loadRp / 1.9e6 : 1e-9;
-    EXPECT_LT(g, allowed) << f.name;
+    EXPECT_LT(g, 1e-9) << f.name;
   }
 }
 

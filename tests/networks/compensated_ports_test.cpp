@@ -1,0 +1,99 @@
+// A load compensated by C4 (and a device by C3) stands as its parallel
+// resistance; the reactances the state keeps for the impedance line
+// (1e-06 and 1000000 ohm, -1e-12 and -1e12 ohm) only mark that no reactance
+// is left. High loads show whether a network is computed with those markers
+// or with the limit they stand for: the figures the binary shows must be the
+// ones of the ladder that presents an exact match.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "entry/impedance.h"
+#include "networks/ladder.h"
+#include "networks/network_roads.h"
+#include "screen/format.h"
+
+namespace zv {
+namespace {
+
+// The binary's screens in batch use for these keys.
+std::string screensOf(const std::string& keys) {
+  const std::string dir = "/tmp/zv-compensated-" + std::to_string(::getpid());
+  const std::string cmd = "mkdir -p '" + dir + "' && cd '" + dir + "' && printf '%s' '" + keys +
+                          "' | '" + std::string(ZV_BINARY) + "' 2>/dev/null; rm -rf '" + dir + "'";
+  std::string out;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    ::pclose(p);
+  }
+  return out;
+}
+
+// A port as the entry stores a typed series form.
+Port typed(double R, double X) {
+  Port p{R + 1e-06, X - 1e-06, 0, 0};
+  seriesToParallel(p.Rs, p.Xs, p.Rp, p.Xp);
+  return p;
+}
+
+struct Reproducer {
+  const char* what;
+  std::string keys;
+  char network;
+  double fMHz;
+  Port load, device;
+  RoadAnswers answers;
+  // The row the screen shows for the figure the markers used to disturb.
+  std::string (*row)(const Road&);
+};
+
+TEST(CompensatedPorts, HighLoadsAreMatchedExactlyAndShownSo) {
+  const Reproducer cases[] = {
+      {"W, second variant after C4 and C3",
+       "x5.03\nLOAD50\nzs21.8\n1310\nnnQ1\nzs952\n38.3\nnw6\ny6\n4.8\n",
+       'w',
+       5.03,
+       typed(21.8, 1310),
+       typed(952, 38.3),
+       {true, 0, 0, 4.8, 6, 6},
+       [](const Road& r) {
+         return " Xc1 = " + fitted(r.w.netX2, 3, 1, 7) +
+                " Ohm   Xc2 = " + fitted(r.w.netX4, 3, 1, 7) + " Ohm";
+       }},
+      {"C, design-Q path after C4",
+       "x9.549\nL\nzs1280\n17.6\nnnBFR96\nzs6.47\n97.5\nnc8.4\n15.8\n6.8\nn7.6\n",
+       'c',
+       9.549,
+       typed(1280, 17.6),
+       typed(6.47, 97.5),
+       {false, 15.8, 8.4, 6.8, 0, 7.6},
+       [](const Road& r) {
+         return " Xct = " + fitted(r.c.Xct, 3, 1, 7) + " Ohm   Xcc = " + fitted(r.c.Xcc, 3, 1, 7) +
+                " Ohm";
+       }},
+  };
+  for (const Reproducer& c : cases) {
+    const double omega = 6.283185307 * c.fMHz * 1e6;
+    const Road r = designRoad(c.network, roadPorts(omega, c.load, c.device), c.answers);
+    ASSERT_TRUE(r.built) << c.what;
+    EXPECT_TRUE(r.load.useC4) << c.what;
+    // Terminated by the load as typed, the ladder presents the conjugate of
+    // the device as typed.
+    const std::complex<double> zLoad(c.load.Rs, c.load.Xs), zDev(c.device.Rs, c.device.Xs);
+    const auto zIn = inputImpedance(roadLadder(r), zLoad, omega / (2 * M_PI));
+    EXPECT_LT(std::abs(matchReflection(zIn, zDev)), 1e-9) << c.what;
+    // And the binary shows that ladder's figures.
+    const std::string screens = screensOf(c.keys);
+    EXPECT_NE(screens.find(c.row(r)), std::string::npos) << c.what << ": " << c.row(r);
+  }
+  // The figures the markers used to give instead, for the record: 26942.9
+  // and 501.9 ohm.
+  EXPECT_EQ(screensOf(cases[0].keys).find("26942.9"), std::string::npos);
+  EXPECT_EQ(screensOf(cases[1].keys).find("501.9"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zv
