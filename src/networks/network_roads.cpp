@@ -6,6 +6,9 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "entry/impedance.h"
+#include "state/design_state.h"
+
 namespace zv {
 
 Port loadAfterSetUp(const LoadSetUp& ls, double loadRp) {
@@ -51,6 +54,15 @@ NetworkWInput networkWInput(int branch, const Port& load, double Rl, const Port&
 
 RoadPorts roadPorts(double omega, const Port& load, const Port& device) {
   return {omega, load, device, std::fabs(load.Xs / load.Rs), std::fabs(device.Xs / device.Rs)};
+}
+
+RoadPorts roadPortsAt(double hz, std::complex<double> zLoad, std::complex<double> zDevice) {
+  auto port = [](std::complex<double> z) {
+    Port p{z.real(), z.imag(), 0, 0};
+    seriesToParallel(p.Rs, p.Xs, p.Rp, p.Xp);
+    return p;
+  };
+  return roadPorts(workingFrequency(hz).omega, port(zLoad), port(zDevice));
 }
 
 std::vector<LadderElement> roadLadder(const Road& r) {

@@ -9,6 +9,7 @@
 // SI units (ohm, rad/s, F, H) except where a name says otherwise.
 #pragma once
 
+#include <complex>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,9 @@ struct RoadPorts {
 };
 // The ports with their Q figures computed from them: |Xs / Rs| of each.
 RoadPorts roadPorts(double omega, const Port& load, const Port& device);
+// The same from a frequency in Hz (omega with the program's own 2 pi, as
+// the entry computes it) and the load and device in series form.
+RoadPorts roadPortsAt(double hz, std::complex<double> zLoad, std::complex<double> zDevice);
 
 // A road as far as it has gone: the answers given, each step's results and
 // the ladder from the load to the device with every capacitor

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <string>
 
-#include "entry/impedance.h"
 #include "networks/ladder.h"
 #include "networks/network_roads.h"
 #include "screen/format.h"
@@ -32,19 +31,15 @@ std::string screensOf(const std::string& keys) {
   return out;
 }
 
-// A port as the entry stores a typed series form.
-Port typed(double R, double X) {
-  Port p{R + 1e-06, X - 1e-06, 0, 0};
-  seriesToParallel(p.Rs, p.Xs, p.Rp, p.Xp);
-  return p;
-}
+// An impedance as the entry stores a typed series form.
+std::complex<double> typed(double R, double X) { return {R + 1e-06, X - 1e-06}; }
 
 struct Reproducer {
   const char* what;
   std::string keys;
   char network;
   double fMHz;
-  Port load, device;
+  std::complex<double> load, device;
   RoadAnswers answers;
   // The row the screen shows for the figure the markers used to disturb.
   std::string (*row)(const Road&);
@@ -76,15 +71,14 @@ TEST(CompensatedPorts, HighLoadsAreMatchedExactlyAndShownSo) {
        }},
   };
   for (const Reproducer& c : cases) {
-    const double omega = 6.283185307 * c.fMHz * 1e6;
-    const Road r = designRoad(c.network, roadPorts(omega, c.load, c.device), c.answers);
+    const RoadPorts ports = roadPortsAt(c.fMHz * 1e6, c.load, c.device);
+    const Road r = designRoad(c.network, ports, c.answers);
     ASSERT_TRUE(r.built) << c.what;
     EXPECT_TRUE(r.load.useC4) << c.what;
     // Terminated by the load as typed, the ladder presents the conjugate of
     // the device as typed.
-    const std::complex<double> zLoad(c.load.Rs, c.load.Xs), zDev(c.device.Rs, c.device.Xs);
-    const auto zIn = inputImpedance(roadLadder(r), zLoad, omega / (2 * M_PI));
-    EXPECT_LT(std::abs(matchReflection(zIn, zDev)), 1e-9) << c.what;
+    const auto zIn = inputImpedance(roadLadder(r), c.load, ports.omega / (2 * M_PI));
+    EXPECT_LT(std::abs(matchReflection(zIn, c.device)), 1e-9) << c.what;
     // And the binary shows that ladder's figures.
     const std::string screens = screensOf(c.keys);
     EXPECT_NE(screens.find(c.row(r)), std::string::npos) << c.what << ": " << c.row(r);
