@@ -24,8 +24,7 @@ void lineKindLoop(Session& s) {
   const std::optional<RealisationRecord> lineNote = st.realisation;
   for (;;) {
     st.realisation = lineNote;
-    st.lineKindKey = static_cast<char>(askKey(s, "Coax or Strip Line Resonator (c/S) = "));
-    if (st.lineKindKey == 'c')
+    if (askKey(s, "Coax or Strip Line Resonator (c/S) = ") == 'c')
       coaxResonator(s, st.coaxDd, st.coaxFactor);
     else
       stripResonator(s, st.stripWH);

@@ -110,7 +110,7 @@ struct DesignState {
   std::array<double, 29> tableH{};
 
   // Answer keys.
-  char networkKey = 0, realisationKey = 0, lineKindKey = 0;
+  char networkKey = 0, realisationKey = 0;
   char extendKey = 0, auxKey = 0;
 };
 
