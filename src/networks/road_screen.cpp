@@ -549,6 +549,9 @@ void designNetwork(Session& s) {
     default:
       break;
   }
+  // Qrl and Qd as the state holds them: B, D and E show the load's Q as the
+  // last load set-up of the run left it (a C4 design leaves it at 0), and D
+  // and E the device's Q of the device as accepted.
   const RoadPorts ports{st.freq.omega,
                         {st.Rl, st.loadXs, st.loadRp, st.loadXp},
                         {st.devRs, st.devXs, st.devRp, st.devXp},
