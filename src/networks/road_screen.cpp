@@ -223,7 +223,6 @@ class ScreenRoad final : public RoadDialogue {
     st_.Qrl = r.Qrl;
     st_.Rl = ls.Rl;
     if (ls.useC4) {
-      st_.C4 = ls.C4;
       st_.loadXp = ls.loadXp;
       st_.loadXs = ls.loadXs;
       st_.loadRs = ls.loadRs;
@@ -253,12 +252,12 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   void c3Stray(const Road& r) {
-    st_.C3com = r.ladder.c3.value;
+    const double C3com = r.ladder.c3.value;
     if (r.LstrayC3Nh > 0) {
       selectPanel(s_, Panel::MidBlock);
       s_.gotoXY(1, 3);
       s_.writeLn(" Lstray = " + fitted(r.LstrayC3Nh, 1, 1, 6) + " nH: ");
-      s_.write(" C3(com)= " + net::shown(st_.C3com * 1e12, 5, 1) + " pF");
+      s_.write(" C3(com)= " + net::shown(C3com * 1e12, 5, 1) + " pF");
     }
   }
 
@@ -373,15 +372,14 @@ class ScreenRoad final : public RoadDialogue {
   void correctedRows(const BlockLabels& lb, double Ls, double C1, double C2, double X1, double X2) {
     const double w = st_.freq.omega;
     const bool undefined = !net::allFinite({C1, C2, X1, X2});
-    st_.Ccomp1 = strayCorrected(C1, Ls, w);
-    st_.Ccomp2 = strayCorrected(C2, Ls, w);
+    const double Ccomp1 = strayCorrected(C1, Ls, w), Ccomp2 = strayCorrected(C2, Ls, w);
     if (Ls > 0) {
       selectPanel(s_, Panel::Panel14);
       s_.gotoXY(1, 4);
-      s_.write(" " + fitted(Ls, 1, 1, 6) + lb.corr1 + net::shown(st_.Ccomp1 * 1e12, 3, 1) +
-               lb.corr2 + net::shown(st_.Ccomp2 * 1e12, 3, 1) + "pF");
+      s_.write(" " + fitted(Ls, 1, 1, 6) + lb.corr1 + net::shown(Ccomp1 * 1e12, 3, 1) + lb.corr2 +
+               net::shown(Ccomp2 * 1e12, 3, 1) + "pF");
     }
-    if (undefined || !net::allFinite({st_.Ccomp1, st_.Ccomp2})) net::noteNotNeeded(s_);
+    if (undefined || !net::allFinite({Ccomp1, Ccomp2})) net::noteNotNeeded(s_);
     selectPanel(s_, Panel::PromptLine);
   }
 

@@ -53,7 +53,6 @@ struct DesignState {
   bool loadParallelEntry = false;  // typed as R and X in parallel
   double Rl = 0;
   double Qrl = 0;
-  double C4 = 0;  // F
   // The load's measurement when it came from a one-port file (empty when
   // it was typed): every point of the file, in ascending frequency.
   std::string loadFile;
@@ -69,9 +68,6 @@ struct DesignState {
   double Qm = 0;
   double netX1 = 0, netX2 = 0, netX3 = 0, netX4 = 0;  // ohm
   double L = 0, L1 = 0, L2 = 0;                       // H
-  double Ccomp1 = 0, Ccomp2 = 0;                      // F
-  double C3com = 0;                                   // F
-  double Lstray = 0;                                  // nH, as typed
   double netCE1 = 0, netCE2 = 0;
   double netDLine = 0;
   // The last network designed, as series and shunt elements (networks/).
