@@ -70,8 +70,7 @@ void resonantChokeCalc(Session& s) {
     s.write("Choke Lenght = " + f(c.Lc * 1000, 5, 1, "Choke Lenght") + " mm");
     f.report(s);
 
-    s.st.auxKey = static_cast<char>(askKey(s, " Change Choke Dim. (y/N) = "));
-    if (s.st.auxKey != 'y') return;
+    if (askKey(s, " Change Choke Dim. (y/N) = ") != 'y') return;
   }
 }
 

@@ -271,12 +271,10 @@ void networkPath(Session& s) {
 
 void sideCalculators(Session& s) {
   DesignState& st = s.st;
-  st.auxKey = static_cast<char>(askKey(s, " Resonant Choke Calc.or Quit (c/Q)= "));
-  if (st.auxKey == 'c') resonantChokeCalc(s);
-  st.auxKey = static_cast<char>(askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= "));
-  if (st.auxKey == 'w') wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
-  st.auxKey = static_cast<char>(askKey(s, " Heatsink Calc. or Quit (h/Q)= "));
-  if (st.auxKey == 'h') heatsinkCalc(s);
+  if (askKey(s, " Resonant Choke Calc.or Quit (c/Q)= ") == 'c') resonantChokeCalc(s);
+  if (askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= ") == 'w')
+    wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
+  if (askKey(s, " Heatsink Calc. or Quit (h/Q)= ") == 'h') heatsinkCalc(s);
 }
 
 }  // namespace
@@ -326,9 +324,9 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       s.textColor(14);
       s.clrScr();
       pause(s);
-      st.auxKey = static_cast<char>(askKey(s, "Change Parameters of/or Network or Quit (C/q) = "));
+      const int next = askKey(s, "Change Parameters of/or Network or Quit (C/q) = ");
       if (st.extendKey != 'y') putPorts(st, s.saved);
-      if (st.auxKey == 'q') return 0;
+      if (next == 'q') return 0;
     }
   } catch (const ProgramEnd& end) {
     return end.exitCode;

@@ -105,9 +105,9 @@ struct DesignState {
   std::array<double, 15> tableQ{};
   std::array<double, 29> tableH{};
 
-  // Answer keys.
-  char networkKey = 0, realisationKey = 0;
-  char extendKey = 0, auxKey = 0;
+  // Answer keys: the answers later dialogues read: the network chosen, the realisation
+  // chosen, and the three-quarter-wave line asked for.
+  char networkKey = 0, realisationKey = 0, extendKey = 0;
 };
 
 // The load and the device as a design starts from, with the compensation

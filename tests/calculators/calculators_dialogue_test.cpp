@@ -39,7 +39,6 @@ TEST(ResonantChokeDialogue, DesignsAndRepeatsWithNewDimensions) {
             (Rows{"Choke Diam. =  10.0 mm", "Choke Lenght =  10.0 mm"}));
   EXPECT_EQ(t.s.screen.at(1, 19).fg, 3);
   EXPECT_EQ(t.s.screen.at(1, 22).fg, 6);
-  EXPECT_EQ(t.s.st.auxKey, 'n');
   EXPECT_EQ(t.s.st.freq.hz, 14e6);
 }
 
@@ -49,7 +48,7 @@ TEST(ResonantChokeDialogue, FirstDesignOfTheRepeat) {
   resonantChokeCalc(t.s);  // upper-case Y does not repeat
   EXPECT_EQ(panelRows(t, Panel::Panel19, 3),
             (Rows{"Wire Lenght = 10714.3 mm", "Wire Diam. =  0.60 mm", "Turns Number = 331.1"}));
-  EXPECT_EQ(t.s.st.auxKey, 'Y');
+  EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
 TEST(WilkinsonDialogue, EachImpedanceGivenAsZeroIsComputed) {

@@ -76,7 +76,6 @@ TEST(MainLoop, ADesignCycleSetsUpTheScreenAndQuitsWithTheSavedValues) {
   EXPECT_EQ(t.panelRow(Panel::HeadPanel, 1), " LOAD           (A)           DEV");
   EXPECT_EQ(t.s.screen.at(1, 25).bg, 7);
   // The comment was typed on the yellow message line; it is not kept.
-  EXPECT_EQ(t.s.st.auxKey, 'q');
   EXPECT_EQ(t.s.st.extendKey, 'n');
   EXPECT_DOUBLE_EQ(t.s.st.devRs, 10.000001);
   EXPECT_NEAR(t.s.st.Qd, 0.5, 1e-6);
