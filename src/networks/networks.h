@@ -43,8 +43,9 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 // Writes the network whose results the screen now shows into the design
 // record (st.record.network): its parts by name from the load to the device,
 // the load and device as entered and as matched, the working Q and Qm. A
-// network that could not be built clears it. Called by each network road at
-// the moment its result block and compensation notes are on screen.
+// network that could not be built clears it. Called by the screen dialogue
+// at the end of each pass of a road, when its result block and
+// compensation notes are on screen.
 void recordNetwork(DesignState& st, const DesignPorts& saved);
 
 }  // namespace zv
