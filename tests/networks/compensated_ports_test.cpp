@@ -3,13 +3,17 @@
 // (1e-06 and 1000000 ohm, -1e-12 and -1e12 ohm) only mark that no reactance
 // is left. High loads show whether a network is computed with those markers
 // or with the limit they stand for: the figures the binary shows must be the
-// ones of the ladder that presents an exact match.
+// ones of the ladder that presents an exact match, and the netlist the
+// print-screen writes simulates as one.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "../report/simulator.h"
 #include "networks/ladder.h"
 #include "networks/network_roads.h"
 #include "screen/format.h"
@@ -17,18 +21,32 @@
 namespace zv {
 namespace {
 
-// The binary's screens in batch use for these keys.
-std::string screensOf(const std::string& keys) {
-  const std::string dir = "/tmp/zv-compensated-" + std::to_string(::getpid());
-  const std::string cmd = "mkdir -p '" + dir + "' && cd '" + dir + "' && printf '%s' '" + keys +
-                          "' | '" + std::string(ZV_BINARY) + "' 2>/dev/null; rm -rf '" + dir + "'";
-  std::string out;
+// The binary's screens in batch use for these keys, and the netlist its
+// print-screen at the end wrote.
+struct BatchRun {
+  std::string screens, netlist;
+};
+BatchRun runBinary(const std::string& keys) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("zv-compensated-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "keys") << keys << '\x10';
+  BatchRun run;
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2>/dev/null";
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) run.screens.append(buf, n);
     ::pclose(p);
   }
-  return out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".cir") {
+      std::ifstream in(e.path());
+      run.netlist.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  fs::remove_all(dir);
+  return run;
 }
 
 // An impedance as the entry stores a typed series form.
@@ -79,14 +97,15 @@ TEST(CompensatedPorts, HighLoadsAreMatchedExactlyAndShownSo) {
     // the device as typed.
     const auto zIn = inputImpedance(roadLadder(r), c.load, ports.omega / (2 * M_PI));
     EXPECT_LT(std::abs(matchReflection(zIn, c.device)), 1e-9) << c.what;
-    // And the binary shows that ladder's figures.
-    const std::string screens = screensOf(c.keys);
-    EXPECT_NE(screens.find(c.row(r)), std::string::npos) << c.what << ": " << c.row(r);
+    // And the binary shows that ladder's figures, and its netlist simulates
+    // as a match (the markers' figures gave 28 dB in the first case).
+    const BatchRun run = runBinary(c.keys);
+    EXPECT_NE(run.screens.find(c.row(r)), std::string::npos) << c.what << ": " << c.row(r);
+    ASSERT_FALSE(run.netlist.empty()) << c.what;
+    if (test::haveSimulator()) {
+      EXPECT_GT(test::simulatedReturnLoss(run.netlist, "compensated"), 60) << c.what;
+    }
   }
-  // The figures the markers used to give instead, for the record: 26942.9
-  // and 501.9 ohm.
-  EXPECT_EQ(screensOf(cases[0].keys).find("26942.9"), std::string::npos);
-  EXPECT_EQ(screensOf(cases[1].keys).find("501.9"), std::string::npos);
 }
 
 }  // namespace
