@@ -14,16 +14,16 @@ using cd = std::complex<double>;
 
 void recordTwoPort(DesignState& st) {
   AmplifierRecord a;
-  a.f0 = st.frequency;
-  a.s11 = std::polar(st.s11Mag, st.s11Ang);
-  a.s12 = std::polar(st.s12Mag, st.s12Ang);
-  a.s21 = std::polar(st.s21Mag, st.s21Ang);
-  a.s22 = std::polar(st.s22Mag, st.s22Ang);
-  a.K = st.K;
-  if (st.noise.known)
-    a.noise = NoiseParams{st.noise.nfminDb, st.noise.gammaOpt, st.noise.rnOhm};
+  a.f0 = st.freq.hz;
+  a.s11 = std::polar(st.sWorking.s11.mag, st.sWorking.s11.ang);
+  a.s12 = std::polar(st.sWorking.s12.mag, st.sWorking.s12.ang);
+  a.s21 = std::polar(st.sWorking.s21.mag, st.sWorking.s21.ang);
+  a.s22 = std::polar(st.sWorking.s22.mag, st.sWorking.s22.ang);
+  a.K = st.stability.K;
+  if (st.noise)
+    a.noise = st.noise;
   else
-    a.noiseMissing = st.noise.why.empty() ? "the S-parameters were typed" : st.noise.why;
+    a.noiseMissing = st.noiseMissing.empty() ? "the S-parameters were typed" : st.noiseMissing;
   // The file's points as the design works the device: with the resistor
   // across the output where one was applied (a point it cannot be added to,
   // having no admittance parameters, is left out as f0 would be refused).

@@ -12,7 +12,7 @@
 namespace zv {
 
 void computeStability(Session& s) {
-  storeStability(s.st, stabilityOf(workingS(s.st)));
+  s.st.stability = stabilityOf(s.st.sWorking);
   recordTwoPort(s.st);
 }
 
@@ -27,7 +27,7 @@ std::string impedanceRow(const PortImpedance& z) {
 
 void designConjugateMatch(Session& s) {
   DesignState& st = s.st;
-  const ConjugateMatch m = conjugateMatchOf(workingS(st), stabilityFromState(st));
+  const ConjugateMatch m = conjugateMatchOf(st.sWorking, st.stability);
   const std::string deg(kDeg);
 
   selectPanel(s, Panel::Panel14);
@@ -49,8 +49,8 @@ void designConjugateMatch(Session& s) {
 
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
-  s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') + " " +
-          fitted(st.K, 3, 4, 10));
+  s.write(std::string(" Stability Factor K = ") + (st.stability.b1SignChar == '-' ? '-' : '+') +
+          " " + fitted(st.stability.K, 3, 4, 10));
 
   int k = 0;
   do {

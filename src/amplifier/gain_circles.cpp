@@ -32,8 +32,8 @@ double principalDeg(double deg) {
 
 GainDesignNote gainDesignNote(const DesignState& st) {
   if (!st.designGainSet) return {};
-  const SParams sp = workingS(st);
-  if (!gainCircleAnywhere(sp, stabilityFromState(st), st.designGainDb)) return {noGainCircleNote()};
+  const SParams sp = st.sWorking;
+  if (!gainCircleAnywhere(sp, st.stability, st.designGainDb)) return {noGainCircleNote()};
   // The state holds the conjugate of the load chosen.
   const ChosenLoad c = chosenLoadOf(sp, st.gammaLMag, -st.gammaLAng);
   const bool out = c.gOutMag > 1, in = c.gInMag > 1;
@@ -61,8 +61,8 @@ GainDesignNote gainDesignNote(const DesignState& st) {
 
 void designForGain(Session& s) {
   DesignState& st = s.st;
-  const SParams sp = workingS(st);
-  const Stability k = stabilityFromState(st);
+  const SParams sp = st.sWorking;
+  const Stability k = st.stability;
   const std::string deg(kDeg);
 
   // Above MAG the circle shrinks to nothing: the gain is asked again. Only a
@@ -138,7 +138,7 @@ void designForGain(Session& s) {
   // What the chosen load really gives: another gain where it lies off the
   // circle, or an amplifier that can oscillate.
   const GainDesignNote note = gainDesignNote(st);
-  writeAmplifierNote(s, note.forms, st.K < 1 && !note.unstable);
+  writeAmplifierNote(s, note.forms, st.stability.K < 1 && !note.unstable);
 }
 
 }  // namespace zv

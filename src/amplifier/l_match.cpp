@@ -50,8 +50,8 @@ std::vector<std::string> noSectionNote(LMatchFault in, LMatchFault out) {
 
 void designLMatch(Session& s) {
   const DesignState& st = s.st;
-  const LSection out = lSectionOf(st.gammaLMag, st.gammaLAng, st.Rl, st.frequency);
-  const LSection in = lSectionOf(st.gammaSMag, st.gammaSAng, st.Rl, st.frequency);
+  const LSection out = lSectionOf(st.gammaLMag, st.gammaLAng, st.Rl, st.freq.hz);
+  const LSection in = lSectionOf(st.gammaSMag, st.gammaSAng, st.Rl, st.freq.hz);
   if (s.st.record.amplifier) {
     auto section = [](const LSection& sec) {
       LMatchSection r;
@@ -63,7 +63,7 @@ void designLMatch(Session& s) {
       r.bp = sec.Bp;
       return r;
     };
-    s.st.record.amplifier->lMatch = LMatchRecord{st.Rl, st.frequency, section(in), section(out)};
+    s.st.record.amplifier->lMatch = LMatchRecord{st.Rl, st.freq.hz, section(in), section(out)};
   }
 
   selectPanel(s, Panel::RightBottom);
@@ -101,7 +101,7 @@ void designLMatch(Session& s) {
       for (const std::string& l : section) note.push_back(g + (g.back() == '!' ? " " : "; ") + l);
     note.insert(note.end(), gain.begin(), gain.end());
   }
-  writeAmplifierNote(s, note, st.K < 1 && !design.unstable);
+  writeAmplifierNote(s, note, st.stability.K < 1 && !design.unstable);
 }
 
 }  // namespace zv

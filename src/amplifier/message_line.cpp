@@ -13,7 +13,7 @@ void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms, b
     warning = "Device Only Conditionaly Stable!";
     // |S11| or |S22| equal to |Delta| turns that circle into a straight line
     // through the chart, which has no centre or radius to show.
-    const StabilityCircles c = stabilityCirclesOf(workingS(st), stabilityFromState(st));
+    const StabilityCircles c = stabilityCirclesOf(st.sWorking, st.stability);
     if (c.input.line || c.output.line)
       lines = c.input.line && c.output.line
                   ? " Both Circles Are Lines"

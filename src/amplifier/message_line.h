@@ -19,7 +19,7 @@ namespace zv {
 void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms, bool unstable);
 // The same for the device as it now stands: unstable when K < 1.
 inline void writeAmplifierNote(Session& s, const std::vector<std::string>& noteForms = {}) {
-  writeAmplifierNote(s, noteForms, s.st.K < 1);
+  writeAmplifierNote(s, noteForms, s.st.stability.K < 1);
 }
 
 // The wordings, longest first, of the note that the gain typed has no

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "state/constants.h"
+#include "state/two_port_values.h"
 
 namespace zv {
 
@@ -29,11 +30,6 @@ inline double polarAngle(double x, double y) {
   }
   return 2 * std::atan(y / den);
 }
-
-struct Polar {
-  double mag = 0;  // may be negative: -2 X12 carries the sign in its magnitude
-  double ang = 0;  // radians
-};
 
 inline double re(Polar p) { return p.mag * std::cos(p.ang); }
 inline double im(Polar p) { return p.mag * std::sin(p.ang); }

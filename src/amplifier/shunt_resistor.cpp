@@ -16,8 +16,8 @@ void applyShuntResistor(Session& s) {
   s.clrScr();
   s.write(" Resistor Value = " + fixed(R, 5, 1) + " Ohm");
 
-  const SParams entered = enteredS(st);
-  storeS(st, entered, false);
+  const SParams entered = st.sEntered;
+  st.sWorking = entered;
   st.record.deviceShuntOhm = 0;
   const std::optional<SParams> with = withShuntResistor(entered, R);
   if (!with) {
@@ -26,7 +26,7 @@ void applyShuntResistor(Session& s) {
     showMessage(s, "Resistor Not Applicable to These S-Parameters!");
     return;
   }
-  storeS(st, *with, false);
+  st.sWorking = *with;
   st.record.deviceShuntOhm = R;
 }
 

@@ -11,7 +11,7 @@ namespace zv {
 
 void showStabilityCircles(Session& s) {
   DesignState& st = s.st;
-  const StabilityCircles c = stabilityCirclesOf(workingS(st), stabilityFromState(st));
+  const StabilityCircles c = stabilityCirclesOf(st.sWorking, st.stability);
   const std::string deg(kDeg);
 
   // The warning and whether a circle is a line, on a cleared line: a note
@@ -39,8 +39,8 @@ void showStabilityCircles(Session& s) {
 
   selectPanel(s, Panel::TitleLine);
   s.clrScr();
-  s.write(std::string(" Stability Factor K = ") + (st.b1SignChar == '-' ? '-' : '+') +
-          fitted(st.K, 6, 3, 9));
+  s.write(std::string(" Stability Factor K = ") + (st.stability.b1SignChar == '-' ? '-' : '+') +
+          fitted(st.stability.K, 6, 3, 9));
 
   selectPanel(s, Panel::HeadPanel);
   s.clrScr();

@@ -14,40 +14,6 @@ bool finite(Polar p) { return std::isfinite(p.mag) && std::isfinite(p.ang); }
 
 }  // namespace
 
-SParams workingS(const DesignState& st) {
-  return {{st.s11Mag, st.s11Ang},
-          {st.s12Mag, st.s12Ang},
-          {st.s21Mag, st.s21Ang},
-          {st.s22Mag, st.s22Ang}};
-}
-
-SParams enteredS(const DesignState& st) {
-  return {{st.s11MagIn, st.s11AngIn},
-          {st.s12MagIn, st.s12AngIn},
-          {st.s21MagIn, st.s21AngIn},
-          {st.s22MagIn, st.s22AngIn}};
-}
-
-void storeS(DesignState& st, const SParams& s, bool entered) {
-  st.s11Mag = s.s11.mag;
-  st.s11Ang = s.s11.ang;
-  st.s12Mag = s.s12.mag;
-  st.s12Ang = s.s12.ang;
-  st.s21Mag = s.s21.mag;
-  st.s21Ang = s.s21.ang;
-  st.s22Mag = s.s22.mag;
-  st.s22Ang = s.s22.ang;
-  if (!entered) return;
-  st.s11MagIn = s.s11.mag;
-  st.s11AngIn = s.s11.ang;
-  st.s12MagIn = s.s12.mag;
-  st.s12AngIn = s.s12.ang;
-  st.s21MagIn = s.s21.mag;
-  st.s21AngIn = s.s21.ang;
-  st.s22MagIn = s.s22.mag;
-  st.s22AngIn = s.s22.ang;
-}
-
 Stability stabilityOf(const SParams& s) {
   Stability k;
   const Polar delta = s.s11 * s.s22 - s.s12 * s.s21;
@@ -65,30 +31,6 @@ Stability stabilityOf(const SParams& s) {
   const double den = 2 * std::fabs(s.s21.mag) * std::fabs(s.s12.mag);
   k.K = num / den;
   if (den == 0 || !std::isfinite(k.K)) k.K = num >= 0 ? 1e12 : -1e12;
-  return k;
-}
-
-void storeStability(DesignState& st, const Stability& k) {
-  st.deltaMag = k.deltaMag;
-  st.deltaAng = k.deltaAng;
-  st.B1 = k.B1;
-  st.B2 = k.B2;
-  st.rootSignIn = k.rootSignIn;
-  st.rootSignOut = k.rootSignOut;
-  st.K = k.K;
-  st.b1SignChar = k.b1SignChar;
-}
-
-Stability stabilityFromState(const DesignState& st) {
-  Stability k;
-  k.deltaMag = st.deltaMag;
-  k.deltaAng = st.deltaAng;
-  k.B1 = st.B1;
-  k.B2 = st.B2;
-  k.rootSignIn = st.rootSignIn;
-  k.rootSignOut = st.rootSignOut;
-  k.K = st.K;
-  k.b1SignChar = st.b1SignChar == '-' ? '-' : '+';
   return k;
 }
 

@@ -10,31 +10,13 @@
 
 namespace zv {
 
-struct SParams {
-  Polar s11, s12, s21, s22;
-};
-
-SParams workingS(const DesignState& st);
-SParams enteredS(const DesignState& st);
-// Writes the working copy (and, with `entered`, the entered copy as well).
-void storeS(DesignState& st, const SParams& s, bool entered);
-
 // Determinant, Rollett's K and the root selectors.
 //   Delta = S11 S22 - S12 S21
 //   B1 = 1 + |S11|^2 - |S22|^2 - |Delta|^2,  B2 = 1 + |S22|^2 - |S11|^2 - |Delta|^2
 //   K  = (1 + |Delta|^2 - |S11|^2 - |S22|^2) / (2 |S12| |S21|)
 // A device with |S12 S21| = 0 has an unbounded K; it is reported as +-1e12
 // (by the sign of the numerator) so that every figure stays finite.
-struct Stability {
-  double deltaMag = 0, deltaAng = 0;
-  double B1 = 0, B2 = 0;
-  double rootSignIn = 0, rootSignOut = 0;
-  double K = 0;
-  char b1SignChar = '+';
-};
 Stability stabilityOf(const SParams& s);
-void storeStability(DesignState& st, const Stability& k);
-Stability stabilityFromState(const DesignState& st);
 
 // MSG = 10 lg(|S21| / |S12|) dB.
 double maxStableGainDb(const SParams& s);

@@ -35,8 +35,7 @@ ChokeDesign resonantChoke(double frequency, double diameterMm, double lengthMm);
 
 // Dialogue: asks the inner diameter (0 is refused) and the winding length,
 // shows the wire length, wire diameter and turns in Panel19 and the
-// dimensions in Panel22, repeats on 'y' at its change question (the key goes
-// to auxKey).
+// dimensions in Panel22, repeats on 'y' at its change question.
 void resonantChokeCalc(Session& s);
 
 // ---- Wilkinson hybrid -----------------------------------------------------

@@ -53,7 +53,7 @@ void resonantChokeCalc(Session& s) {
     // The ratio and the turn count divide by the diameter.
     readNonZero(s, D, 0, 1e+12, " Choke Inner Diam. (mm) = ");
     readValue(s, Lc, 0, 1e+12, " Choke Lenght (mm) = ");
-    const ChokeDesign c = resonantChoke(s.st.frequency, D, Lc);
+    const ChokeDesign c = resonantChoke(s.st.freq.hz, D, Lc);
 
     f.newPass(s);
     // Cleared so that a shorter figure of a repeat leaves no digits of the
@@ -69,8 +69,7 @@ void resonantChokeCalc(Session& s) {
     s.write("Choke Lenght = " + f(c.Lc * 1000, 5, 1, "Choke Lenght") + " mm");
     f.report(s);
 
-    s.st.auxKey = static_cast<char>(askKey(s, " Change Choke Dim. (y/N) = "));
-    if (s.st.auxKey != 'y') return;
+    if (askKey(s, " Change Choke Dim. (y/N) = ") != 'y') return;
   }
 }
 

@@ -21,31 +21,6 @@ namespace zv {
 
 namespace {
 
-// The values a pass of network A or B starts from, put back when the user
-// asks to change the working Q.
-struct PassCopy {
-  double devRs, devXs, devXp, Rl, loadRs, loadXs, loadXp;
-  std::string loadMark, compMark, devMark;
-};
-
-PassCopy keepPass(const DesignState& st) {
-  return {st.devRs,  st.devXs,  st.devXp,    st.Rl,       st.loadRs,
-          st.loadXs, st.loadXp, st.loadMark, st.compMark, st.devMark};
-}
-
-void putPassBack(DesignState& st, const PassCopy& p) {
-  st.devRs = p.devRs;
-  st.devXs = p.devXs;
-  st.devXp = p.devXp;
-  st.Rl = p.Rl;
-  st.loadRs = p.loadRs;
-  st.loadXs = p.loadXs;
-  st.loadXp = p.loadXp;
-  st.loadMark = p.loadMark;
-  st.compMark = p.compMark;
-  st.devMark = p.devMark;
-}
-
 void startUp(Session& s, const std::vector<std::string>& dataDirs) {
   s.screen.window(1, 1, Screen::kCols, Screen::kRows);
   s.screen.textBackground(0);
@@ -85,8 +60,8 @@ void amplifierBranch(Session& s, bool fromFile) {
   DesignState& st = s.st;
   auto stableMenu = [&](std::string_view prompt) {
     int k = askKey(s, prompt);
-    st.ampMenuKeyStable = (k == 'g' || k == 'm' || k == 'c') ? static_cast<char>(k) : 'q';
-    switch (st.ampMenuKeyStable) {
+    const char menuKey = (k == 'g' || k == 'm' || k == 'c') ? static_cast<char>(k) : 'q';
+    switch (menuKey) {
       case 'g':
         designForGain(s);
         designLMatch(s);
@@ -105,7 +80,7 @@ void amplifierBranch(Session& s, bool fromFile) {
   else
     enterSParameters(s);
   computeStability(s);
-  if (st.K >= 1) {
+  if (st.stability.K >= 1) {
     designConjugateMatch(s);
     stableMenu("Gain,L-Match,Compl.netw.,Quit(g/m/c/Q)=");
     return;
@@ -113,14 +88,14 @@ void amplifierBranch(Session& s, bool fromFile) {
   showStabilityCircles(s);
   for (;;) {
     int k = askKey(s, "Gain Circ.,Shunt Res.or Quit (g/r/Q) = ");
-    st.ampMenuKeyUnstable = (k == 'g' || k == 'r') ? static_cast<char>(k) : 'q';
-    if (st.ampMenuKeyUnstable == 'g') {
+    const char menuKey = (k == 'g' || k == 'r') ? static_cast<char>(k) : 'q';
+    if (menuKey == 'g') {
       designForGain(s);
       designLMatch(s);
-    } else if (st.ampMenuKeyUnstable == 'r') {
+    } else if (menuKey == 'r') {
       applyShuntResistor(s);
       computeStability(s);
-      if (st.K >= 1) {
+      if (st.stability.K >= 1) {
         designConjugateMatch(s);
         stableMenu("Gain,L-Match,Compl.,Quit(g/m/c/Q)=");
       } else {
@@ -129,9 +104,8 @@ void amplifierBranch(Session& s, bool fromFile) {
     } else {
       throw ProgramEnd{0};
     }
-    st.newValueKey = static_cast<char>(askKey(s, "New Res.or Gain Value ? (y/N) = "));
-    if (st.K < 1) st.newValueKey = 'y';
-    if (st.newValueKey != 'y') return;
+    const int again = askKey(s, "New Res.or Gain Value ? (y/N) = ");
+    if (again != 'y' && !(st.stability.K < 1)) return;
   }
 }
 
@@ -146,46 +120,35 @@ void deviceEntry(Session& s) {
     int k = askKey(s, "  Input Data in Z or S Format (Z/s) = ");
     // 't': the device's one reflection coefficient from a one-port file.
     const bool onePortFile = k == 't';
-    st.formatKey = k == 's' || onePortFile ? 's' : 'z';
+    const bool zForm = !(k == 's' || onePortFile);
     st.devParallelEntry = false;
-    if (st.formatKey == 'z') {
-      st.sCountKey = ' ';
+    if (zForm) {
       k = askKey(s, "  Series or Parallel Form (S/p) = ");
-      st.formKey = k == 'p' ? 'p' : 's';
-      st.devParallelEntry = st.formKey == 'p';
-      if (st.formKey == 's') {
+      st.devParallelEntry = k == 'p';
+      if (!st.devParallelEntry) {
         enterSeriesForm(s, st.devRs, st.devXs);
       } else {
         enterParallelForm(s, st.devRp, st.devXp);
         parallelToSeries(st.devRp, st.devXp, st.devRs, st.devXs);
       }
     } else if (onePortFile) {
-      st.sCountKey = 'o';
       std::vector<MeasuredLoadPoint> measured;
       std::string file;
       if (!enterOnePortFile(s, st.devRs, st.devXs, measured, file))
         enterReflection(s, st.devRs, st.devXs);
     } else {
       k = askKey(s, "  All Four or One S Parameter (F/o) = ");
-      st.sCountKey = k == 'o' ? 'o' : 'f';
-      if (st.sCountKey == 'f') amplifierBranch(s, k == 't');
-      if (st.sCountKey == 'o') enterReflection(s, st.devRs, st.devXs);
+      if (k == 'o')
+        enterReflection(s, st.devRs, st.devXs);
+      else
+        amplifierBranch(s, k == 't');
     }
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
   }
   st.Qd = std::fabs(st.devXs / st.devRs);
-  saveDesign(st, s.saved);
+  s.saved = portsOf(st);
   st.extendKey = 'n';
-}
-
-void loadNote(Session& s) {
-  if (!(std::fabs(s.st.loadXp) < 1000000)) return;
-  selectPanel(s, Panel::LeftBlock);
-  s.clrScr();
-  s.writeLn(" Load Impedance");
-  s.writeLn(" Compensated By");
-  s.write(" Circuit Capac.");
 }
 
 void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
@@ -243,8 +206,12 @@ void overviewAndChoice(Session& s) {
     s.write(prompt);
   };
   for (;;) {
-    if (st.Rl > st.devRs) ask("Choose Circuit (a..b, or (w)ideband)= ");
-    if (st.Rl < st.devRs) ask("Choose Circuit (c..e, or (w)ideband)= ");
+    // With equal resistances the overview shows C to E and W's first
+    // variant (the device's parallel resistance is the larger or equal).
+    if (st.Rl > st.devRs)
+      ask("Choose Circuit (a..b, or (w)ideband)= ");
+    else
+      ask("Choose Circuit (c..e, or (w)ideband)= ");
     int k = readAnswerKey(s);
     if (k == 'a' || k == 'b' || k == 'c' || k == 'd' || k == 'e' || k == 'w') {
       st.networkKey = static_cast<char>(k);
@@ -266,93 +233,35 @@ void designScreenSetUp(Session& s) {
   selectPanel(s, Panel::ImpedanceLine);
   s.write(impedanceLineText(s.st));
   selectPanel(s, Panel::TitleLine);
-  s.write("    Working Frequency = " + fixed(s.st.frequency * 1e-06, 6, 3) + " MHz");
+  s.write("    Working Frequency = " + fixed(s.st.freq.hz * 1e-06, 6, 3) + " MHz");
   selectPanel(s, Panel::HeadPanel);
 }
 
+// The chosen network designed on its road, then the realisation of its
+// inductance.
 void networkPath(Session& s) {
   DesignState& st = s.st;
-  const std::string& ln = st.loadName;
-  const std::string& dn = st.devName;
+  designNetwork(s);
   switch (st.networkKey) {
     case 'w':
-      if (st.devRs > st.Rl) {
-        schematicW1(s, ln, dn);
-        prepareLoad(s);
-        designNetworkW(s, 1);
-        showWidebandBlock(s);
-        showC4(s);
-        recordNetwork(st, s.saved);
-      }
-      if (st.devRs < st.Rl) {
-        // After a first variant the cursor stands in another panel.
-        selectPanel(s, Panel::HeadPanel);
-        schematicW2(s, ln, dn);
-        compensateDevice(s);
-        designNetworkW(s, 2);
-        showWidebandBlock(s);
-        // Only the second variant has C2 across the load.
-        if (st.ladder.variant == 2) loadNote(s);
-        recordNetwork(st, s.saved);
-      }
       realisationMenuW(s);
       break;
-    case 'a': {
-      schematicA(s, ln, dn);
-      const PassCopy pass = keepPass(st);
-      for (;;) {
-        selectPanel(s, Panel::PromptLine);
-        prepareLoad(s);
-        chooseWorkingQ(s);
-        designNetworkA(s);
-        showCtCcBlock(s);
-        showC4(s);
-        recordNetwork(st, s.saved);
-        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
-        if (st.changeQKey != 'y') break;
-        putPassBack(st, pass);
-      }
+    case 'a':
       realisationMenu(s);
       if (st.realisationKey == 'l')
         st.extendKey = static_cast<char>(askKey(s, "  Extend it to 3/4 Wave Line (y/N) = "));
       break;
-    }
-    case 'b': {
-      schematicB(s, ln, dn);
-      const PassCopy pass = keepPass(st);
-      for (;;) {
-        selectPanel(s, Panel::PromptLine);
-        chooseWorkingQ(s);
-        designNetworkB(s);
-        showCtCcBlock(s);
-        loadNote(s);
-        recordNetwork(st, s.saved);
-        st.changeQKey = static_cast<char>(askKey(s, "  Change Working Q (y/N) = "));
-        if (st.changeQKey != 'y') break;
-        putPassBack(st, pass);
-      }
+    case 'b':
       realisationMenu(s);
       break;
-    }
     case 'c':
-      schematicC(s, ln, dn);
-      selectPanel(s, Panel::PromptLine);
-      prepareLoad(s);
-      designNetworkC(s);
-      showC4(s);
       oneShotRealisation(s, lineResonatorCE);
       if (st.extendKey == 'y') throw ProgramEnd{0};
       break;
     case 'd':
-      schematicD(s, ln, dn);
-      designNetworkD(s);
-      loadNote(s);
       oneShotRealisation(s, lineResonatorD);
       break;
     case 'e':
-      schematicE(s, ln, dn);
-      designNetworkE(s);
-      loadNote(s);
       oneShotRealisation(s, lineResonatorCE);
       break;
     default:
@@ -362,12 +271,10 @@ void networkPath(Session& s) {
 
 void sideCalculators(Session& s) {
   DesignState& st = s.st;
-  st.auxKey = static_cast<char>(askKey(s, " Resonant Choke Calc.or Quit (c/Q)= "));
-  if (st.auxKey == 'c') resonantChokeCalc(s);
-  st.auxKey = static_cast<char>(askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= "));
-  if (st.auxKey == 'w') wilkinsonHybridCalc(s, st.omega, st.wavelength);
-  st.auxKey = static_cast<char>(askKey(s, " Heatsink Calc. or Quit (h/Q)= "));
-  if (st.auxKey == 'h') heatsinkCalc(s);
+  if (askKey(s, " Resonant Choke Calc.or Quit (c/Q)= ") == 'c') resonantChokeCalc(s);
+  if (askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= ") == 'w')
+    wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
+  if (askKey(s, " Heatsink Calc. or Quit (h/Q)= ") == 'h') heatsinkCalc(s);
 }
 
 }  // namespace
@@ -383,16 +290,11 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
   DesignState& st = s.st;
   try {
     startUp(s, dataDirs);
-    st.compMark = "    ";
-    st.devMark = "  ";
-    st.loadMark = "  ";
     selectPanel(s, Panel::PromptLine);
     enterFrequencyAndLoad(s);
     st.Rl = st.loadRs;
     st.Qrl = std::fabs(st.loadXs / st.loadRs);
-    st.loadMark = "  ";
-    st.tubeKey = static_cast<char>(askKey(s, "  Tube Performance Computing (y/N) = "));
-    if (st.tubeKey == 'y') computeTubeStage(s);
+    if (askKey(s, "  Tube Performance Computing (y/N) = ") == 'y') computeTubeStage(s);
     deviceEntry(s);
     for (;;) {
       if (st.extendKey == 'y') {
@@ -409,7 +311,7 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
         // The user has read why this network cannot be built: choose again
         // with the same frequency, load and device, as after a finished
         // design that is not quit.
-        if (st.extendKey != 'y') restoreDesign(st, s.saved);
+        if (st.extendKey != 'y') putPorts(st, s.saved);
         continue;
       }
       sideCalculators(s);
@@ -424,9 +326,9 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
       s.printPause = true;
       pause(s);
       s.printPause = false;
-      st.auxKey = static_cast<char>(askKey(s, "Change Parameters of/or Network or Quit (C/q) = "));
-      if (st.extendKey != 'y') restoreDesign(st, s.saved);
-      if (st.auxKey == 'q') return 0;
+      const int next = askKey(s, "Change Parameters of/or Network or Quit (C/q) = ");
+      if (st.extendKey != 'y') putPorts(st, s.saved);
+      if (next == 'q') return 0;
     }
   } catch (const ProgramEnd& end) {
     return end.exitCode;

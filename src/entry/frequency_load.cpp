@@ -18,9 +18,7 @@ void enterFrequencyAndLoad(Session& s) {
     do {
       readValue(s, f, 0, 100000, "Working Frequency (MHz) = ");
     } while (f < 1e-06);
-    st.frequency = f * 1000000;
-    st.omega = kProgramTwoPi * st.frequency;
-    st.wavelength = 299776000 / st.frequency;
+    st.freq = workingFrequency(f * 1000000);
 
     s.write("  Load Name Or Type: ");
     st.loadName = (readName(s, 8) + "        ").substr(0, 8);

@@ -42,7 +42,7 @@ void enterParallelCapacitance(Session& s, double& Xp) {
   do {
     readValue(s, C, -1e+12, 1e+12, "  Parallel Capacitance (pF) = ");
   } while (C + 0.1 == 0);
-  Xp = -1 / ((C + 0.1) * s.st.omega * 1e-12);
+  Xp = -1 / ((C + 0.1) * s.st.freq.omega * 1e-12);
 }
 
 void enterParallelForm(Session& s, double& Rp, double& Xp) {

@@ -15,18 +15,17 @@ struct SPrompt {
   const char* name;
   double linHi;  // top of the linear magnitude range
   double dbLo, dbHi;
-  double DesignState::*mag;
-  double DesignState::*ang;
+  Polar SParams::*param;
 };
 
 // The dB ranges are the linear ranges carried over: a reflection or reverse
 // transmission of at most 1 is at most 0 dB, a forward gain of at most 100
 // at most 40 dB; -100 dB (1e-05) is far below any device's figure.
 constexpr SPrompt kPrompts[] = {
-    {"S11", 1, -100, 0, &DesignState::s11Mag, &DesignState::s11Ang},
-    {"S12", 1, -100, 0, &DesignState::s12Mag, &DesignState::s12Ang},
-    {"S21", 100, -100, 40, &DesignState::s21Mag, &DesignState::s21Ang},
-    {"S22", 1, -100, 0, &DesignState::s22Mag, &DesignState::s22Ang},
+    {"S11", 1, -100, 0, &SParams::s11},
+    {"S12", 1, -100, 0, &SParams::s12},
+    {"S21", 100, -100, 40, &SParams::s21},
+    {"S22", 1, -100, 0, &SParams::s22},
 };
 
 }  // namespace
@@ -35,7 +34,8 @@ void enterSParameters(Session& s) {
   DesignState& st = s.st;
   // Typed values come without noise parameters: none of an earlier file's
   // may stay with them.
-  st.noise = DeviceNoise{};
+  st.noise.reset();
+  st.noiseMissing.clear();
   st.record.deviceFile.clear();
   st.record.deviceShuntOhm = 0;
   const bool dB = askKey(s, "  Magnitude in dB ? (y/N) = ") == 'y';
@@ -48,26 +48,22 @@ void enterSParameters(Session& s) {
     else
       readValue(s, m, 0, p.linHi, "  " + name + " (mag.) = ");
     readValue(s, phase, -180, 180, "  " + name + " (phase " + std::string(kDeg) + ") = ");
-    st.*p.mag = m;
-    st.*p.ang = phase / kProgramDegPerRad;
+    (st.sWorking.*p.param).mag = m;
+    (st.sWorking.*p.param).ang = phase / kProgramDegPerRad;
   }
   if (dB) {
-    for (const SPrompt& p : kPrompts) st.*p.mag = std::exp(std::log(10.0) * (st.*p.mag) / 20);
+    for (const SPrompt& p : kPrompts) {
+      double& mag = (st.sWorking.*p.param).mag;
+      mag = std::exp(std::log(10.0) * mag / 20);
+    }
   }
   // K and the maximum stable gain divide by |S12| and |S21|: a zero
   // transmission, or one below -120 dB, takes the small value that stands
   // in for typed zeros elsewhere, which leaves a unilateral device's gains
   // as they should be and keeps K within the range of the reals.
-  if (st.s12Mag < kTypedZero) st.s12Mag = kTypedZero;
-  if (st.s21Mag < kTypedZero) st.s21Mag = kTypedZero;
-  st.s11MagIn = st.s11Mag;
-  st.s11AngIn = st.s11Ang;
-  st.s12MagIn = st.s12Mag;
-  st.s12AngIn = st.s12Ang;
-  st.s21MagIn = st.s21Mag;
-  st.s21AngIn = st.s21Ang;
-  st.s22MagIn = st.s22Mag;
-  st.s22AngIn = st.s22Ang;
+  if (st.sWorking.s12.mag < kTypedZero) st.sWorking.s12.mag = kTypedZero;
+  if (st.sWorking.s21.mag < kTypedZero) st.sWorking.s21.mag = kTypedZero;
+  st.sEntered = st.sWorking;
 }
 
 }  // namespace zv

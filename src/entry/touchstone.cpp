@@ -89,7 +89,7 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
       showError(s, name, err);
       continue;
     }
-    if (!touchstoneAtChecked(read, s.st.frequency, at, err)) {
+    if (!touchstoneAtChecked(read, s.st.freq.hz, at, err)) {
       showError(s, name, err);
       continue;
     }
@@ -110,7 +110,8 @@ void enterTouchstoneFile(Session& s) {
   TouchstonePoint p;
   if (!askFile(s, 2, path, data, p)) {
     // No file after all: the values are typed instead.
-    st.noise = DeviceNoise{};
+    st.noise.reset();
+    st.noiseMissing.clear();
     enterSParameters(s);
     return;
   }
@@ -119,7 +120,7 @@ void enterTouchstoneFile(Session& s) {
   // that keeps K and the maximum stable gain finite.
   if (sp.s12.mag < kTypedZero) sp.s12.mag = kTypedZero;
   if (sp.s21.mag < kTypedZero) sp.s21.mag = kTypedZero;
-  storeS(st, sp, true);
+  st.sWorking = st.sEntered = sp;
   // Every point of the file, for the report's figures across its band.
   st.record.deviceFile.clear();
   st.record.deviceShuntOhm = 0;
@@ -131,15 +132,10 @@ void enterTouchstoneFile(Session& s) {
     if (touchstoneNoiseAt(data, q.frequency, qn, why)) d.noise = qn;
     st.record.deviceFile.push_back(d);
   }
-  DeviceNoise noise;
   NoiseParams n;
-  noise.known = touchstoneNoiseAt(data, st.frequency, n, noise.why);
-  if (noise.known) {
-    noise.nfminDb = n.nfminDb;
-    noise.gammaOpt = n.gammaOpt;
-    noise.rnOhm = n.rnOhm;
-  }
-  st.noise = noise;
+  st.noiseMissing.clear();
+  st.noise.reset();
+  if (touchstoneNoiseAt(data, st.freq.hz, n, st.noiseMissing)) st.noise = n;
 }
 
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,

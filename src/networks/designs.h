@@ -43,8 +43,9 @@ std::vector<LadderElement> withStray(std::vector<LadderElement> ladder, double L
 // ---- Compensation capacitors.
 // The load after set-up: an inductive load (Xp > 0) is cancelled by C4
 // across it and then stands as its parallel resistance, its reactances set
-// to the sentinels Xs = 1e-06 and Xp = 1000000 that later steps use as they
-// are; any other load is matched in its series form.
+// to the markers Xs = 1e-06 and Xp = 1000000 that the impedance line shows
+// (the networks take the limit they stand for, no reactance: see
+// loadAfterSetUp); any other load is matched in its series form.
 struct LoadSetUp {
   bool useC4;
   double C4;  // F, valid when useC4
@@ -54,7 +55,8 @@ struct LoadSetUp {
 LoadSetUp setUpLoad(double loadRs, double loadXs, double loadRp, double loadXp, double omega);
 
 // An inductive device (Xp > 0) cancelled by C3 across it: it then stands as
-// its parallel resistance, with the sentinels Xs = -1e-12 and Xp = -1e12.
+// its parallel resistance, with the markers Xs = -1e-12 and Xp = -1e12 (the
+// networks take the limit, no reactance: RoadDevice::matched).
 struct DeviceCompensation {
   double C3;  // F
   double devRs, devXs, devXp;

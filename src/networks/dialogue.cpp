@@ -42,6 +42,12 @@ void writeQFigures(Session& s, double Qrl, double Qm, double Qd) {
           ",  Qd = " + fitted(Qd, 5, 1, 5));
 }
 
+void writeCompensationFigures(Session& s, double Qrl, double Qm, double qd) {
+  selectPanel(s, Panel::Panel12);
+  s.write(" Qrl = " + fitted(Qrl, 5, 1, 5) + ",   Qm =" + fitted(Qm, 5, 1, 5) +
+          ",   Qd = " + fitted(qd, 5, 1, 5));
+}
+
 void writeWorkingQ(Session& s, double Q, int width) {
   selectPanel(s, Panel::Panel12);
   s.gotoXY(9, 2);

@@ -33,9 +33,7 @@ void writeQFigures(Session& s, double Qrl, double Qm, double Qd);
 // " Working Q = " at column 9, row 2 of Panel12, in light magenta.
 void writeWorkingQ(Session& s, double Q, int width);
 
-// The device compensation with the Q figures taken against Rmatch, the
-// resistance the network matches the device to. Returns the device Q shown.
-double compensateDeviceAgainst(Session& s, double Rmatch);
-void writeCompensationFigures(Session& s, double Qm, double qd);
+// Row 1 of Panel12 as the device compensation of A, B and W writes it.
+void writeCompensationFigures(Session& s, double Qrl, double Qm, double qd);
 
 }  // namespace zv::net

@@ -31,21 +31,3 @@ std::vector<LadderElement> ladderA(const NetworkAResult& r, double omega) {
 }
 
 }  // namespace zv
-
-// ---- Dialogue.
-
-namespace zv {
-
-void designNetworkA(Session& s) {
-  DesignState& st = s.st;
-  const NetworkAResult r = computeNetworkA({st.Rl, st.loadXs, st.devRs, st.devXs, st.workingQ});
-  st.netX1 = r.netX1;
-  st.netX2 = r.netX2;
-  st.netX3 = r.netX3;
-  st.netX4 = r.netX4;
-  st.ladder.network = 'a';
-  st.ladder.variant = 0;
-  st.ladder.core = ladderA(r, st.omega);
-}
-
-}  // namespace zv

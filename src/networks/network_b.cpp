@@ -32,21 +32,3 @@ std::vector<LadderElement> ladderB(const NetworkBResult& r, double omega) {
 }
 
 }  // namespace zv
-
-// ---- Dialogue.
-
-namespace zv {
-
-void designNetworkB(Session& s) {
-  DesignState& st = s.st;
-  const NetworkBResult r = computeNetworkB({st.loadRp, st.loadXp, st.devRs, st.devXs, st.workingQ});
-  st.netX1 = r.netX1;
-  st.netX2 = r.netX2;
-  st.netX3 = r.netX3;
-  st.netX4 = r.netX4;
-  st.ladder.network = 'b';
-  st.ladder.variant = 0;
-  st.ladder.core = ladderB(r, st.omega);
-}
-
-}  // namespace zv

@@ -8,12 +8,12 @@ namespace zv {
 namespace {
 
 // Whether this design used C4 and C3: the topology must carry them, and the
-// markers say so while the design's values stand.
+// state says they are in use.
 bool usesC4(const DesignState& st, const NetworkDescription* d) {
-  return d != nullptr && d->canCarryC4 && st.loadMark == "<=";
+  return d != nullptr && d->canCarryC4 && st.c4Used;
 }
 bool usesC3(const DesignState& st, const NetworkDescription* d) {
-  return d != nullptr && d->canCarryC3 && st.devMark == "=>";
+  return d != nullptr && d->canCarryC3 && st.c3Used;
 }
 
 }  // namespace
@@ -24,18 +24,18 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st) {
   return fullLadder(rec, usesC4(st, d), usesC3(st, d));
 }
 
-void recordNetwork(DesignState& st, const SavedDesign& saved) {
+void recordNetwork(DesignState& st, const DesignPorts& saved) {
   const NetworkLadder& lad = st.ladder;
   const NetworkDescription* d = describeNetwork(lad.network, lad.variant);
   st.record.network.reset();
-  if (d == nullptr || lad.core.size() != d->elements.size() || !(st.omega > 0)) return;
+  if (d == nullptr || lad.core.size() != d->elements.size() || !(st.freq.omega > 0)) return;
   NetworkRecord rec;
   rec.network = lad.network;
   rec.variant = lad.variant;
   // The networks are designed with omega; evaluating at omega / 2 pi keeps
   // their match exact.
-  rec.f0 = st.omega / kTwoPi;
-  rec.fTyped = st.frequency;
+  rec.f0 = st.freq.omega / kTwoPi;
+  rec.fTyped = st.freq.hz;
   rec.loadName = st.loadName;
   while (!rec.loadName.empty() && rec.loadName.back() == ' ') rec.loadName.pop_back();
   rec.devName = st.devName;

@@ -3,13 +3,6 @@
 #include <cmath>
 
 #include "networks/designs.h"
-#include "networks/dialogue.h"
-#include "networks/network_roads.h"
-#include "networks/networks.h"
-#include "screen/format.h"
-#include "screen/panels.h"
-#include "screen/prompt.h"
-#include "screen/schematics.h"
 
 namespace zv {
 
@@ -45,46 +38,6 @@ std::vector<LadderElement> ladderW(const NetworkWResult& r, double omega) {
     if (name == "L2") return inductorOf(kind, r.netX3, omega);
     return capacitorOf(kind, r.netX4, omega);  // C2
   });
-}
-
-// ---- Dialogue.
-
-namespace {
-
-// The first variant's schematic where C3 also sits across the device.
-void schematicW1WithC3(Session& s) {
-  selectPanel(s, Panel::HeadPanel);
-  schematicW1(s, s.st.loadName, s.st.devName);
-  s.gotoXY(1, 3);
-  s.write(" LOAD    (C4)     C2    C1,(C3) DEVICE");
-}
-
-}  // namespace
-
-void designNetworkW(Session& s, int branch) {
-  DesignState& st = s.st;
-  net::requirePositive(s, {st.devRs, st.devRp, st.Rl, st.loadRp});
-  const NetworkWInput in = networkWInput(branch, {st.loadRs, st.loadXs, st.loadRp, st.loadXp},
-                                         st.Rl, {st.devRs, st.devXs, st.devRp, st.devXp});
-  // C3 has lifted the device to its parallel resistance, at or above the
-  // load's: the first variant, with C1 and C3 both across the device.
-  if (branch == 2 && in.variant == 1) schematicW1WithC3(s);
-  st.ladder.network = 'w';
-  st.ladder.variant = in.variant;
-  clearMessage(s);
-  if (in.variant == 0) {
-    st.ladder.core.clear();
-    s.write(branch == 1 ? " First Variant Not Possible (Rd<=Rl)" : " No Variant Possible (Rd=Rl)");
-    return;
-  }
-  const NetworkWResult r = computeNetworkW(in);
-  st.netX1 = r.netX1;
-  st.netX2 = r.netX2;
-  st.netX3 = r.netX3;
-  st.netX4 = r.netX4;
-  st.workingQ = r.workingQ;
-  st.ladder.core = ladderW(r, st.omega);
-  net::writeWorkingQ(s, st.workingQ, 5);
 }
 
 }  // namespace zv

@@ -1,10 +1,12 @@
-// Matching networks A to E and W, the compensation capacitors and the
-// working-Q dialogue: the steps the main loop sequences for each network.
+// Matching networks A to E and W on the screen: what the main loop calls to
+// design the network chosen.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "networks/ladder.h"
+#include "networks/network_roads.h"
 #include "state/session.h"
 
 namespace zv {
@@ -15,22 +17,22 @@ namespace zv {
 // frequency, load and device.
 struct DesignImpossible {};
 
-void prepareLoad(Session& s);
-void compensateDevice(Session& s);
-void chooseWorkingQ(Session& s);
-void showC4(Session& s);
-void designNetworkA(Session& s);
-void designNetworkB(Session& s);
-void designNetworkC(Session& s);
-void designNetworkD(Session& s);
-void designNetworkE(Session& s);
-// branch 1: the main loop's first variant step (device resistance the
-// larger, after prepareLoad); branch 2: its second (after compensateDevice).
-// Computes the variant that exists for the values then in the state and
-// records it in st.ladder.variant (0 when neither can be built).
-void designNetworkW(Session& s, int branch);
-void showCtCcBlock(Session& s);
-void showWidebandBlock(Session& s);
+// Draws the chosen network's schematic and designs it (st.networkKey) from
+// the load and device the state holds, on its road (network_roads.h) with
+// the screen dialogue: each question on the prompt line, each step's results
+// in its panels and in the design state, each finished pass in the design
+// record.
+void designNetwork(Session& s);
+
+// The screen dialogue designNetwork runs the road with: answers from the
+// prompt line, each report written into its panels and the design state.
+// A network that cannot be built ends in DesignImpossible. The pass copy it
+// puts back for another pass of A or B is taken here.
+std::unique_ptr<RoadDialogue> screenDialogue(Session& s);
+
+// The note in LeftBlock that the load's parallel reactance is taken up by
+// the network's capacitor across it (when it has one to take up).
+void showLoadNote(Session& s);
 
 // The last network designed as a ladder from the load to the device, with
 // C4 and C3 where they were used and every capacitor at its stray-corrected
@@ -41,8 +43,9 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 // Writes the network whose results the screen now shows into the design
 // record (st.record.network): its parts by name from the load to the device,
 // the load and device as entered and as matched, the working Q and Qm. A
-// network that could not be built clears it. Called by each network road at
-// the moment its result block and compensation notes are on screen.
-void recordNetwork(DesignState& st, const SavedDesign& saved);
+// network that could not be built clears it. Called by the screen dialogue
+// at the end of each pass of a road, when its result block and
+// compensation notes are on screen.
+void recordNetwork(DesignState& st, const DesignPorts& saved);
 
 }  // namespace zv

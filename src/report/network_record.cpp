@@ -19,13 +19,11 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
       rec.loadFile.clear();
     }
   }
-  if (st.realisation.valid) {
-    const RealisationNote& note = st.realisation;
+  if (st.realisation) {
     // An unloaded Q the dialogue could not compute is no loss to sweep with.
-    auto q = [](double v) { return std::isfinite(v) && v > 0 ? v : 0.0; };
-    rec.realisation =
-        RealisationRecord{note.kind,    note.figures, q(note.QuL),        q(note.QuCt),
-                          q(note.QuL2), q(note.QuC2), note.reportFigures, note.remarks};
+    RealisationRecord& r = rec.realisation.emplace(*st.realisation);
+    for (double* q : {&r.QuL, &r.QuCt, &r.QuL2, &r.QuC2})
+      if (!(std::isfinite(*q) && *q > 0)) *q = 0;
   }
   return rec;
 }

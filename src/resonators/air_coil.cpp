@@ -216,9 +216,9 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" (Close W.) d=", "Wire diameter d (close wound)", fitted(w.pitch, 3, 1, 9), " mm");
     if (tapInsteadOfCc(st.networkKey))
       line(" Tap Turns  nt= ", "Tap turns nt", shown(w.tapTurns, 3, 1, undefined), "");
-    noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
+    noteCoilExtras(note, w, e.D, e.len, L, st.freq.hz);
 
-    const double Qcoil = airQ(e.D, st.frequency);
+    const double Qcoil = airQ(e.D, st.freq.hz);
     double QuCt = 0;
     readNonZero(s, QuCt, 0, 1e6, " Qu of Tuning Cap. (Ct)  Qu = ");
     const CircuitFigures f = circuitFigures(Qcoil, QuCt, st.workingQ);
@@ -229,7 +229,7 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" Circuit  Qu=", "Circuit Qu", shown(f.Qcirc, 3, 1, undefined), "");
     line(" Effic.   Ef=", "Efficiency", shown(f.efficiency, 3, 1, undefined), " %");
     line(" (lumped) BW=", "Bandwidth (lumped)",
-         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+         shown(lumpedBandwidthMHz(st.freq.hz, st.workingQ), 3, 1, undefined), " MHz");
     const std::string loss = f.lossDefined ? shown(f.lossDb, 3, 2, undefined) : std::string();
     s.write(" Cir.Loss Lo=" + loss + " dB");
     note.add("Circuit loss", loss + " dB");
@@ -274,9 +274,9 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     at25(5, " d=", "Wire diameter d", fit(w.pitch / 2, 3, 1, 5) + "-" + fit(w.pitch / 1.6, 3, 1, 5),
          "mm");
     at25(6, " d=", "Wire diameter d (close wound)", fit(w.pitch, 3, 1, 9), " mm");
-    noteCoilExtras(note, w, e.D, e.len, L, st.frequency);
+    noteCoilExtras(note, w, e.D, e.len, L, st.freq.hz);
 
-    const double Qcoil = airQ(e.D, st.frequency);
+    const double Qcoil = airQ(e.D, st.freq.hz);
     double QuCt = 0;
     readNonZero(s, QuCt, 0, 1e6, " Qu of Tuning Cap. (C2)  Qu = ");
     const CircuitFigures f = circuitFigures(Qcoil, QuCt, st.workingQ);
@@ -286,8 +286,8 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     at25(2, " Qu=", "Tuning capacitor (C2) Qu", fit(QuCt, 3, 1, 11), "");
     at25(3, " Qu=", "Circuit Qu", fit(f.Qcirc, 3, 1, 11), "");
     at25(4, " Ef=", "Efficiency", fit(f.efficiency, 3, 1, 9), " %");
-    at25(5, " BW=", "Bandwidth (lumped)",
-         fit(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, 7), " MHz");
+    at25(5, " BW=", "Bandwidth (lumped)", fit(lumpedBandwidthMHz(st.freq.hz, st.workingQ), 3, 1, 7),
+         " MHz");
     at25(6, " Lo=", "Circuit loss", f.lossDefined ? fit(f.lossDb, 3, 2, 8) : std::string(), " dB");
     note.setQ(Qcoil, QuCt);
     if (!f.lossDefined || undefined) {

@@ -79,7 +79,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
       if (!f.lossDefined) lossUnbounded = true;
     };
     if (air) {
-      const double Qline = coaxLineQ(kRoundCoax, Do, coaxFactor, st.frequency);
+      const double Qline = coaxLineQ(kRoundCoax, Do, coaxFactor, st.freq.hz);
       readNonZero(s, QuCt, 0, 1e12, "Qu of Tuning Cap. (Ct)  Qu = ");
       selectPanel(s, Panel::RightMiddle);
       s.gotoXY(1, 3);
@@ -94,7 +94,7 @@ void coaxResonator(Session& s, double coaxDd, double coaxFactor) {
     s.writeLn(" Out Dim. = " + outer + " mm, In d = " + squareInner + " mm");
     note.add("Square: outer side", outer + " mm");
     note.add("Square: inner diameter d", squareInner + " mm");
-    if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.frequency), "Square: ");
+    if (air) figures(coaxLineQ(kSquareCoax, Do, coaxFactor, st.freq.hz), "Square: ");
     if (lossUnbounded || undefined) {
       showMessage(s, undefined ? kNotComputable : kLossUnbounded);
       messageUp = true;
@@ -133,7 +133,7 @@ void stripResonator(Session& s, double stripWH) {
       s.clrScr();
     };
     if (st.Er == 1) {
-      const double Qline = airStripQ(W, H, st.frequency);
+      const double Qline = airStripQ(W, H, st.freq.hz);
       readValue(s, t, 0, 1e6, "Strip Thickness (mm) = ");
       if (t == 0) t = kOneOunceCopperMm;
       clearBoth();

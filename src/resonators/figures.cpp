@@ -55,25 +55,29 @@ RealisationNoteWriter& RealisationNoteWriter::extend() {
 }
 
 void RealisationNoteWriter::beginPass() {
-  if ((slot_ == Second || extend_) && base_.valid) {
+  if ((slot_ == Second || extend_) && base_)
     st_.realisation = base_;
-  } else {
-    st_.realisation = {};
-    st_.realisation.valid = true;
-  }
+  else
+    st_.realisation.emplace();
+  RealisationRecord& n = note();
   // A line's form names the whole realisation; a second coil keeps the
   // first's name.
-  if (extend_ || st_.realisation.kind.empty()) st_.realisation.kind = kind_;
+  if (extend_ || n.kind.empty()) n.kind = kind_;
   if (slot_ == Second) {
-    st_.realisation.QuL2 = 0;
-    st_.realisation.QuC2 = 0;
+    n.QuL2 = 0;
+    n.QuC2 = 0;
   }
+}
+
+RealisationRecord& RealisationNoteWriter::note() {
+  if (!st_.realisation) st_.realisation.emplace();
+  return *st_.realisation;
 }
 
 void RealisationNoteWriter::add(const std::string& label, const std::string& value) {
   const std::size_t from = value.find_first_not_of(' ');
-  st_.realisation.figures.emplace_back(
-      prefix_ + label, from == std::string::npos ? std::string() : value.substr(from));
+  note().figures.emplace_back(prefix_ + label,
+                              from == std::string::npos ? std::string() : value.substr(from));
 }
 
 void RealisationNoteWriter::show(Console& con, const std::string& screenLabel,
@@ -87,20 +91,20 @@ void RealisationNoteWriter::show(Console& con, const std::string& screenLabel,
 }
 
 void RealisationNoteWriter::addReportFigure(const std::string& label, const std::string& value) {
-  st_.realisation.reportFigures.emplace_back(prefix_ + label, value);
+  note().reportFigures.emplace_back(prefix_ + label, value);
 }
 
 void RealisationNoteWriter::addRemark(const std::string& text) {
-  st_.realisation.remarks.push_back(prefix_ + text);
+  note().remarks.push_back(prefix_ + text);
 }
 
 void RealisationNoteWriter::setQ(double Qelement, double QuCt) {
   if (slot_ == Second) {
-    st_.realisation.QuL2 = Qelement;
-    st_.realisation.QuC2 = QuCt;
+    note().QuL2 = Qelement;
+    note().QuC2 = QuCt;
   } else {
-    st_.realisation.QuL = Qelement;
-    st_.realisation.QuCt = QuCt;
+    note().QuL = Qelement;
+    note().QuCt = QuCt;
   }
 }
 

@@ -80,7 +80,10 @@ class RealisationNoteWriter {
 
  private:
   DesignState& st_;
-  RealisationNote base_;
+  // The element's figures, begun by beginPass.
+  RealisationRecord& note();
+
+  std::optional<RealisationRecord> base_;
   std::string kind_, prefix_;
   Slot slot_;
   bool extend_ = false;

@@ -59,7 +59,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     } while (!shieldLongEnough(Ds, Hs));
     clearMessage(s);
 
-    const Helix h = designHelix(L, Ds, Hs, devRp, Rl, st.frequency);
+    const Helix h = designHelix(L, Ds, Hs, devRp, Rl, st.freq.hz);
     if (!h.defined()) {
       // Dimensions so far from any real helix that the arithmetic fails.
       showMessage(s, kNotComputable);
@@ -97,7 +97,7 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
     line(" Efficiency = ", "Round shield: efficiency", shown(round.efficiency, 3, 1, undefined),
          " %");
     line(" Bandwidth BW(lumped) = ", "Bandwidth (lumped)",
-         shown(lumpedBandwidthMHz(st.frequency, st.workingQ), 3, 1, undefined), " MHz");
+         shown(lumpedBandwidthMHz(st.freq.hz, st.workingQ), 3, 1, undefined), " MHz");
     line(" Circ. Loss = ", "Round shield: circuit loss",
          round.lossDefined ? shown(round.lossDb, 3, 2, undefined) : "", " dB", false);
 

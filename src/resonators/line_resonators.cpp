@@ -170,7 +170,6 @@ void enterLine(Session& s) {
     st.Er = Er;
     st.stripWH = c.WH;
     st.stripWH0 = c.WH;
-    st.Eeff = c.Eeff;
     st.velocityFactor = c.velocityFactor;
     st.coaxDd = c.coaxDd;
     st.coaxFactor = c.coaxFactor;
@@ -244,8 +243,8 @@ void noteLineFigures(Session& s, const std::vector<std::pair<std::string, std::s
 
 void lineResonatorCE(Session& s) {
   const DesignState& st = s.st;
-  const LineCE c = lineCE(st.tableQ, st.netCE2, st.Zc, st.netCE1, st.wavelength, st.workingQ,
-                          st.devRp, st.Rl, st.velocityFactor, st.frequency);
+  const LineCE c = lineCE(st.tableQ, st.netCE2, st.Zc, st.netCE1, st.freq.wavelength, st.workingQ,
+                          st.devRp, st.Rl, st.velocityFactor, st.freq.hz);
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -273,7 +272,7 @@ void lineResonatorCE(Session& s) {
 void lineResonatorAB(Session& s) {
   const DesignState& st = s.st;
   const LineAB a = lineAB(st.tableH, st.devXp, st.netX1, st.netX2, st.netX3, st.Zc, st.workingQ,
-                          st.velocityFactor, st.wavelength, st.frequency);
+                          st.velocityFactor, st.freq.wavelength, st.freq.hz);
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -300,7 +299,7 @@ void lineResonatorAB(Session& s) {
 void lineResonatorW(Session& s) {
   const DesignState& st = s.st;
   const LineW w = lineW(st.tableH, st.devXp, st.netX1, st.netX3, st.Zc, st.workingQ,
-                        st.velocityFactor, st.wavelength, st.frequency);
+                        st.velocityFactor, st.freq.wavelength, st.freq.hz);
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -324,7 +323,7 @@ void lineResonatorW(Session& s) {
 void lineResonatorD(Session& s) {
   const DesignState& st = s.st;
   const LineD d = lineD(st.tableH, st.devXp, st.netDLine, st.Zc, st.workingQ, st.netX3, st.netX4,
-                        st.velocityFactor, st.wavelength, st.frequency);
+                        st.velocityFactor, st.freq.wavelength, st.freq.hz);
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);

@@ -21,11 +21,10 @@ char realisationChoice(Session& s, std::string_view prompt) {
 void lineKindLoop(Session& s) {
   DesignState& st = s.st;
   // Each line form replaces the one before on top of the line's own figures.
-  const RealisationNote lineNote = st.realisation;
+  const std::optional<RealisationRecord> lineNote = st.realisation;
   for (;;) {
     st.realisation = lineNote;
-    st.lineKindKey = static_cast<char>(askKey(s, "Coax or Strip Line Resonator (c/S) = "));
-    if (st.lineKindKey == 'c')
+    if (askKey(s, "Coax or Strip Line Resonator (c/S) = ") == 'c')
       coaxResonator(s, st.coaxDd, st.coaxFactor);
     else
       stripResonator(s, st.stripWH);

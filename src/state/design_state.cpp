@@ -1,40 +1,38 @@
 #include "state/design_state.h"
 
 #include "screen/format.h"
+#include "state/constants.h"
 
 namespace zv {
 
-void saveDesign(const DesignState& st, SavedDesign& saved) {
-  saved.devRs = st.devRs;
-  saved.devXs = st.devXs;
-  saved.devRp = st.devRp;
-  saved.devXp = st.devXp;
-  saved.Rl = st.Rl;
-  saved.loadXs = st.loadXs;
-  saved.loadXp = st.loadXp;
-  saved.compMark = st.compMark;
-  saved.loadMark = st.loadMark;
-  saved.devMark = st.devMark;
+WorkingFrequency workingFrequency(double hz) { return {hz, kProgramTwoPi * hz, 299776000 / hz}; }
+
+DesignPorts portsOf(const DesignState& st) {
+  return {st.devRs,  st.devXs,  st.devRp,  st.devXp,  st.Rl,
+          st.loadRs, st.loadXs, st.loadXp, st.c4Used, st.c3Used};
 }
 
-void restoreDesign(DesignState& st, const SavedDesign& saved) {
-  st.devRs = saved.devRs;
-  st.devXs = saved.devXs;
-  st.devRp = saved.devRp;
-  st.devXp = saved.devXp;
-  st.Rl = saved.Rl;
-  st.loadXs = saved.loadXs;
-  st.loadXp = saved.loadXp;
-  st.compMark = saved.compMark;
-  st.loadMark = saved.loadMark;
-  st.devMark = saved.devMark;
+void putPorts(DesignState& st, const DesignPorts& p) {
+  st.devRs = p.devRs;
+  st.devXs = p.devXs;
+  st.devRp = p.devRp;
+  st.devXp = p.devXp;
+  st.Rl = p.Rl;
+  st.loadRs = p.loadRs;
+  st.loadXs = p.loadXs;
+  st.loadXp = p.loadXp;
+  st.c4Used = p.c4Used;
+  st.c3Used = p.c3Used;
 }
 
 std::string impedanceLineText(const DesignState& st) {
   // Seven characters a figure at most, so that the row stays under its
   // schematic whatever the load and device.
-  return fitted(st.Rl, 6, 1, 7) + "+j" + fitted(st.loadXs, 6, 1, 7) + " " + st.loadMark +
-         st.compMark + st.devMark + fitted(st.devRs, 6, 1, 7) + "+j" + fitted(st.devXs, 6, 1, 7);
+  const char* loadMark = st.c4Used ? "<=" : "  ";
+  const char* compMark = st.c4Used || st.c3Used ? "COMP" : "    ";
+  const char* devMark = st.c3Used ? "=>" : "  ";
+  return fitted(st.Rl, 6, 1, 7) + "+j" + fitted(st.loadXs, 6, 1, 7) + " " + loadMark + compMark +
+         devMark + fitted(st.devRs, 6, 1, 7) + "+j" + fitted(st.devXs, 6, 1, 7);
 }
 
 }  // namespace zv

@@ -4,32 +4,16 @@
 
 #include <array>
 #include <complex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "state/design_record.h"
 #include "state/ladder.h"
+#include "state/two_port_values.h"
 
 namespace zv {
-
-// The realisation of the network's inductance the dialogue last computed:
-// its figures as the screen shows them (label and value), and the unloaded
-// Qs it found: of the element (coil, helix, line) and of its tuning
-// capacitor. Network W's second coil and its capacitor C2 carry their own
-// (0: not known, or the same element serves both).
-struct RealisationNote {
-  std::string kind;  // "Air-core coil", "Helical resonator", ...
-  std::vector<std::pair<std::string, std::string>> figures;
-  // What the report adds below the screen's figures (a coil's mean
-  // diameter, its inductance close-wound, its self-resonance), and remarks
-  // it writes under them.
-  std::vector<std::pair<std::string, std::string>> reportFigures;
-  std::vector<std::string> remarks;
-  double QuL = 0, QuCt = 0;
-  double QuL2 = 0, QuC2 = 0;
-  bool valid = false;
-};
 
 // One frequency of a load measured with a network analyser: its reflection
 // referred to 50 ohm.
@@ -38,21 +22,19 @@ struct MeasuredLoadPoint {
   std::complex<double> gamma;
 };
 
-// The device's noise parameters at the working frequency, referred to 50
-// ohm, when its file gives them; `why` says otherwise what is missing.
-struct DeviceNoise {
-  bool known = false;
-  std::string why;
-  double nfminDb = 0;
-  std::complex<double> gammaOpt;
-  double rnOhm = 0;
+// The working frequency in the three forms the formulas use, always set
+// together: in Hz, as omega with the program's own 2 pi, and as the
+// free-space wavelength with its own speed of light.
+struct WorkingFrequency {
+  double hz = 0;
+  double omega = 0;       // rad/s
+  double wavelength = 0;  // m
 };
+WorkingFrequency workingFrequency(double hz);
 
 struct DesignState {
-  // Working conditions (SI).
-  double frequency = 0;   // Hz
-  double omega = 0;       // rad/s
-  double wavelength = 0;  // m, free space
+  // Working conditions.
+  WorkingFrequency freq;
 
   // Device (source side), ohm.
   std::string devName;
@@ -71,53 +53,48 @@ struct DesignState {
   bool loadParallelEntry = false;  // typed as R and X in parallel
   double Rl = 0;
   double Qrl = 0;
-  double C4 = 0;  // F
   // The load's measurement when it came from a one-port file (empty when
   // it was typed): every point of the file, in ascending frequency.
   std::string loadFile;
   std::vector<MeasuredLoadPoint> loadMeasured;
 
-  // Markers on the impedance line.
-  std::string loadMark, compMark, devMark;
+  // The compensation capacitors in use for the design on screen: C4 across
+  // the load (the load fields then hold the compensated load), C3 across the
+  // device (likewise). The impedance line marks them.
+  bool c4Used = false, c3Used = false;
 
   // Network results.
   double workingQ = 0;
   double Qm = 0;
   double netX1 = 0, netX2 = 0, netX3 = 0, netX4 = 0;  // ohm
   double L = 0, L1 = 0, L2 = 0;                       // H
-  double Ccomp1 = 0, Ccomp2 = 0;                      // F
-  double C3com = 0;                                   // F
-  double Lstray = 0;                                  // nH, as typed
   double netCE1 = 0, netCE2 = 0;
   double netDLine = 0;
   // The last network designed, as series and shunt elements (networks/).
   NetworkLadder ladder;
   // How that network's inductance was realised, when it was: the
-  // realisation's part of the design record.
-  RealisationNote realisation;
+  // realisation's part of the design record, as the realisation dialogue
+  // last showed it (none before one has run, or after a new one began).
+  std::optional<RealisationRecord> realisation;
   // The design on screen as its dialogues showed it.
   DesignRecord record;
 
   // Line data.
   double Zc = 0, Er = 0;
   double stripWH = 0, stripWH0 = 0;
-  double Eeff = 0, velocityFactor = 0;
+  double velocityFactor = 0;
   double coaxDd = 0, coaxFactor = 0;
 
-  // S-parameters: working copy and as entered (magnitude linear, angle rad).
-  double s11Mag = 0, s11Ang = 0, s12Mag = 0, s12Ang = 0;
-  double s21Mag = 0, s21Ang = 0, s22Mag = 0, s22Ang = 0;
-  double s11MagIn = 0, s11AngIn = 0, s12MagIn = 0, s12AngIn = 0;
-  double s21MagIn = 0, s21AngIn = 0, s22MagIn = 0, s22AngIn = 0;
-  // Noise parameters from the device's file (none when typed).
-  DeviceNoise noise;
+  // S-parameters: the working copy (with a shunt resistor, when one is
+  // applied) and as entered.
+  SParams sWorking, sEntered;
+  // The device's noise parameters at the working frequency (50 ohm) when
+  // its file gives them (none when typed); otherwise what the file lacks.
+  std::optional<NoiseParams> noise;
+  std::string noiseMissing;
 
-  // Amplifier figures.
-  double deltaMag = 0, deltaAng = 0;
-  double K = 0;
-  double B1 = 0, B2 = 0;
-  double rootSignIn = 0, rootSignOut = 0;
-  char b1SignChar = 0;
+  // Amplifier figures: the working S-parameters' stability.
+  Stability stability;
   double gammaLMag = 0, gammaLAng = 0, gammaSMag = 0, gammaSAng = 0;
   // The operating gain typed for the gain design (dB), while GammaS and
   // GammaL come from it; designGainSet is false otherwise.
@@ -125,27 +102,29 @@ struct DesignState {
   bool designGainSet = false;
 
   // Other.
-  double screenVoltage = 0;  // V
   std::array<double, 15> tableQ{};
   std::array<double, 29> tableH{};
 
-  // Answer keys.
-  char formatKey = 0, sCountKey = 0, formKey = 0, tubeKey = 0;
-  char ampMenuKeyStable = 0, ampMenuKeyUnstable = 0, newValueKey = 0;
-  char networkKey = 0, changeQKey = 0, realisationKey = 0, lineKindKey = 0;
-  char extendKey = 0, auxKey = 0;
+  // Answer keys: the answers later dialogues read: the network chosen, the realisation
+  // chosen, and the three-quarter-wave line asked for.
+  char networkKey = 0, realisationKey = 0, extendKey = 0;
 };
 
-struct SavedDesign {
+// The load and the device as a design starts from, with the compensation
+// in use: kept when a device is accepted (every network choice starts from
+// it again) and at the start of network A's or B's passes (another working
+// Q starts from it again).
+struct DesignPorts {
   double devRs = 0, devXs = 0, devRp = 0, devXp = 0;
-  double Rl = 0, loadXs = 0, loadXp = 0;
-  std::string compMark, loadMark, devMark;
+  double Rl = 0, loadRs = 0, loadXs = 0, loadXp = 0;
+  bool c4Used = false, c3Used = false;
 };
 
-void saveDesign(const DesignState& st, SavedDesign& saved);
-void restoreDesign(DesignState& st, const SavedDesign& saved);
+DesignPorts portsOf(const DesignState& st);
+void putPorts(DesignState& st, const DesignPorts& p);
 
-// Rl+jloadXs, the markers, devRs+jdevXs, as the impedance line shows them.
+// Rl+jloadXs, the markers of C4 and C3 in use, devRs+jdevXs, as the
+// impedance line shows them.
 std::string impedanceLineText(const DesignState& st);
 
 }  // namespace zv

@@ -8,7 +8,9 @@ namespace zv {
 
 struct Session : Console {
   DesignState st;
-  SavedDesign saved;
+  // The ports as the accepted device left them: each network choice starts
+  // from them.
+  DesignPorts saved;
   // The pause in which the user types a comment for the print-screen.
   bool printPause = false;
 };

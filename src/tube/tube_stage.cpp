@@ -87,11 +87,10 @@ double askLead(Session& s, const char* prompt) {
 
 void computeTubeStage(Session& s) {
   TubeStageInput in;
-  in.omega = s.st.omega;
+  in.omega = s.st.freq.omega;
   in.Ep = askNonZero(s, "Plate DC Voltage (V) = ");  // Pin = 0 leaves eff undefined
   in.Vp = ask(s, "Plate Peak RF Voltage (V) = ");
   in.Es = ask(s, "Screen DC Voltage (V) = ");
-  s.st.screenVoltage = in.Es;
   in.Eg = ask(s, "Grid DC Voltage (V) = ");
   in.Vg = ask(s, "Grid Peak RF Voltage (V) = ");
 

@@ -28,7 +28,7 @@ const SParams kLMatchDevice{deg(0.6, -60), deg(0.04, 50), deg(4, 120), deg(0.7, 
 const SParams kResistorDevice{deg(0.6, -120), deg(0.08, 40), deg(4, 90), deg(0.5, -60)};
 
 void withDevice(ScriptedSession& t, const SParams& s) {
-  storeS(t.s.st, s, true);
+  t.s.st.sWorking = t.s.st.sEntered = s;
   computeStability(t.s);
 }
 
@@ -66,7 +66,7 @@ TEST(ConjugateMatchDialogue, LosslessPortIsReportedAndKeptFinite) {
   // K exactly 1 with real S-parameters: |GS| = 1 at 0 degrees, an open port.
   ScriptedSession t("i");
   withDevice(t, {{0.5, 0}, {0.5, 0}, {0.5, 0}, {0.5, 0}});
-  ASSERT_EQ(t.s.st.K, 1);
+  ASSERT_EQ(t.s.st.stability.K, 1);
   designConjugateMatch(t.s);
   EXPECT_NE(t.panelRow(Panel::MessageLine, 1).find("No Network Can Match It!"), std::string::npos);
   EXPECT_GT(t.s.st.devRs, 0);
@@ -149,7 +149,7 @@ TEST(GainDialogue, WhatTheChosenLoadGivesIsSaid) {
     designForGain(t.s);
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), c.message) << c.what;
     t.s.st.Rl = 50;
-    t.s.st.frequency = 100e6;
+    t.s.st.freq = workingFrequency(100e6);
     designLMatch(t.s);
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), c.afterLMatch) << c.what;
   }
@@ -193,7 +193,7 @@ TEST(GainDialogue, DeviceWithoutAnyCircleGoesOnFromTheLoad) {
   // goes on from the load the user picks, and says so.
   ScriptedSession t("3\n0.2\n10\n");
   withDevice(t, {deg(0.3, 0), deg(0.05, 0), deg(0.5, 0), deg(0.3, 0)});
-  ASSERT_GE(t.s.st.K, 1);
+  ASSERT_GE(t.s.st.stability.K, 1);
   designForGain(t.s);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 2), " Radius   none");
@@ -207,7 +207,7 @@ TEST(GainDialogue, LoadThatMakesTheInputUnboundedIsAskedAgain) {
   // in a shorter wording, and the note goes once a usable load is chosen.
   ScriptedSession t("0\n1\n0\n");
   withDevice(t, {{0.5, 0}, {0.1, 0}, {2, 0}, {1, 0}});
-  ASSERT_LT(t.s.st.K, 1);
+  ASSERT_LT(t.s.st.stability.K, 1);
   EXPECT_THROW(designForGain(t.s), InputExhausted);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1),
             "Device Only Conditionaly Stable! Inp.Unbounded: New Load!");
@@ -224,7 +224,7 @@ TEST(LMatchDialogue, WorkedExampleOnScreen) {
   withDevice(t, kLMatchDevice);
   designConjugateMatch(t.s);
   t.s.st.Rl = 50;
-  t.s.st.frequency = 100e6;
+  t.s.st.freq.hz = 100e6;
   designLMatch(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 1), " INP/OUT L - MATCH (Cser.-Lshunt.)");
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 2), "       INPUT NETWORK");
@@ -242,7 +242,7 @@ TEST(LMatchDialogue, LowResistancePortIsReportedAndTheOtherSectionShown) {
   withDevice(t, kStable);
   designConjugateMatch(t.s);
   t.s.st.Rl = 50;
-  t.s.st.frequency = 100e6;
+  t.s.st.freq.hz = 100e6;
   designLMatch(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 3), " Ser. Cap. =   none");
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 4), " Shunt Ind. =   none");
@@ -269,7 +269,7 @@ TEST(LMatchDialogue, BothRoadsGiveTheSectionsThatPresentGsAndGl) {
     ScriptedSession t("o");
     withDevice(t, kLMatchDevice);
     designConjugateMatch(t.s);
-    const ConjugateMatch m = conjugateMatchOf(workingS(t.s.st), stabilityFromState(t.s.st));
+    const ConjugateMatch m = conjugateMatchOf(t.s.st.sWorking, t.s.st.stability);
     const LSection in = lSectionOf(t.s.st.gammaSMag, t.s.st.gammaSAng, R0, f);
     const LSection out = lSectionOf(t.s.st.gammaLMag, t.s.st.gammaLAng, R0, f);
     ASSERT_EQ(in.fault, LMatchFault::None);
@@ -290,7 +290,7 @@ TEST(LMatchDialogue, BothRoadsGiveTheSectionsThatPresentGsAndGl) {
     const LSection out = lSectionOf(t.s.st.gammaLMag, t.s.st.gammaLAng, R0, f);
     ASSERT_EQ(out.fault, LMatchFault::None);
     EXPECT_NEAR(std::abs(presented(out, R0, f) - std::polar(0.7, 20 / kD)), 0, 1e-9);
-    const auto src = sourceForLoad(workingS(t.s.st), stabilityFromState(t.s.st), 0.7, 20 / kD);
+    const auto src = sourceForLoad(t.s.st.sWorking, t.s.st.stability, 0.7, 20 / kD);
     ASSERT_EQ(in.fault, LMatchFault::None);
     EXPECT_NEAR(std::abs(presented(in, R0, f) - std::polar(src->mag, src->ang)), 0, 1e-9);
   }
@@ -310,7 +310,7 @@ TEST(LMatchDialogue, ShownSectionsMatchInACircuit) {
         ScriptedSession t("5\n" + load);
         withDevice(t, device);
         t.s.st.Rl = R0;
-        t.s.st.frequency = f;
+        t.s.st.freq.hz = f;
         designForGain(t.s);
         designLMatch(t.s);
         const std::string cap = t.panelRow(Panel::RightBottom, 3);
@@ -322,8 +322,7 @@ TEST(LMatchDialogue, ShownSectionsMatchInACircuit) {
         const C zl = C(0, 1) * w * Lsh;
         const C z = branch * zl / (branch + zl);
         const C presented = (z - 50.0) / (z + 50.0);
-        const auto src =
-            sourceForLoad(workingS(t.s.st), stabilityFromState(t.s.st), rho10 / 10.0, phi / kD);
+        const auto src = sourceForLoad(t.s.st.sWorking, t.s.st.stability, rho10 / 10.0, phi / kD);
         const C gS = std::polar(src->mag, src->ang);
         // The port is the conjugate of GS; inductive when GS is capacitive.
         if (gS.imag() < 0) ++inductivePorts;
@@ -341,19 +340,19 @@ TEST(ShuntResistorDialogue, WorkedExampleAndNoAccumulation) {
   withDevice(t, kResistorDevice);
   applyShuntResistor(t.s);
   EXPECT_EQ(t.panelRow(Panel::ImpedanceLine, 1), " Resistor Value = 200.0 Ohm");
-  EXPECT_NEAR(t.s.st.s11Mag, 0.6112, 5e-5);
-  EXPECT_NEAR(t.s.st.s22Ang * kD, -73.42, 5e-3);
-  EXPECT_EQ(t.s.st.s11MagIn, 0.6);
+  EXPECT_NEAR(t.s.st.sWorking.s11.mag, 0.6112, 5e-5);
+  EXPECT_NEAR(t.s.st.sWorking.s22.ang * kD, -73.42, 5e-3);
+  EXPECT_EQ(t.s.st.sEntered.s11.mag, 0.6);
   computeStability(t.s);
-  EXPECT_NEAR(t.s.st.K, 1.1116, 5e-5);
+  EXPECT_NEAR(t.s.st.stability.K, 1.1116, 5e-5);
 
   ScriptedSession twice("500\n200\n");
   withDevice(twice, kResistorDevice);
   applyShuntResistor(twice.s);
   applyShuntResistor(twice.s);
-  EXPECT_EQ(twice.s.st.s11Mag, t.s.st.s11Mag);
-  EXPECT_EQ(twice.s.st.s21Ang, t.s.st.s21Ang);
-  EXPECT_EQ(twice.s.st.s22Mag, t.s.st.s22Mag);
+  EXPECT_EQ(twice.s.st.sWorking.s11.mag, t.s.st.sWorking.s11.mag);
+  EXPECT_EQ(twice.s.st.sWorking.s21.ang, t.s.st.sWorking.s21.ang);
+  EXPECT_EQ(twice.s.st.sWorking.s22.mag, t.s.st.sWorking.s22.mag);
 }
 
 TEST(ShuntResistorDialogue, DeviceWithoutAdmittanceParametersKeepsItsSParameters) {
@@ -361,7 +360,7 @@ TEST(ShuntResistorDialogue, DeviceWithoutAdmittanceParametersKeepsItsSParameters
   withDevice(t, {{-1, 0}, {0, 0}, {0, 0}, {0.5, 0}});
   applyShuntResistor(t.s);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "Resistor Not Applicable to These S-Parameters!");
-  EXPECT_EQ(t.s.st.s22Mag, 0.5);
+  EXPECT_EQ(t.s.st.sWorking.s22.mag, 0.5);
 }
 
 // Random devices, edge values included, through every dialogue: nothing on
@@ -393,9 +392,9 @@ TEST(AmplifierDialogues, RandomDevicesNeverShowNonFiniteValues) {
                              std::to_string(static_cast<int>(u(rng) * 180)) + "\n";
     ScriptedSession t(std::string(u(rng) < 0.5 ? "i" : "o") + gain + "37\n");
     t.s.st.Rl = u(rng) < 0.5 ? 50 : 75;
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     withDevice(t, s);
-    if (t.s.st.K >= 1) {
+    if (t.s.st.stability.K >= 1) {
       designConjugateMatch(t.s);
       EXPECT_TRUE(std::isfinite(t.s.st.devRs) && std::isfinite(t.s.st.devXs));
       EXPECT_GT(t.s.st.devRs, 0);
@@ -410,7 +409,7 @@ TEST(AmplifierDialogues, RandomDevicesNeverShowNonFiniteValues) {
       designLMatch(g.s);
       applyShuntResistor(g.s);
       computeStability(g.s);
-      EXPECT_TRUE(std::isfinite(g.s.st.K));
+      EXPECT_TRUE(std::isfinite(g.s.st.stability.K));
       EXPECT_EQ(g.s.screen.text().find('?'), std::string::npos) << g.s.screen.text();
     }
     EXPECT_EQ(t.s.screen.text().find('?'), std::string::npos) << t.s.screen.text();

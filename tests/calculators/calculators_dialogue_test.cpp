@@ -26,7 +26,7 @@ TEST(ResonantChokeDialogue, DesignsAndRepeatsWithNewDimensions) {
   // A zero diameter is asked again; the first winding is long (r = 20, k = 2).
   ScriptedSession t("0\n10\n200\ny10\n10\nn");
   PromptLog log(t);
-  t.s.st.frequency = 14e6;
+  t.s.st.freq.hz = 14e6;
   resonantChokeCalc(t.s);
   EXPECT_EQ(log.prompts,
             (Rows{" Choke Inner Diam. (mm) =", " Choke Inner Diam. (mm) =", " Choke Lenght (mm) =",
@@ -39,17 +39,16 @@ TEST(ResonantChokeDialogue, DesignsAndRepeatsWithNewDimensions) {
             (Rows{"Choke Diam. =  10.0 mm", "Choke Lenght =  10.0 mm"}));
   EXPECT_EQ(t.s.screen.at(1, 19).fg, 3);
   EXPECT_EQ(t.s.screen.at(1, 22).fg, 6);
-  EXPECT_EQ(t.s.st.auxKey, 'n');
-  EXPECT_EQ(t.s.st.frequency, 14e6);
+  EXPECT_EQ(t.s.st.freq.hz, 14e6);
 }
 
 TEST(ResonantChokeDialogue, FirstDesignOfTheRepeat) {
   ScriptedSession t("10\n200\nY");
-  t.s.st.frequency = 14e6;
+  t.s.st.freq.hz = 14e6;
   resonantChokeCalc(t.s);  // upper-case Y does not repeat
   EXPECT_EQ(panelRows(t, Panel::Panel19, 3),
             (Rows{"Wire Lenght = 10714.3 mm", "Wire Diam. =  0.60 mm", "Turns Number = 331.1"}));
-  EXPECT_EQ(t.s.st.auxKey, 'Y');
+  EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
 TEST(WilkinsonDialogue, EachImpedanceGivenAsZeroIsComputed) {

@@ -55,13 +55,17 @@ TEST(MainLoop, InvalidNetworkKeysAreIgnoredAndThePromptAskedAgain) {
   EXPECT_EQ(t.s.st.networkKey, 0);
 }
 
-TEST(MainLoop, WithRlEqualToDevRsNoPromptIsWrittenButAKeyIsRead) {
-  ScriptedSession t(
-      "x145\nLOAD\nzs50\n0\nn"
-      "n"
-      "DEV\nzs50\n0\nn");
-  EXPECT_THROW(runProgram(t.s, kData), InputExhausted);
-  EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), "");
+TEST(MainLoop, WithRlEqualToDevRsTheChoiceIsAskedAndWSaysItCannotBeBuilt) {
+  const std::string upTo = "x145\nLOAD\nzs50\n0\nnnDEV\nzs50\n20\nn";
+  ScriptedSession choice(upTo);
+  EXPECT_THROW(runProgram(choice.s, kData), InputExhausted);
+  EXPECT_EQ(choice.panelRow(Panel::PromptLine, 1), " Choose Circuit (c..e, or (w)ideband)=");
+  // W has nothing to transform: its message, and after Return the choice.
+  ScriptedSession w(upTo + "w\n");
+  EXPECT_THROW(runProgram(w.s, kData), InputExhausted);
+  EXPECT_EQ(w.panelRow(Panel::MessageLine, 1), "Not Possible! (Rd=Rl) Try Netw. C, D or E !");
+  EXPECT_EQ(w.panelRow(Panel::PromptLine, 1), " Choose Circuit (c..e, or (w)ideband)=");
+  EXPECT_FALSE(w.s.st.record.network.has_value());
 }
 
 TEST(MainLoop, ADesignCycleSetsUpTheScreenAndQuitsWithTheSavedValues) {
@@ -72,7 +76,6 @@ TEST(MainLoop, ADesignCycleSetsUpTheScreenAndQuitsWithTheSavedValues) {
   EXPECT_EQ(t.panelRow(Panel::HeadPanel, 1), " LOAD           (A)           DEV");
   EXPECT_EQ(t.s.screen.at(1, 25).bg, 7);
   // The comment was typed on the yellow message line; it is not kept.
-  EXPECT_EQ(t.s.st.auxKey, 'q');
   EXPECT_EQ(t.s.st.extendKey, 'n');
   EXPECT_DOUBLE_EQ(t.s.st.devRs, 10.000001);
   EXPECT_NEAR(t.s.st.Qd, 0.5, 1e-6);

@@ -60,7 +60,7 @@ TEST(EnterParallelForm, ReactanceAndCapacitanceForms) {
     // 0 pF at 100 MHz is taken as 0.1 pF; -0.1 pF would be no capacitance
     // at all and is asked again.
     ScriptedSession t("100\nC-0.1\n0\n");
-    t.s.st.omega = 6.283185307 * 100e6;
+    t.s.st.freq.omega = 6.283185307 * 100e6;
     double Rp, Xp;
     enterParallelForm(t.s, Rp, Xp);
     EXPECT_NEAR(Xp, -1 / (0.1e-12 * 6.283185307e8), 1e-6);
@@ -106,9 +106,9 @@ TEST(FrequencyAndLoad, SetsTheWorkingConditionsAndPadsTheName) {
   ScriptedSession t("145\nANT\nzs50\n25\nn");
   enterFrequencyAndLoad(t.s);
   const DesignState& st = t.s.st;
-  EXPECT_EQ(st.frequency, 145e6);
-  EXPECT_NEAR(st.omega, 9.111e8, 1e5);
-  EXPECT_NEAR(st.wavelength, 2.067421, 1e-6);
+  EXPECT_EQ(st.freq.hz, 145e6);
+  EXPECT_NEAR(st.freq.omega, 9.111e8, 1e5);
+  EXPECT_NEAR(st.freq.wavelength, 2.067421, 1e-6);
   EXPECT_EQ(st.loadName, "ANT     ");
   EXPECT_DOUBLE_EQ(st.loadRs, 50.000001);
   EXPECT_DOUBLE_EQ(st.loadXs, 25 - 1e-06);
@@ -124,7 +124,7 @@ TEST(FrequencyAndLoad, ZeroFrequencyIsRefusedAndChangeAsksTheFrequencyAgain) {
       "20\nL\nsn0.5\n-90\nn");
   enterFrequencyAndLoad(t.s);
   const DesignState& st = t.s.st;
-  EXPECT_EQ(st.frequency, 20e6);
+  EXPECT_EQ(st.freq.hz, 20e6);
   EXPECT_EQ(st.loadName, "L       ");
   EXPECT_NEAR(st.loadRs, 30, 1e-6);
   EXPECT_NEAR(st.loadXs, -40, 1e-6);

@@ -17,16 +17,16 @@ TEST(SParameterEntry, LinearEntryStoresBothCopies) {
   ScriptedSession t("n0.5\n-180.5\n-180\n0.05\n180\n100.5\n100\n80\n0.4\n-40\n");
   enterSParameters(t.s);
   const DesignState& st = t.s.st;
-  EXPECT_EQ(st.s11Mag, 0.5);
-  EXPECT_EQ(st.s11Ang, -180 / kD);
-  EXPECT_EQ(st.s12Ang, 180 / kD);
-  EXPECT_EQ(st.s21Mag, 100);
-  EXPECT_EQ(st.s22Mag, 0.4);
-  EXPECT_EQ(st.s22Ang, -40 / kD);
-  EXPECT_EQ(st.s11MagIn, st.s11Mag);
-  EXPECT_EQ(st.s12AngIn, st.s12Ang);
-  EXPECT_EQ(st.s21MagIn, st.s21Mag);
-  EXPECT_EQ(st.s22AngIn, st.s22Ang);
+  EXPECT_EQ(st.sWorking.s11.mag, 0.5);
+  EXPECT_EQ(st.sWorking.s11.ang, -180 / kD);
+  EXPECT_EQ(st.sWorking.s12.ang, 180 / kD);
+  EXPECT_EQ(st.sWorking.s21.mag, 100);
+  EXPECT_EQ(st.sWorking.s22.mag, 0.4);
+  EXPECT_EQ(st.sWorking.s22.ang, -40 / kD);
+  EXPECT_EQ(st.sEntered.s11.mag, st.sWorking.s11.mag);
+  EXPECT_EQ(st.sEntered.s12.ang, st.sWorking.s12.ang);
+  EXPECT_EQ(st.sEntered.s21.mag, st.sWorking.s21.mag);
+  EXPECT_EQ(st.sEntered.s22.ang, st.sWorking.s22.ang);
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
 
@@ -44,19 +44,19 @@ TEST(SParameterEntry, DecibelEntry) {
   {
     ScriptedSession t("Y0.5\n0\n0.05\n0\n5\n0\n0.4\n0\n");
     enterSParameters(t.s);
-    EXPECT_EQ(t.s.st.s21Mag, 5);
+    EXPECT_EQ(t.s.st.sWorking.s21.mag, 5);
   }
   {
     // A reflection above 0 dB is refused, as is |S21| above 40 dB.
     ScriptedSession t("y0.5\n-20\n10\n-26\n30\n41\n20\n0\n0\n-8\n");
     enterSParameters(t.s);
     const DesignState& st = t.s.st;
-    EXPECT_NEAR(st.s11Mag, 0.1, 1e-15);
-    EXPECT_NEAR(st.s12Mag, 0.0501187, 1e-7);
-    EXPECT_NEAR(st.s21Mag, 10, 1e-13);
-    EXPECT_NEAR(st.s22Mag, 1, 0);
-    EXPECT_EQ(st.s12Ang, 30 / kD);
-    EXPECT_EQ(st.s22MagIn, st.s22Mag);
+    EXPECT_NEAR(st.sWorking.s11.mag, 0.1, 1e-15);
+    EXPECT_NEAR(st.sWorking.s12.mag, 0.0501187, 1e-7);
+    EXPECT_NEAR(st.sWorking.s21.mag, 10, 1e-13);
+    EXPECT_NEAR(st.sWorking.s22.mag, 1, 0);
+    EXPECT_EQ(st.sWorking.s12.ang, 30 / kD);
+    EXPECT_EQ(st.sEntered.s22.mag, st.sWorking.s22.mag);
     EXPECT_EQ(t.keys.remaining(), 0u);
   }
 }
@@ -64,10 +64,10 @@ TEST(SParameterEntry, DecibelEntry) {
 TEST(SParameterEntry, ZeroTransmissionTakesTheSmallOffset) {
   ScriptedSession t("n0\n0\n0\n0\n0\n0\n0\n0\n");
   enterSParameters(t.s);
-  EXPECT_EQ(t.s.st.s11Mag, 0);
-  EXPECT_EQ(t.s.st.s12Mag, 1e-06);
-  EXPECT_EQ(t.s.st.s21Mag, 1e-06);
-  EXPECT_EQ(t.s.st.s21MagIn, 1e-06);
+  EXPECT_EQ(t.s.st.sWorking.s11.mag, 0);
+  EXPECT_EQ(t.s.st.sWorking.s12.mag, 1e-06);
+  EXPECT_EQ(t.s.st.sWorking.s21.mag, 1e-06);
+  EXPECT_EQ(t.s.st.sEntered.s21.mag, 1e-06);
 }
 
 }  // namespace

@@ -48,12 +48,20 @@ bool read(const std::string& text, TouchstoneData& d, TouchstoneError& e, int po
 
 void expectSameS(const DesignState& a, const DesignState& b, double tol) {
   auto z = [](double m, double ang) { return std::polar(m, ang); };
-  EXPECT_NEAR(std::abs(z(a.s11Mag, a.s11Ang) - z(b.s11Mag, b.s11Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s12Mag, a.s12Ang) - z(b.s12Mag, b.s12Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s21Mag, a.s21Ang) - z(b.s21Mag, b.s21Ang)), 0, tol);
-  EXPECT_NEAR(std::abs(z(a.s22Mag, a.s22Ang) - z(b.s22Mag, b.s22Ang)), 0, tol);
-  EXPECT_EQ(b.s11MagIn, b.s11Mag);
-  EXPECT_EQ(b.s21AngIn, b.s21Ang);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s11.mag, a.sWorking.s11.ang) -
+                       z(b.sWorking.s11.mag, b.sWorking.s11.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s12.mag, a.sWorking.s12.ang) -
+                       z(b.sWorking.s12.mag, b.sWorking.s12.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s21.mag, a.sWorking.s21.ang) -
+                       z(b.sWorking.s21.mag, b.sWorking.s21.ang)),
+              0, tol);
+  EXPECT_NEAR(std::abs(z(a.sWorking.s22.mag, a.sWorking.s22.ang) -
+                       z(b.sWorking.s22.mag, b.sWorking.s22.ang)),
+              0, tol);
+  EXPECT_EQ(b.sEntered.s11.mag, b.sWorking.s11.mag);
+  EXPECT_EQ(b.sEntered.s21.ang, b.sWorking.s21.ang);
 }
 
 // Each fixture (MA, DB, RI; Hz, MHz, GHz; R 50 and R 75; comments,
@@ -61,7 +69,7 @@ void expectSameS(const DesignState& a, const DesignState& b, double tol) {
 // typed by hand, and the same design on the screen.
 TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
   ScriptedSession typed(kTyped + std::string("i"));
-  typed.s.st.frequency = 100e6;
+  typed.s.st.freq.hz = 100e6;
   enterSParameters(typed.s);
   computeStability(typed.s);
   designConjugateMatch(typed.s);
@@ -69,7 +77,7 @@ TEST(Touchstone, FixturesGiveTheTypedValuesThroughTheScreen) {
        {"ma_ghz.s2p", "db_hz.s2p", "ri_mhz_r75.s2p", "version2.s2p", "field_solver_v2.s2p"}) {
     SCOPED_TRACE(name);
     ScriptedSession t((kFixtures / name).string() + "\ni");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
     expectSameS(typed.s.st, t.s.st, 1e-10);  // the digits the files carry
     computeStability(t.s);
@@ -95,18 +103,19 @@ TEST(Touchstone, TheFileGivesTheDesignItsNoiseParameters) {
   };
   for (const Case& c : cases) {
     ScriptedSession t((kFixtures / c.name).string() + "\n");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.noise.known, c.known) << c.name;
-    EXPECT_EQ(t.s.st.noise.why, c.why) << c.name;
-    EXPECT_NEAR(t.s.st.noise.nfminDb, c.nfmin, 1e-12) << c.name;
-    EXPECT_NEAR(t.s.st.noise.rnOhm, c.rn, 1e-12) << c.name;
+    EXPECT_EQ(t.s.st.noise.has_value(), c.known) << c.name;
+    EXPECT_EQ(t.s.st.noiseMissing, c.why) << c.name;
+    const NoiseParams n = t.s.st.noise.value_or(NoiseParams{});
+    EXPECT_NEAR(n.nfminDb, c.nfmin, 1e-12) << c.name;
+    EXPECT_NEAR(n.rnOhm, c.rn, 1e-12) << c.name;
     // Values typed afterwards have none.
     ScriptedSession typed(kTyped);
     typed.s.st = t.s.st;
     enterSParameters(typed.s);
-    EXPECT_FALSE(typed.s.st.noise.known);
-    EXPECT_EQ(typed.s.st.noise.why, "");
+    EXPECT_FALSE(typed.s.st.noise.has_value());
+    EXPECT_EQ(typed.s.st.noiseMissing, "");
   }
 }
 
@@ -640,19 +649,19 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     ScriptedSession t(c.path + "\n" + good + "\n");
-    t.s.st.frequency = 100e6;
-    t.s.st.s11Mag = 0.25;
+    t.s.st.freq.hz = 100e6;
+    t.s.st.sWorking.s11.mag = 0.25;
     // Stop right after the bad file: the message is on the screen, the
     // question is asked again, and nothing has been stored.
     ScriptedSession first(c.path + "\n");
-    first.s.st.frequency = 100e6;
-    first.s.st.s11Mag = 0.25;
+    first.s.st.freq.hz = 100e6;
+    first.s.st.sWorking.s11.mag = 0.25;
     EXPECT_THROW(enterTouchstoneFile(first.s), InputExhausted);
     EXPECT_EQ(first.panelRow(Panel::MessageLine, 1), c.message);
     EXPECT_EQ(first.panelRow(Panel::PromptLine, 1), "   Touchstone File (.s2p) =");
-    EXPECT_EQ(first.s.st.s11Mag, 0.25);
+    EXPECT_EQ(first.s.st.sWorking.s11.mag, 0.25);
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.s11Mag, 0.6);
+    EXPECT_EQ(t.s.st.sWorking.s11.mag, 0.6);
     EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
   }
 }
@@ -661,12 +670,12 @@ TEST_F(TouchstoneDialogue, BadFilesAreAskedAgain) {
 // figures do not outlive it.
 TEST_F(TouchstoneDialogue, AnEmptyAnswerTurnsToTypedEntry) {
   ScriptedSession t((dir / "missing.s2p").string() + "\n\n" + std::string(kTyped));
-  t.s.st.noise.known = true;
+  t.s.st.noise = NoiseParams{};
   enterTouchstoneFile(t.s);
-  EXPECT_EQ(t.s.st.s21Mag, 4);
+  EXPECT_EQ(t.s.st.sWorking.s21.mag, 4);
   EXPECT_EQ(t.keys.remaining(), 0u);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
-  EXPECT_FALSE(t.s.st.noise.known);
+  EXPECT_FALSE(t.s.st.noise.has_value());
 }
 
 // A file larger than the reader's piece, CR line ends among them, reads as
@@ -697,10 +706,10 @@ TEST_F(TouchstoneDialogue, MinusInfinityDbIsAZeroMagnitude) {
   EXPECT_NEAR(std::abs(d.points[0].s21 - std::polar(4.0, 120 / kD)), 0, 1e-9);
 
   ScriptedSession typed("n0.6\n-60\n0\n0\n4\n120\n0.7\n-25\n");
-  typed.s.st.frequency = 100e6;
+  typed.s.st.freq = workingFrequency(100e6);
   enterSParameters(typed.s);
   ScriptedSession t(file("unilateral.s2p", text) + "\n");
-  t.s.st.frequency = 100e6;
+  t.s.st.freq = workingFrequency(100e6);
   enterTouchstoneFile(t.s);
   expectSameS(typed.s.st, t.s.st, 1e-10);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
@@ -755,14 +764,14 @@ TEST_F(TouchstoneDialogue, APathAsLongAsTheSystemTakesIsTaken) {
   ASSERT_GT(path.size(), 3900u);
   ASSERT_LT(path.size(), 4096u);
   ScriptedSession t(path + "\n");
-  t.s.st.frequency = 100e6;
+  t.s.st.freq = workingFrequency(100e6);
   enterTouchstoneFile(t.s);
-  EXPECT_EQ(t.s.st.s11Mag, 0.6);
+  EXPECT_EQ(t.s.st.sWorking.s11.mag, 0.6);
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "");
 
   const std::string tooLong = (deep / std::string(250, 'z') / "amp.s2p").string();
   ScriptedSession refused(tooLong + "\n");
-  refused.s.st.frequency = 100e6;
+  refused.s.st.freq = workingFrequency(100e6);
   EXPECT_THROW(enterTouchstoneFile(refused.s), InputExhausted);
   EXPECT_EQ(refused.panelRow(Panel::MessageLine, 1), "amp.s2p: cannot open: File name too long");
 }
@@ -774,9 +783,9 @@ TEST_F(TouchstoneDialogue, APastedNameIsTaken) {
   for (char c : spaced) escaped += c == ' ' ? std::string("\\ ") : std::string(1, c);
   for (const std::string& typed : {"\"" + spaced + "\"", "  '" + spaced + "' ", escaped}) {
     ScriptedSession t(typed + "\n");
-    t.s.st.frequency = 100e6;
+    t.s.st.freq.hz = 100e6;
     enterTouchstoneFile(t.s);
-    EXPECT_EQ(t.s.st.s11Mag, 0.6) << typed;
+    EXPECT_EQ(t.s.st.sWorking.s11.mag, 0.6) << typed;
   }
 }
 

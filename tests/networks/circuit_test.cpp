@@ -1,8 +1,7 @@
 // Circuit-level checks: each synthesised network, laid out as a ladder and
 // terminated by the load as entered, must present the conjugate of the
-// device impedance (as entered) to the device. Compensated loads carry the
-// sentinel reactances into the design, which leaves a residual mismatch of
-// about Rl / 2e6; that is allowed and pinned here.
+// device impedance (as entered) to the device, compensated loads and
+// devices included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -108,55 +107,32 @@ Entered enter(const Case& c) {
   return e;
 }
 
-template <class Figures>
-Designed designed(const Road<Figures>& r) {
-  return {roadLadder(r), r.load.useC4, r.built};
-}
+Designed designed(const Road& r) { return {roadLadder(r), r.load.useC4, r.built}; }
 
-// Runs the network's road, the computations its dialogue runs, with the
-// answers a user would give: a working Q a little above the least one the
-// road allows (first asked of the road with no Q), and strays of 0, 3.3 and
-// 4.7 nH on the network's capacitors, C3 and C4.
+// Runs the network's road with the answers a user would give: a working Q
+// a little above the least one the road allows (first asked of the road
+// with no Q, which it refuses), and strays of 0, 3.3 and 4.7 nH on the
+// network's capacitors, C3 and C4.
 Designed design(const Case& c) {
   const Entered e = enter(c);
-  RoadInput in{
-      e.omega, {e.loadRs, e.loadXs, e.loadRp, e.loadXp}, {e.devRs, e.devXs, e.devRp, e.devXp}};
+  const RoadPorts ports = roadPorts(e.omega, {e.loadRs, e.loadXs, e.loadRp, e.loadXp},
+                                    {e.devRs, e.devXs, e.devRp, e.devXp});
+  RoadAnswers in;
   in.wantC3 = c.useC3;
   in.CtPf = c.CtPf;
   in.LstrayNh = c.strayNh;
   in.LstrayC3Nh = 3.3;
   in.LstrayC4Nh = 4.7;
-  auto above = [&](double qmin) { return c.Q > 0 ? c.Q : qmin + 1.3; };
-  switch (c.net) {
-    case 'a':
-      in.workingQ = above(roadA(in).Qm);
-      return designed(roadA(in));
-    case 'b':
-      in.workingQ = above(roadB(in).Qm);
-      return designed(roadB(in));
-    case 'c': {
-      const RoadC figures = roadC(in);
-      in.workingQ = above(figures.net.minDesignQ);
-      Designed d = designed(roadC(in));
-      d.path = figures.net.designQPath ? 1 : 0;
-      return d;
-    }
-    case 'd':
-      in.workingQ = above(roadD(in).Qm);
-      return designed(roadD(in));
-    case 'e':
-      in.workingQ = above(std::max(roadE(in).Qm, networkEMinimumQ(e.loadRp, e.devRp, e.devXp)));
-      return designed(roadE(in));
-    case '1':
-    case '2': {
-      const RoadW r = roadW(in, c.net == '1' ? 1 : 2);
-      Designed d = designed(r);
-      d.path = r.ladder.variant;
-      return d;
-    }
-    default:
-      return {};
-  }
+  const char net = c.net == '1' || c.net == '2' ? 'w' : c.net;
+  const Road unanswered = designRoad(net, ports, in);
+  double least = net == 'c' ? unanswered.c.minDesignQ : unanswered.Qm;
+  if (net == 'e') least = std::max(least, networkEMinimumQ(e.loadRp, e.devRp, e.devXp));
+  in.workingQ = c.Q > 0 ? c.Q : least + 1.3;
+  const Road r = designRoad(net, ports, in);
+  Designed d = designed(r);
+  if (net == 'c') d.path = r.c.designQPath ? 1 : 0;
+  if (net == 'w') d.path = r.ladder.variant;
+  return d;
 }
 
 class MatchTable : public ::testing::TestWithParam<Case> {};
@@ -170,10 +146,9 @@ TEST_P(MatchTable, LadderPresentsConjugateOfDevice) {
   ASSERT_FALSE(d.ladder.empty());
   const cd zIn = inputImpedance(d.ladder, zLoad, f);
   const double gamma = std::abs(matchReflection(zIn, zDev));
-  // The C4 sentinels stand for a parallel reactance of 1e6 ohm and a series
-  // reactance of 1e-6 ohm that are not there: |G| of order Rl / 2e6.
-  const double allowed = d.c4 ? std::max(e.loadRp, 1.0) / 1.9e6 : 1e-9;
-  EXPECT_LT(gamma, allowed) << c.name << " zIn=" << zIn << " zDev=" << zDev;
+  // With C4 or C3 too: the compensated port is computed as the resistance
+  // it is, not with the markers that stand for its missing reactance.
+  EXPECT_LT(gamma, 1e-9) << c.name << " zIn=" << zIn << " zDev=" << zDev;
   EXPECT_TRUE(std::isfinite(gamma));
 }
 

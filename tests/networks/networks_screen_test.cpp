@@ -137,191 +137,133 @@ INSTANTIATE_TEST_SUITE_P(Networks, Worked, ::testing::ValuesIn(kWorked),
                            return std::string(p.param.name);
                          });
 
-// ---- The working-Q dialogue and the compensation steps, on a state set
-// up directly.
-
-struct Direct {
-  explicit Direct(std::string keys) : t(std::move(keys)) {
-    DesignState& st = t.s.st;
-    st.frequency = 100e6;
-    st.omega = 6.283185307e8;
-    st.compMark = "    ";
-    st.loadMark = st.devMark = "  ";
-  }
-  void load(double Rs, double Xs) {
-    DesignState& st = t.s.st;
-    st.loadRs = Rs;
-    st.loadXs = Xs;
-    seriesToParallel(Rs, Xs, st.loadRp, st.loadXp);
-    st.Rl = Rs;
-    st.Qrl = std::fabs(Xs / Rs);
-  }
-  void device(double Rs, double Xs) {
-    DesignState& st = t.s.st;
-    st.devRs = Rs;
-    st.devXs = Xs;
-    seriesToParallel(Rs, Xs, st.devRp, st.devXp);
-    st.Qd = std::fabs(Xs / Rs);
-  }
-  // Runs a step; returns the exit code when it ended the program, -1 when
-  // it returned, -2 when the keys ran out, -3 when the design proved
-  // impossible.
-  int run(const std::function<void(Session&)>& step) {
-    try {
-      step(t.s);
-      return -1;
-    } catch (const ProgramEnd& e) {
-      return e.exitCode;
-    } catch (const DesignImpossible&) {
-      return -3;
-    } catch (const InputExhausted&) {
-      return -2;
-    }
-  }
-  std::string row(Panel p, int r) const { return t.panelRow(p, r); }
-  test::ScriptedSession t;
-};
+// ---- The working-Q dialogue and the compensation steps, through the
+// program.
 
 TEST(WorkingQ, ProposesTheLargestFigureButOnlyQmBounds) {
   // Qm = 1.5 (Rl = 3.25 devRs), qd = 3.0, Qrl = 0.5.
-  Direct d("1.5\n");
-  d.load(32.5, -16.25);
-  d.device(10, -30);
-  d.t.s.st.networkKey = 'a';
-  EXPECT_EQ(d.run(chooseWorkingQ), -2);
-  EXPECT_EQ(d.row(Panel::MessageLine, 1), " Minim. Working Q =  3.0");
-  EXPECT_EQ(d.row(Panel::Panel12, 1), " Qrl =   0.5,   Qm =  1.5,   Qd =   3.0");
-  d.t.type("2\n");
-  EXPECT_EQ(d.run(chooseWorkingQ), -1);
-  EXPECT_DOUBLE_EQ(d.t.s.st.workingQ, 2.0);
-  EXPECT_EQ(d.row(Panel::Panel12, 2), "         Working Q =   2.0");
-  EXPECT_EQ(d.row(Panel::MessageLine, 1), "");
+  const std::string keys = upToChoice("100", "32.5", "-16.25", "10", "-30") + "a";
+  const ProgramRun refused(keys + "1.4\n");
+  ASSERT_TRUE(refused.exhausted);
+  EXPECT_EQ(refused.row(Panel::MessageLine, 1), " Minim. Working Q =  3.0");
+  EXPECT_EQ(refused.row(Panel::Panel12, 1), " Qrl =   0.5,   Qm =  1.5,   Qd =   3.0");
+  EXPECT_EQ(refused.t.panelRow(Panel::PromptLine, 1), "  Working Q =");
+  const ProgramRun r(keys + "1.4\n2\n");
+  EXPECT_DOUBLE_EQ(r.st().workingQ, 2.0);
+  EXPECT_EQ(r.row(Panel::Panel12, 2), "         Working Q =   2.0");
+  EXPECT_EQ(r.row(Panel::MessageLine, 1), "");
 }
 
 TEST(WorkingQ, EqualResistancesAreImpossibleAfterTheDialogue) {
-  Direct d("5\n");
-  d.load(50, -1e-6);
-  d.device(50, -1e-6);
-  d.t.s.st.networkKey = 'a';
-  EXPECT_EQ(d.run(chooseWorkingQ), -2);  // waiting for Return
-  EXPECT_EQ(d.row(Panel::MessageLine, 1), "Not Possible! (Rs>=Rl) Try Netw. C or D !");
-  Direct e("5\n\n");
-  e.load(50, -1e-6);
-  e.device(50, -1e-6);
-  e.t.s.st.networkKey = 'a';
-  EXPECT_EQ(e.run(chooseWorkingQ), -3);
-  EXPECT_DOUBLE_EQ(d.t.s.st.workingQ, 5.0);
+  const std::string keys = upToChoice("100", "50", "0", "50", "0") + "a5\n";
+  const ProgramRun waiting(keys);  // waiting for Return
+  ASSERT_TRUE(waiting.exhausted);
+  EXPECT_EQ(waiting.row(Panel::MessageLine, 1), "Not Possible! (Rs>=Rl) Try Netw. C or D !");
+  EXPECT_DOUBLE_EQ(waiting.st().workingQ, 5.0);
 }
 
 TEST(WorkingQ, NetworkBMatchesToTheLoadsParallelResistance) {
   // Load 30 + j40 has Rp = 83.3: Qm = sqrt(83.3/10 - 1) = 2.71, not 1.41.
-  Direct d("2\n");
-  d.load(30, 40);
-  d.device(10, -1e-6);
-  d.t.s.st.networkKey = 'b';
-  EXPECT_EQ(d.run(chooseWorkingQ), -2);
-  EXPECT_EQ(d.row(Panel::Panel12, 1), " Qrl =   1.3,   Qm =  2.7,   Qd =   0.0");
-  d.t.type("3\n");
-  EXPECT_EQ(d.run(chooseWorkingQ), -1);
-  EXPECT_DOUBLE_EQ(d.t.s.st.workingQ, 3.0);
+  const std::string keys = upToChoice("100", "30", "40", "10", "0") + "b";
+  const ProgramRun refused(keys + "2\n");
+  EXPECT_EQ(refused.row(Panel::Panel12, 1), " Qrl =   1.3,   Qm =  2.7,   Qd =   0.0");
+  const ProgramRun r(keys + "2\n3\n");
+  EXPECT_DOUBLE_EQ(r.st().workingQ, 3.0);
   // The impedance line still shows the load in its series form.
-  EXPECT_EQ(d.row(Panel::ImpedanceLine, 1), "  30.0+j  40.0           10.0+j  -0.0");
+  EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  30.0+j  40.0           10.0+j  -0.0");
 }
 
 TEST(Compensation, C3UsedShowsItsValuesAndMarksTheDevice) {
   // Device 10 + j20: Xp = 25 ohm, Rp = 50; C3 = 1/(w 25) = 63.7 pF.
-  Direct d("y2\n");
-  d.load(80, -1e-6);
-  d.device(10, 20);
-  EXPECT_EQ(d.run(compensateDevice), -1);
-  const DesignState& st = d.t.s.st;
-  EXPECT_EQ(d.row(Panel::MidBlock, 1), " C3 = 63.7 pF");
-  EXPECT_EQ(d.row(Panel::MidBlock, 2), " Xc3 = 25.0 Ohm");
-  EXPECT_EQ(d.row(Panel::MidBlock, 3), " Lstray = 2.0 nH:");
-  EXPECT_EQ(d.row(Panel::MidBlock, 4), " C3(com)=  60.6 pF");
-  EXPECT_EQ(d.row(Panel::ImpedanceLine, 1), "  80.0+j  -0.0   COMP=>  50.0+j  -0.0");
-  EXPECT_EQ(d.row(Panel::Panel12, 1), " Qrl =   0.0,   Qm =  0.8,   Qd =   0.0");
+  const ProgramRun r(upToChoice("100", "80", "0", "10", "20") + "ay2\n");
+  ASSERT_TRUE(r.exhausted);
+  const DesignState& st = r.st();
+  EXPECT_EQ(r.row(Panel::MidBlock, 1), " C3 = 63.7 pF");
+  EXPECT_EQ(r.row(Panel::MidBlock, 2), " Xc3 = 25.0 Ohm");
+  EXPECT_EQ(r.row(Panel::MidBlock, 3), " Lstray = 2.0 nH:");
+  EXPECT_EQ(r.row(Panel::MidBlock, 4), " C3(com)=  60.6 pF");
+  EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  80.0+j  -0.0   COMP=>  50.0+j  -0.0");
+  EXPECT_EQ(r.row(Panel::Panel12, 1), " Qrl =   0.0,   Qm =  0.8,   Qd =   0.0");
   EXPECT_DOUBLE_EQ(st.devRs, st.devRp);
   EXPECT_EQ(st.devXp, -1e12);
   EXPECT_EQ(st.devXs, -1e-12);
-  EXPECT_NEAR(st.C3com * 1e12, 60.6, 0.05);
 }
 
 TEST(Compensation, C3DeclinedOrNotOffered) {
-  Direct d("Y");  // only lower-case y uses it
-  d.load(80, -1e-6);
-  d.device(10, 20);
-  EXPECT_EQ(d.run(compensateDevice), -1);
+  const ProgramRun d(upToChoice("100", "80", "0", "10", "20") + "aY");  // only lower-case y uses it
   EXPECT_EQ(d.row(Panel::MidBlock, 1), "Com.Cap.C3 Avoided!");
-  EXPECT_EQ(d.t.s.st.devRs, 10);
-  EXPECT_EQ(d.t.s.st.devMark, "  ");
-  Direct c("");
-  c.load(80, -1e-6);
-  c.device(10, -20);
-  EXPECT_EQ(c.run(compensateDevice), -1);
+  EXPECT_NEAR(d.st().devRs, 10, 1e-5);
+  EXPECT_FALSE(d.st().c3Used);
+  const ProgramRun c(upToChoice("100", "80", "0", "10", "-20") + "a");
   EXPECT_EQ(c.row(Panel::MidBlock, 1), " Cap. C3 Not Used");
 }
 
 TEST(Compensation, InductiveLoadBecomesItsParallelResistance) {
-  Direct d("0\n");
-  d.load(30, 40);  // Rp = 83.33, Xp = 62.5: C4 = 25.5 pF
-  d.t.s.st.C4 = 7;
-  EXPECT_EQ(d.run(prepareLoad), -1);
-  const DesignState& st = d.t.s.st;
+  // Load 30 + j40: Rp = 83.33, Xp = 62.5: C4 = 25.5 pF.
+  const std::string keys = upToChoice("100", "30", "40", "10", "0") + "a3\n0\n";
+  const ProgramRun r(keys);
+  ASSERT_TRUE(r.exhausted);
+  const DesignState& st = r.st();
   EXPECT_DOUBLE_EQ(st.Rl, st.loadRp);
   EXPECT_DOUBLE_EQ(st.loadRs, st.loadRp);
   EXPECT_EQ(st.loadXs, 1e-06);
   EXPECT_EQ(st.loadXp, 1000000);
-  EXPECT_DOUBLE_EQ(st.Qrl, 1e-06 / st.loadRp);
-  EXPECT_EQ(st.loadMark, "<=");
-  EXPECT_EQ(st.compMark, "COMP");
-  EXPECT_EQ(d.run(showC4), -1);
-  EXPECT_EQ(d.row(Panel::LeftBlock, 1), " C4 = 25.5 pF");
-  EXPECT_EQ(d.row(Panel::LeftBlock, 2), " Xc4 = 62.5 Ohm");
-  EXPECT_EQ(d.row(Panel::LeftBlock, 3), "");  // no stray typed
-  d.t.type("3\n");
-  EXPECT_EQ(d.run(showC4), -1);
-  EXPECT_EQ(d.row(Panel::LeftBlock, 3), " Lstray = 3.0 nH:");
-  EXPECT_EQ(d.row(Panel::LeftBlock, 4), " C4(com)=  24.7 pF");
-  // A capacitive load keeps its series form and C4 its old value.
-  Direct c("");
-  c.load(30, -40);
-  c.t.s.st.C4 = 7;
-  EXPECT_EQ(c.run(prepareLoad), -1);
-  EXPECT_EQ(c.t.s.st.Rl, 30);
-  EXPECT_EQ(c.t.s.st.C4, 7);
-  EXPECT_EQ(c.t.s.st.loadMark, "  ");
-  EXPECT_EQ(c.run(showC4), -1);
+  EXPECT_EQ(st.Qrl, 0);  // no reactance is left
+  EXPECT_TRUE(st.c4Used);
+  EXPECT_EQ(r.row(Panel::ImpedanceLine, 1), "  83.3+j   0.0 <=COMP    10.0+j  -0.0");
+  EXPECT_EQ(r.row(Panel::LeftBlock, 1), " C4 = 25.5 pF");
+  EXPECT_EQ(r.row(Panel::LeftBlock, 2), " Xc4 = 62.5 Ohm");
+  EXPECT_EQ(r.row(Panel::LeftBlock, 3), "");  // no stray typed yet
+  const ProgramRun stray(keys + "3\n");
+  EXPECT_EQ(stray.row(Panel::LeftBlock, 3), " Lstray = 3.0 nH:");
+  EXPECT_EQ(stray.row(Panel::LeftBlock, 4), " C4(com)=  24.7 pF");
+  // A capacitive load keeps its series form.
+  const ProgramRun c(upToChoice("100", "30", "-40", "10", "0") + "a3\n0\n");
+  EXPECT_NEAR(c.st().Rl, 30, 1e-5);
+  EXPECT_FALSE(c.st().c4Used);
   EXPECT_EQ(c.row(Panel::LeftBlock, 1), " Cap.C4 Not Used!");
 }
 
+// The screen dialogue's result blocks, reported a road made by hand.
+struct Blocks {
+  explicit Blocks(std::string keys) : t(std::move(keys)), dialogue(screenDialogue(t.s)) {
+    t.s.st.freq.hz = 100e6;
+    t.s.st.freq.omega = r.ports.omega = 6.283185307e8;
+  }
+  // The block's rows, the stray question and the corrected row.
+  void show() {
+    dialogue->report(RoadStep::Designed, r);
+    r.LstrayNh = dialogue->strayNh(r, RoadDialogue::Stray::Network);
+    dialogue->report(RoadStep::StrayApplied, r);
+  }
+  std::string row(Panel p, int n) const { return t.panelRow(p, n); }
+  test::ScriptedSession t;
+  Road r;
+  std::unique_ptr<RoadDialogue> dialogue;
+};
+
 TEST(ResultBlocks, ZeroStraySetsCorrectedValuesAndWidebandLeavesL) {
-  Direct d("0\n");
-  DesignState& st = d.t.s.st;
-  st.netX1 = 10;
-  st.netX2 = 20;
-  st.netX3 = 30;
-  st.netX4 = 40;
+  Blocks b("0\n0\n1\n");
+  DesignState& st = b.t.s.st;
   st.L = 5e-9;
-  EXPECT_EQ(d.run(showWidebandBlock), -1);
+  b.r.network = 'w';
+  b.r.w = {2, 0, 0, 10, 20, 30, 40, 0};
+  b.show();
   EXPECT_EQ(st.L, 5e-9);
-  EXPECT_DOUBLE_EQ(st.Ccomp1, 1 / (st.omega * 20));
-  EXPECT_DOUBLE_EQ(st.Ccomp2, 1 / (st.omega * 40));
-  EXPECT_EQ(d.row(Panel::Panel14, 4), "");
+  EXPECT_EQ(b.row(Panel::Panel14, 4), "");
   // A negative reactance is shown as a negative part, with its sign.
-  st.netX4 = -40;
-  d.t.type("0\n");
-  EXPECT_EQ(d.run(showCtCcBlock), -1);
-  EXPECT_EQ(d.row(Panel::Panel14, 1), " L = 47.7 nH");
-  EXPECT_EQ(d.row(Panel::Panel14, 2), " Ct = 53.1 pF, Cc = -39.8 pF");
+  b.r.network = 'a';
+  b.r.a = {10, 20, 30, -40};
+  b.show();
+  EXPECT_EQ(b.row(Panel::Panel14, 1), " L = 47.7 nH");
+  EXPECT_EQ(b.row(Panel::Panel14, 2), " Ct = 53.1 pF, Cc = -39.8 pF");
   // A series capacitor of zero reactance has no finite value: not needed.
-  st.netX4 = 0;
-  d.t.type("1\n");
-  EXPECT_EQ(d.run(showCtCcBlock), -1);
-  EXPECT_EQ(d.row(Panel::Panel14, 2), " Ct = 53.1 pF, Cc = --- pF");
-  EXPECT_EQ(d.row(Panel::Panel14, 3), " Xct = 30.0 Ohm   Xcc = 0.0 Ohm");
-  EXPECT_EQ(d.row(Panel::Panel14, 4), " 1.0nH:Ct(c)=52.0pF, Cc(c)=---pF");
-  EXPECT_EQ(d.row(Panel::MessageLine, 1), " ---: Element Not Needed (Short or Open)");
+  b.r.a.netX4 = 0;
+  b.show();
+  EXPECT_EQ(b.row(Panel::Panel14, 2), " Ct = 53.1 pF, Cc = --- pF");
+  EXPECT_EQ(b.row(Panel::Panel14, 3), " Xct = 30.0 Ohm   Xcc = 0.0 Ohm");
+  EXPECT_EQ(b.row(Panel::Panel14, 4), " 1.0nH:Ct(c)=52.0pF, Cc(c)=---pF");
+  EXPECT_EQ(b.row(Panel::MessageLine, 1), " ---: Element Not Needed (Short or Open)");
 }
 
 // ---- Network paths through the main loop.
@@ -452,113 +394,13 @@ TEST(NetworkPaths, LastLadderMatchesTheEnteredDevice) {
     const ProgramRun r(f.keys);
     ASSERT_TRUE(r.exhausted) << f.name;
     const DesignState& st = r.st();
-    const SavedDesign& sv = r.t.s.saved;
+    const DesignPorts& sv = r.t.s.saved;
     const std::complex<double> zLoad(sv.Rl, sv.loadXs), zDev(sv.devRs, sv.devXs);
-    const double fHz = st.omega / (2 * M_PI);
+    const double fHz = st.freq.omega / (2 * M_PI);
     const auto ladder = lastNetworkLadder(st);
     ASSERT_FALSE(ladder.empty()) << f.name;
     const double g = std::abs(matchReflection(inputImpedance(ladder, zLoad, fHz), zDev));
-    const double allowed = st.loadMark == "<=" ? st.loadRp / 1.9e6 : 1e-9;
-    EXPECT_LT(g, allowed) << f.name;
-  }
-}
-
-// ---- The dialogues and the roads: the same computations.
-
-// The ladder a dialogue leaves is, element for element, the ladder its
-// network road builds from the ports as entered and the answers typed.
-TEST(NetworkPaths, DialoguesLeaveTheirRoadsLadder) {
-  struct Flow {
-    const char* name;
-    std::string keys;
-    std::function<std::vector<LadderElement>(RoadInput&)> road;
-  };
-  const auto w1 = [](const RoadInput& in) { return roadW(in, 1); };
-  const Flow flows[] = {
-      {"A_C3_C4_strays", upToChoice("100", "30", "40", "8", "12") + "ay1.5\n3\n2\n4\n",
-       [](RoadInput& in) {
-         in.wantC3 = true;
-         in.LstrayC3Nh = 1.5;
-         in.workingQ = 3;
-         in.LstrayNh = 2;
-         in.LstrayC4Nh = 4;
-         return roadLadder(roadA(in));
-       }},
-      {"B_C3_reactive_load", upToChoice("100", "104.258", "135.124", "8", "12") + "by1\n5\n2\n",
-       [](RoadInput& in) {
-         in.wantC3 = true;
-         in.LstrayC3Nh = 1;
-         in.workingQ = 5;
-         in.LstrayNh = 2;
-         return roadLadder(roadB(in));
-       }},
-      {"C_designQ_C4", upToChoice("100", "30", "40", "150", "-200") + "c100\n40\n3\n",
-       [](RoadInput& in) {
-         in.CtPf = 100;
-         in.workingQ = 40;
-         in.LstrayNh = 3;
-         return roadLadder(roadC(in));
-       }},
-      {"C_plain_capacitive", upToChoice("100", "30", "-40", "150", "-200") + "c1\n2\n",
-       [](RoadInput& in) {
-         in.CtPf = 1;
-         in.LstrayNh = 2;
-         return roadLadder(roadC(in));
-       }},
-      {"D_reactive", upToChoice("100", "30", "-40", "150", "-200") + "d4\n2\n",
-       [](RoadInput& in) {
-         in.workingQ = 4;
-         in.LstrayNh = 2;
-         return roadLadder(roadD(in));
-       }},
-      {"E_reactive", upToChoice("100", "30", "-40", "150", "-200") + "e6\n2\n",
-       [](RoadInput& in) {
-         in.workingQ = 6;
-         in.LstrayNh = 2;
-         return roadLadder(roadE(in));
-       }},
-      {"W_first_only", upToChoice("100", "50", "0", "200", "0") + "w1.5\n",
-       [&](RoadInput& in) {
-         in.LstrayNh = 1.5;
-         return roadLadder(w1(in));
-       }},
-      // The first variant's C4 stays across the load for the second, which
-      // starts from the load as the first set it up.
-      {"W_both", upToChoice("100", "50", "50", "70", "-50") + "w1\n2\n3\n",
-       [&](RoadInput& in) {
-         in.LstrayNh = 1;
-         in.LstrayC4Nh = 2;
-         const RoadW first = w1(in);
-         in.load = loadAfterSetUp(first.load, in.load.Rp);
-         in.LstrayNh = 3;
-         RoadW second = roadW(in, 2);
-         second.ladder.c4 = first.ladder.c4;
-         return fullLadder(second.ladder, true, false);
-       }},
-      {"W_fallback", upToChoice("100", "50", "-30", "20", "40") + "wy1\n2\n",
-       [](RoadInput& in) {
-         in.wantC3 = true;
-         in.LstrayC3Nh = 1;
-         in.LstrayNh = 2;
-         return roadLadder(roadW(in, 2));
-       }},
-  };
-  for (const Flow& f : flows) {
-    const ProgramRun r(f.keys);
-    ASSERT_TRUE(r.exhausted) << f.name;
-    const DesignState& st = r.st();
-    const SavedDesign& sv = r.t.s.saved;
-    RoadInput in{st.omega,
-                 {sv.Rl, sv.loadXs, st.loadRp, sv.loadXp},
-                 {sv.devRs, sv.devXs, sv.devRp, sv.devXp}};
-    const std::vector<LadderElement> dialogue = lastNetworkLadder(st), road = f.road(in);
-    ASSERT_FALSE(road.empty()) << f.name;
-    ASSERT_EQ(dialogue.size(), road.size()) << f.name;
-    for (std::size_t k = 0; k < road.size(); ++k) {
-      EXPECT_EQ(dialogue[k].kind, road[k].kind) << f.name << " element " << k;
-      EXPECT_EQ(dialogue[k].value, road[k].value) << f.name << " element " << k;
-      EXPECT_EQ(dialogue[k].strayH, road[k].strayH) << f.name << " element " << k;
-    }
+    EXPECT_LT(g, 1e-9) << f.name;
   }
 }
 

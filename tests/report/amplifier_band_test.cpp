@@ -136,16 +136,14 @@ struct Designed {
 // (the load typed on its circle; MAG is 10.9 dB), then the L-match sections on screen.
 Designed design(const std::string& path, std::optional<double> gain) {
   zv::test::ScriptedSession t(path + "\ni");
-  t.s.st.frequency = 150e6;
-  t.s.st.omega = 2 * 3.14159265358979323846 * 150e6;
+  t.s.st.freq = workingFrequency(150e6);
+  t.s.st.freq.omega = 2 * 3.14159265358979323846 * 150e6;
   t.s.st.Rl = 50;
-  t.s.st.formatKey = 's';
-  t.s.st.sCountKey = 'f';
   enterTouchstoneFile(t.s);
   computeStability(t.s);
   designConjugateMatch(t.s);
   if (gain) {
-    const SParams sp = workingS(t.s.st);
+    const SParams sp = t.s.st.sWorking;
     const std::optional<GainCircle> c = gainCircleOf(sp, stabilityOf(sp), *gain);
     EXPECT_TRUE(c);
     if (!c) return {};
@@ -304,7 +302,7 @@ TEST_F(BuiltBand, TheSimulatorFindsTheBuildsMatchAtF0) {
 // S-parameters the screen uses, not the file's.
 TEST_F(BuiltBand, TheShuntResistorIsAcrossTheOutputAtEveryFrequency) {
   zv::test::ScriptedSession t(path + "\n150\n");
-  t.s.st.frequency = 150e6;
+  t.s.st.freq = workingFrequency(150e6);
   t.s.st.Rl = 50;
   enterTouchstoneFile(t.s);
   computeStability(t.s);

@@ -219,7 +219,7 @@ TEST(RealisationReport, ASecondDesignDoesNotTakeTheFirstsRecord) {
   const std::string first = kNetworkA + "c10\n20\n500\nn" + "n" + "nnn\n\nc";
   const ProgramRun atOverview(first);
   EXPECT_EQ(atOverview.st().ladder.network, 0);
-  EXPECT_FALSE(atOverview.st().realisation.valid);
+  EXPECT_FALSE(atOverview.st().realisation.has_value());
   EXPECT_FALSE(designReportFiles(atOverview.t.s, "x", ""));
   // The second design on screen, at its realisation question: its own
   // network, no coil of the first.

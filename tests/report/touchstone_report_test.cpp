@@ -46,9 +46,7 @@ double admittanceFormDb(const NoiseParams& n, Complex gs) {
 TEST(NoiseReport, TheFilesNoiseFiguresReachTheAmplifierReport) {
   const auto file = std::filesystem::path(ZV_SOURCE_DIR) / "tests" / "touchstone" / "ma_ghz.s2p";
   zv::test::ScriptedSession t(file.string() + "\ni");
-  t.s.st.frequency = 100e6;
-  t.s.st.formatKey = 's';
-  t.s.st.sCountKey = 'f';
+  t.s.st.freq.hz = 100e6;
   enterTouchstoneFile(t.s);
   computeStability(t.s);
   designConjugateMatch(t.s);

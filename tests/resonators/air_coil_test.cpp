@@ -121,7 +121,7 @@ TEST(AirCoil, ExtremeEntriesNeverShowGarbage) {
                         {"10\n20\n1000\nn", 0, 100e6}};
   for (const Case& c : cases) {
     ResonatorSession t(c.keys, 'c');
-    t.s.st.frequency = c.frequency;
+    t.s.st.freq.hz = c.frequency;
     try {
       airCoil(t.s, 100e-9, c.Rp, 50);
     } catch (const InputExhausted&) {
@@ -145,7 +145,7 @@ TEST(AirCoil, ASelfResonanceBelowThreeTimesF0IsRemarkedForTheReport) {
   for (const Case& c : cases) {
     ResonatorSession t(fixed(c.D, 0, 0) + "\n" + fixed(c.len, 0, 0) + "\n1000\nn");
     airCoil(t.s, c.L, 200, 50);
-    const RealisationNote& note = t.s.st.realisation;
+    const RealisationRecord& note = *t.s.st.realisation;
     const AirCoilWinding w = windAirCoil(c.L, c.D, c.len, 200, 50);
     const double fr = coilSelfResonance(c.L, w.meanDiameter, c.len);
     ASSERT_EQ(note.reportFigures.size(), 3u);
@@ -165,7 +165,7 @@ TEST(AirCoil, ASelfResonanceBelowThreeTimesF0IsRemarkedForTheReport) {
   ResonatorSession w("10\n20\n1000\nn8\n16\n500\nn", 'w');
   airCoil(w.s, 100e-9, 200, 50);
   airCoil2(w.s, 250e-9, 200, 50);
-  const auto& extra = w.s.st.realisation.reportFigures;
+  const auto& extra = w.s.st.realisation->reportFigures;
   ASSERT_EQ(extra.size(), 6u);
   EXPECT_EQ(extra[0].first, "Coil 1: Mean diameter (wire pitch/1.8)");
   EXPECT_EQ(extra[3].first, "Coil 2: Mean diameter (wire pitch/1.8)");

@@ -36,7 +36,6 @@ TEST(EnterLine, ShowsTheLineAndKeepsItsRatios) {
   EXPECT_EQ(st.Er, 1);
   EXPECT_NEAR(st.stripWH, 4.916, 0.001);
   EXPECT_EQ(st.stripWH0, st.stripWH);
-  EXPECT_EQ(st.Eeff, 1);
   EXPECT_EQ(st.velocityFactor, 1);
   EXPECT_NEAR(st.coaxDd, 2.3010, 0.0001);
   EXPECT_NEAR(st.coaxFactor, 38.120, 0.001);

@@ -47,7 +47,6 @@ TEST(RealisationMenu, ChangingTheChoiceRunsAnotherRealisation) {
   design(t.s.st);
   realisationMenu(t.s);
   EXPECT_EQ(t.s.st.realisationKey, 'c');
-  EXPECT_EQ(t.s.st.lineKindKey, 'c');
   EXPECT_EQ(t.panelRow(Panel::RightTop, 2), " Inner Dia. D=10.0 mm");
   EXPECT_EQ(t.keys.remaining(), 0u);
 }
@@ -66,7 +65,6 @@ TEST(RealisationMenu, TheLineKindLoopKeepsTheLine) {
   design(t.s.st);
   realisationMenu(t.s);
   EXPECT_EQ(t.s.st.realisationKey, 'l');
-  EXPECT_EQ(t.s.st.lineKindKey, 'C');
   EXPECT_EQ(t.panelRow(Panel::RightTop, 8), " Line Lenght : Lm = 607.5 mm");
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 1), " Line Width = 9.8 mm");
   EXPECT_EQ(t.keys.remaining(), 0u);
@@ -140,7 +138,6 @@ TEST(LineKindMenu, CoaxOrStripUntilNoChange) {
   design(t.s.st);
   enterLine(t.s);
   lineKindMenu(t.s);
-  EXPECT_EQ(t.s.st.lineKindKey, 'x');
   EXPECT_EQ(t.panelRow(Panel::RightBottom, 1), " Strip Line Qu = 270.4");
   EXPECT_EQ(t.panelRow(Panel::PromptLine, 1), " Change Line or Dimensions (y/N) =");
   EXPECT_EQ(t.keys.remaining(), 0u);

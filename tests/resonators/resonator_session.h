@@ -15,9 +15,9 @@ struct ResonatorSession : ScriptedSession {
   explicit ResonatorSession(std::string script, char network = 'a')
       : ScriptedSession(std::move(script)) {
     DesignState& st = s.st;
-    st.frequency = 100e6;
-    st.omega = 6.283185307 * st.frequency;
-    st.wavelength = 299776000 / st.frequency;
+    st.freq.hz = 100e6;
+    st.freq.omega = 6.283185307 * st.freq.hz;
+    st.freq.wavelength = 299776000 / st.freq.hz;
     st.workingQ = 10;
     st.devRp = 200;
     st.Rl = 50;

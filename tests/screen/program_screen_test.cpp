@@ -49,8 +49,7 @@ TEST(TwoCodeKeys, OneKeyPressAnswersOneQuestionAndTypesNothing) {
   // is its default (no) and the tube question still waits for its own key;
   // Down in the middle of the device name types nothing.
   ProgramRun r(up + "3.6\nANT\nzs50\n0\n" + up + "nDE" + down + "V\nzs10\n0\nn");
-  EXPECT_DOUBLE_EQ(r.st().frequency, 3.6e6);
-  EXPECT_EQ(r.st().tubeKey, 'n');
+  EXPECT_DOUBLE_EQ(r.st().freq.hz, 3.6e6);
   EXPECT_EQ(r.st().devName, "DEV");
   EXPECT_NEAR(r.st().devRs, 10, 1e-3);
   // A function key at the network choice is ignored like any other key.

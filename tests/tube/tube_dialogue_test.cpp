@@ -30,7 +30,7 @@ const char* kTriode = "2000\n1800\n0\n100\n200\nn500\n50\n100\n10\n20\n10\n";
 TEST(TubeStageDialogue, TriodeWithTypedCurrents) {
   ScriptedSession t(kTriode);
   PromptLog log(t);
-  t.s.st.omega = 6.283185307 * 14e6;
+  t.s.st.freq.omega = 6.283185307 * 14e6;
   computeTubeStage(t.s);
 
   EXPECT_EQ(log.prompts,
@@ -40,7 +40,6 @@ TEST(TubeStageDialogue, TriodeWithTypedCurrents) {
                   "Max. Grid DC Current (mA) =", "Idle Plate DC Current (mA) =",
                   "Tube Transconductance (mS) =", "Grid to Cathode Capacitance (pF) =",
                   "Cath.or(grnd)Grid Lead Ind.(nH)(0 if calc.need)="}));
-  EXPECT_EQ(t.s.st.screenVoltage, 0);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 6),
             (Rows{" Plate DC Voltage = 2000.0 V", " Plate Peak RF Voltage = 1800.0 V",
                   " Plate Max. DC Current = 500.0 mA", " Plate Idle DC Current = 100.0 mA",
@@ -86,7 +85,7 @@ TEST(TubeStageDialogue, TetrodeWithSampledCurrentsShowsScreenAndGridBlocks) {
       "0\n10\n1\n\n"  // cathode lead from its dimensions: 5.48 nH
       "5\n");
   PromptLog log(t);
-  t.s.st.omega = 6.283185307 * 30e6;
+  t.s.st.freq.omega = 6.283185307 * 30e6;
   computeTubeStage(t.s);
 
   EXPECT_EQ(
@@ -101,7 +100,6 @@ TEST(TubeStageDialogue, TetrodeWithSampledCurrentsShowsScreenAndGridBlocks) {
             "Grid to Screen Capacitance (pF) =",
             "Cathode Lead Inductance (nH) (0 if calc.needed) =", "Terminal Lead Lenght (mm) =",
             "Terminal Lead Diam. (mm) =", "Screen Lead Inductance (nH) (0 if calc.needed) ="}));
-  EXPECT_EQ(t.s.st.screenVoltage, 350);
   EXPECT_EQ(panelRows(t, Panel::RightTop, 5),
             (Rows{" Plate DC Voltage = 2500.0 V", " Plate Peak RF Voltage = 2200.0 V",
                   " Plate Max. DC Current = 650.0 mA", " Plate Idle DC Current = 100.0 mA",
@@ -131,7 +129,7 @@ TEST(TubeStageDialogue, TetrodeWithSampledCurrentsShowsScreenAndGridBlocks) {
 TEST(TubeStageDialogue, TetrodeWithTypedCurrentsAsksTheScreenCurrent) {
   ScriptedSession t("2500\n2200\n350\n80\n120\nn600\n30\n100\n25\n40\n40\n60\n8\n5\n");
   PromptLog log(t);
-  t.s.st.omega = 6.283185307 * 30e6;
+  t.s.st.freq.omega = 6.283185307 * 30e6;
   computeTubeStage(t.s);
   ASSERT_GE(log.prompts.size(), 11u);
   EXPECT_EQ(log.prompts[9], "Tube Transconductance (mS) =");
@@ -145,7 +143,7 @@ TEST(TubeStageDialogue, TetrodeWithTypedCurrentsAsksTheScreenCurrent) {
 TEST(TubeStageDialogue, ZerosThatWouldBeDividedByAreAskedAgain) {
   ScriptedSession t("0\n2000\n1800\n0\n100\n200\nn0\n500\n50\n100\n0\n10\n0\n20\n10\n");
   PromptLog log(t);
-  t.s.st.omega = 6.283185307 * 14e6;
+  t.s.st.freq.omega = 6.283185307 * 14e6;
   computeTubeStage(t.s);
   const auto count = [&](const std::string& p) {
     return std::count(log.prompts.begin(), log.prompts.end(), p);
@@ -159,7 +157,7 @@ TEST(TubeStageDialogue, ZerosThatWouldBeDividedByAreAskedAgain) {
 
 TEST(TubeStageDialogue, WithoutGridCurrentOnlyTheLeadsLoadTheInput) {
   ScriptedSession t("2000\n1800\n0\n100\n200\nn500\n0\n100\n10\n20\n10\n");
-  t.s.st.omega = 6.283185307 * 14e6;
+  t.s.st.freq.omega = 6.283185307 * 14e6;
   computeTubeStage(t.s);
   // Rk = 1 / (w^2 gm Lk Cgk) = 64618.1 ohm alone.
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 7), " Grid Input Load Resist.= 64618.1 Ohm");
@@ -170,7 +168,7 @@ TEST(TubeStageDialogue, WithoutGridCurrentOnlyTheLeadsLoadTheInput) {
 // underflows at an absurdly low frequency) is shown as --- and named.
 TEST(TubeStageDialogue, AnUndefinedFigureIsFlaggedNotShownAsNumber) {
   ScriptedSession t("2000\n1800\n0\n100\n200\nn500\n0\n100\n1e-300\n1e-300\n1e-300\n");
-  t.s.st.omega = 1e-100;
+  t.s.st.freq.omega = 1e-100;
   computeTubeStage(t.s);
   EXPECT_EQ(t.panelRow(Panel::RightMiddle, 7), " Grid Input Load Resist.=   --- Ohm");
   EXPECT_EQ(t.panelRow(Panel::MessageLine, 1), "Cannot compute: Grid Input Load Resist.");

@@ -66,9 +66,9 @@ TEST(TubeAndCalculatorsRobustness, RandomEntriesNeverShowNonFiniteNumbers) {
     std::mt19937 rng(seed);
     ScriptedSession t(randomAnswers(rng, 300 + rng() % 600));
     const double f = frequencies[rng() % std::size(frequencies)];
-    t.s.st.frequency = f;
-    t.s.st.omega = 6.283185307 * f;
-    t.s.st.wavelength = 299776000 / f;
+    t.s.st.freq.hz = f;
+    t.s.st.freq.omega = 6.283185307 * f;
+    t.s.st.freq.wavelength = 299776000 / f;
     try {
       switch (seed % 4) {
         case 0:
@@ -78,7 +78,7 @@ TEST(TubeAndCalculatorsRobustness, RandomEntriesNeverShowNonFiniteNumbers) {
           resonantChokeCalc(t.s);
           break;
         case 2:
-          wilkinsonHybridCalc(t.s, t.s.st.omega, t.s.st.wavelength);
+          wilkinsonHybridCalc(t.s, t.s.st.freq.omega, t.s.st.freq.wavelength);
           break;
         default:
           heatsinkCalc(t.s);
