@@ -5,7 +5,7 @@
 #include <complex>
 #include <vector>
 
-#include "state/ladder.h"
+#include "state/ladder_element.h"
 
 namespace zv {
 

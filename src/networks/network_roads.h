@@ -15,7 +15,7 @@
 
 #include "networks/designs.h"
 #include "networks/ladder.h"
-#include "state/ladder.h"
+#include "state/ladder_element.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "state/ladder.h"
+#include "state/ladder_element.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "state/design_record.h"
-#include "state/ladder.h"
+#include "state/ladder_element.h"
 #include "state/two_port_values.h"
 
 namespace zv {

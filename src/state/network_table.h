@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "state/ladder.h"
+#include "state/ladder_element.h"
 
 namespace zv {
 

@@ -1,6 +1,6 @@
 // A matching network as a ladder of series and shunt elements, ordered from
 // the load to the device: the plain data the design state records. The
-// evaluator that computes what such a ladder presents is networks/ladder.h.
+// evaluator that computes what such a ladder presents is in networks/ladder.h.
 #pragma once
 
 #include <vector>
