@@ -84,9 +84,9 @@ LineBandwidth bandwidth(const std::array<double, N>& table, double r, double wor
 
 }  // namespace
 
-LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, double netCE1,
-              double wavelength, double workingQ, double Rp, double Rl, double vf,
-              double frequency) {
+LineCE lineCE(const std::array<double, 15>& table, const LineCEInput& in) {
+  const auto& [Zc, vf, wavelength, frequency, workingQ] = in.line;
+  const double netCE2 = in.netCE2, netCE1 = in.netCE1, Rp = in.Rp, Rl = in.Rl;
   LineCE c;
   c.ell = std::atan(1 / (netCE2 * Zc)) * kProgramOneOverTwoPi;
   const double Lfs = c.ell * wavelength * 1000;
@@ -106,8 +106,9 @@ LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, dou
   return c;
 }
 
-LineAB lineAB(const std::array<double, 29>& table, double devXp, double X1, double X2, double X3,
-              double Zc, double workingQ, double vf, double wavelength, double frequency) {
+LineAB lineAB(const std::array<double, 29>& table, const LineABInput& in) {
+  const auto& [Zc, vf, wavelength, frequency, workingQ] = in.line;
+  const double devXp = in.devXp, X1 = in.X1, X2 = in.X2, X3 = in.X3;
   LineAB a;
   const double l1 = std::atan(X1 / Zc) * wavelength / kProgramTwoPi;
   const double l2 = std::atan(X2 / Zc) * wavelength / kProgramTwoPi;
@@ -121,8 +122,9 @@ LineAB lineAB(const std::array<double, 29>& table, double devXp, double X1, doub
   return a;
 }
 
-LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double X3, double Zc,
-            double workingQ, double vf, double wavelength, double frequency) {
+LineW lineW(const std::array<double, 29>& table, const LineWInput& in) {
+  const auto& [Zc, vf, wavelength, frequency, workingQ] = in.line;
+  const double devXp = in.devXp, X1 = in.X1, X3 = in.X3;
   LineW w;
   w.l1Mm = std::atan(X1 / Zc) * wavelength / kProgramTwoPi * vf * 1000;
   w.l2Mm = std::atan(X3 / Zc) * wavelength / kProgramTwoPi * vf * 1000;
@@ -131,8 +133,9 @@ LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double
   return w;
 }
 
-LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc,
-            double workingQ, double X3, double X4, double vf, double wavelength, double frequency) {
+LineD lineD(const std::array<double, 29>& table, const LineDInput& in) {
+  const auto& [Zc, vf, wavelength, frequency, workingQ] = in.line;
+  const double devXp = in.devXp, netDLine = in.netDLine, X3 = in.X3, X4 = in.X4;
   LineD d;
   const double Lfs = std::atan(netDLine / Zc) * wavelength / kProgramTwoPi * 1000;
   d.lengthMm = Lfs * vf;
@@ -239,12 +242,16 @@ void noteLineFigures(Session& s, const std::vector<std::pair<std::string, std::s
   for (const auto& [label, value] : figures) note.add(label, value);
 }
 
+// The typed line at the design's working conditions.
+LineInput lineInputOf(const DesignState& st) {
+  return {st.Zc, st.velocityFactor, st.freq.wavelength, st.freq.hz, st.workingQ};
+}
+
 }  // namespace
 
 void lineResonatorCE(Session& s) {
   const DesignState& st = s.st;
-  const LineCE c = lineCE(st.tableQ, st.netCE2, st.Zc, st.netCE1, st.freq.wavelength, st.workingQ,
-                          st.devRp, st.Rl, st.velocityFactor, st.freq.hz);
+  const LineCE c = lineCE(st.tableQ, {lineInputOf(st), st.netCE2, st.netCE1, st.devRp, st.Rl});
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -271,8 +278,7 @@ void lineResonatorCE(Session& s) {
 
 void lineResonatorAB(Session& s) {
   const DesignState& st = s.st;
-  const LineAB a = lineAB(st.tableH, st.devXp, st.netX1, st.netX2, st.netX3, st.Zc, st.workingQ,
-                          st.velocityFactor, st.freq.wavelength, st.freq.hz);
+  const LineAB a = lineAB(st.tableH, {lineInputOf(st), st.devXp, st.netX1, st.netX2, st.netX3});
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -298,8 +304,7 @@ void lineResonatorAB(Session& s) {
 
 void lineResonatorW(Session& s) {
   const DesignState& st = s.st;
-  const LineW w = lineW(st.tableH, st.devXp, st.netX1, st.netX3, st.Zc, st.workingQ,
-                        st.velocityFactor, st.freq.wavelength, st.freq.hz);
+  const LineW w = lineW(st.tableH, {lineInputOf(st), st.devXp, st.netX1, st.netX3});
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);
@@ -322,8 +327,7 @@ void lineResonatorW(Session& s) {
 
 void lineResonatorD(Session& s) {
   const DesignState& st = s.st;
-  const LineD d = lineD(st.tableH, st.devXp, st.netDLine, st.Zc, st.workingQ, st.netX3, st.netX4,
-                        st.velocityFactor, st.freq.wavelength, st.freq.hz);
+  const LineD d = lineD(st.tableH, {lineInputOf(st), st.devXp, st.netDLine, st.netX3, st.netX4});
   bool undefined = false;
   std::vector<std::string> rows;
   std::vector<std::pair<std::string, std::string>> noted = ratioFigures(st);

@@ -49,8 +49,22 @@ struct LineBandwidth {
   double percent = 0;       // 100 / F, % of the lumped bandwidth
 };
 
+// The line and the working conditions every line routine takes.
+struct LineInput {
+  double Zc = 0;              // ohm
+  double velocityFactor = 0;  // of the line's dielectric
+  double wavelength = 0;      // m, in free space at the working frequency
+  double frequency = 0;       // Hz
+  double workingQ = 0;        // the network's
+};
+
 // Networks C and E: one line shorted at its far end, replacing L, tuned by
 // the network's capacitance. netCE2 = 1/XL (S), netCE1 = Xc (ohm).
+struct LineCEInput {
+  LineInput line;
+  double netCE2 = 0, netCE1 = 0;
+  double Rp = 0, Rl = 0;  // ohm, the device's parallel resistance and the load's
+};
 struct LineCE {
   double ell = 0;       // electrical length, wavelengths
   double lengthMm = 0;  // physical length, free-space length x velocity factor
@@ -59,39 +73,46 @@ struct LineCE {
   bool tapDefined = false;  // needs Rl < Rp
   LineBandwidth bw;
 };
-LineCE lineCE(const std::array<double, 15>& table, double netCE2, double Zc, double netCE1,
-              double wavelength, double workingQ, double Rp, double Rl, double vf,
-              double frequency);
+LineCE lineCE(const std::array<double, 15>& table, const LineCEInput& in);
 
 // Networks A and B: two sections in series, replacing the two parts X1, X2
 // of the tapped inductance; indexed by Zc / Xct (X3).
+struct LineABInput {
+  LineInput line;
+  double devXp = 0, X1 = 0, X2 = 0, X3 = 0;  // ohm
+};
 struct LineAB {
   double lm1Mm = 0, lm2Mm = 0, lengthMm = 0;  // physical lengths
   double zcXp = 0;                            // |Zc / devXp|
   bool tooShort = false;
   LineBandwidth bw;
 };
-LineAB lineAB(const std::array<double, 29>& table, double devXp, double X1, double X2, double X3,
-              double Zc, double workingQ, double vf, double wavelength, double frequency);
+LineAB lineAB(const std::array<double, 29>& table, const LineABInput& in);
 
 // Network W: two separate lines for XL1 (netX1) and XL2 (netX3).
+struct LineWInput {
+  LineInput line;
+  double devXp = 0, X1 = 0, X3 = 0;  // ohm
+};
 struct LineW {
   double l1Mm = 0, l2Mm = 0;
   double zcXp = 0;
   LineBandwidth bw;
 };
-LineW lineW(const std::array<double, 29>& table, double devXp, double X1, double X3, double Zc,
-            double workingQ, double vf, double wavelength, double frequency);
+LineW lineW(const std::array<double, 29>& table, const LineWInput& in);
 
 // Network D: one line replacing the series inductance; indexed by Zc / Xc2.
+struct LineDInput {
+  LineInput line;
+  double devXp = 0, netDLine = 0, X3 = 0, X4 = 0;  // ohm
+};
 struct LineD {
   double lengthMm = 0;
   double zcXp = 0;  // |(1/|devXp| + 1/Xc1) Zc|
   bool tooShort = false;
   LineBandwidth bw;
 };
-LineD lineD(const std::array<double, 29>& table, double devXp, double netDLine, double Zc,
-            double workingQ, double X3, double X4, double vf, double wavelength, double frequency);
+LineD lineD(const std::array<double, 29>& table, const LineDInput& in);
 
 // The line routines of networks A/B and W (C/E and D are declared with the
 // entry points in resonators.h); all read their inputs from the design state.

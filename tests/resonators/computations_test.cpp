@@ -285,16 +285,16 @@ TEST(LinePhysics, SectionsPresentTheReactancesTheyReplace) {
     return Zc * std::tan(2 * kPi * physicalMm / vf / 1000 / lambda);
   };
 
-  const LineCE ce = lineCE(tq, 1 / 40.0, Zc, 90, lambda, 12, 300, 50, vf, f);
+  const LineCE ce = lineCE(tq, {{Zc, vf, lambda, f, 12}, 1 / 40.0, 90, 300, 50});
   EXPECT_NEAR(reactance(ce.lengthMm), 40, 1e-6);
-  const LineAB ab = lineAB(th, -500, 30, 45, 120, Zc, 12, vf, lambda, f);
+  const LineAB ab = lineAB(th, {{Zc, vf, lambda, f, 12}, -500, 30, 45, 120});
   EXPECT_NEAR(reactance(ab.lm1Mm), 30, 1e-6);
   EXPECT_NEAR(reactance(ab.lm2Mm), 45, 1e-6);
   EXPECT_NEAR(ab.lengthMm, ab.lm1Mm + ab.lm2Mm, 1e-9);
-  const LineW w = lineW(th, -500, 30, 70, Zc, 12, vf, lambda, f);
+  const LineW w = lineW(th, {{Zc, vf, lambda, f, 12}, -500, 30, 70});
   EXPECT_NEAR(reactance(w.l1Mm), 30, 1e-6);
   EXPECT_NEAR(reactance(w.l2Mm), 70, 1e-6);
-  const LineD d = lineD(th, -500, 55, Zc, 12, 80, 150, vf, lambda, f);
+  const LineD d = lineD(th, {{Zc, vf, lambda, f, 12}, -500, 55, 80, 150});
   EXPECT_NEAR(reactance(d.lengthMm), 55, 1e-6);
 
   // The bandwidth: the lumped one, f / Q, narrowed by the table's factor.
@@ -312,25 +312,25 @@ TEST(LinePhysics, ShortLineAndHighWorkingQWarn) {
   const auto th = modelTableH();
   // 0.08 wavelengths: atan(X/Zc) = 0.16 pi.
   const double edge = 50 * std::tan(2 * kPi * 0.08);
-  EXPECT_TRUE(lineD(th, -1e12, edge * 0.99, 50, 10, 1, 100, 1, lambda, f).tooShort);
-  EXPECT_FALSE(lineD(th, -1e12, edge * 1.01, 50, 10, 1, 100, 1, lambda, f).tooShort);
-  EXPECT_TRUE(lineD(th, -1e12, edge * 1.01, 50, 50.5, 1, 100, 1, lambda, f).tooShort);
-  EXPECT_TRUE(lineAB(th, -1e12, 500, 500, 100, 50, 51, 1, lambda, f).tooShort);
+  EXPECT_TRUE(lineD(th, {{50, 1, lambda, f, 10}, -1e12, edge * 0.99, 1, 100}).tooShort);
+  EXPECT_FALSE(lineD(th, {{50, 1, lambda, f, 10}, -1e12, edge * 1.01, 1, 100}).tooShort);
+  EXPECT_TRUE(lineD(th, {{50, 1, lambda, f, 50.5}, -1e12, edge * 1.01, 1, 100}).tooShort);
+  EXPECT_TRUE(lineAB(th, {{50, 1, lambda, f, 51}, -1e12, 500, 500, 100}).tooShort);
   // One line of networks C and E: shorter than 0.05 wavelengths.
   const auto tq = modelTableQ();
   const double edgeCE = 50 * std::tan(2 * kPi * 0.05);
-  EXPECT_TRUE(lineCE(tq, 1 / (edgeCE * 0.99), 50, 100, lambda, 10, 300, 50, 1, f).tooShort);
-  EXPECT_FALSE(lineCE(tq, 1 / (edgeCE * 1.01), 50, 100, lambda, 10, 300, 50, 1, f).tooShort);
+  EXPECT_TRUE(lineCE(tq, {{50, 1, lambda, f, 10}, 1 / (edgeCE * 0.99), 100, 300, 50}).tooShort);
+  EXPECT_FALSE(lineCE(tq, {{50, 1, lambda, f, 10}, 1 / (edgeCE * 1.01), 100, 300, 50}).tooShort);
 }
 
 TEST(LinePhysics, TapNeedsLoadBelowDevice) {
   const auto tq = modelTableQ();
-  const LineCE ok = lineCE(tq, 1 / 40.0, 50, 100, 2.99776, 10, 200, 50, 1, 100e6);
+  const LineCE ok = lineCE(tq, {{50, 1, 2.99776, 100e6, 10}, 1 / 40.0, 100, 200, 50});
   ASSERT_TRUE(ok.tapDefined);
   // t = sin(2 pi l) arcsin(sqrt(Rl/Rp)) lambda / (2 pi)
   EXPECT_NEAR(ok.tapMm, std::sin(2 * kPi * ok.ell) * std::asin(0.5) * 2997.76 / (2 * kPi), 1e-5);
-  EXPECT_FALSE(lineCE(tq, 1 / 40.0, 50, 100, 2.99776, 10, 50, 50, 1, 100e6).tapDefined);
-  EXPECT_FALSE(lineCE(tq, 1 / 40.0, 50, 100, 2.99776, 10, 0, 50, 1, 100e6).tapDefined);
+  EXPECT_FALSE(lineCE(tq, {{50, 1, 2.99776, 100e6, 10}, 1 / 40.0, 100, 50, 50}).tapDefined);
+  EXPECT_FALSE(lineCE(tq, {{50, 1, 2.99776, 100e6, 10}, 1 / 40.0, 100, 0, 50}).tapDefined);
 }
 
 TEST(CircuitFigures, EfficiencyAndLoss) {
