@@ -1,8 +1,9 @@
+#include "calculators/heatsink.h"
+
 #include <cmath>
 #include <limits>
 #include <string>
 
-#include "calculators/calculators.h"
 #include "screen/figure_text.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

@@ -1,6 +1,7 @@
+#include "calculators/resonant_choke.h"
+
 #include <cmath>
 
-#include "calculators/calculators.h"
 #include "screen/figure_text.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

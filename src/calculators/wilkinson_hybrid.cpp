@@ -1,6 +1,7 @@
+#include "calculators/wilkinson_hybrid.h"
+
 #include <cmath>
 
-#include "calculators/calculators.h"
 #include "screen/figure_text.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

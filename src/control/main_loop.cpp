@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "amplifier/amplifier.h"
-#include "calculators/calculators.h"
+#include "calculators/heatsink.h"
+#include "calculators/resonant_choke.h"
+#include "calculators/wilkinson_hybrid.h"
 #include "control/data_tables.h"
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"
@@ -15,7 +17,7 @@
 #include "screen/panels.h"
 #include "screen/prompt.h"
 #include "screen/schematics.h"
-#include "tube/tube.h"
+#include "tube/tube_stage.h"
 
 namespace zv {
 

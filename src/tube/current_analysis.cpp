@@ -1,3 +1,5 @@
+#include "tube/current_analysis.h"
+
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -5,7 +7,6 @@
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
-#include "tube/tube.h"
 
 namespace zv {
 

@@ -1,9 +1,10 @@
+#include "tube/lead_inductance.h"
+
 #include <cmath>
 
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"
-#include "tube/tube.h"
 
 namespace zv {
 

@@ -1,3 +1,5 @@
+#include "tube/tube_stage.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,7 +11,8 @@
 #include "screen/panels.h"
 #include "screen/prompt.h"
 #include "state/constants.h"
-#include "tube/tube.h"
+#include "tube/current_analysis.h"
+#include "tube/lead_inductance.h"
 
 namespace zv {
 

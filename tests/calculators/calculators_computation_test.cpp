@@ -3,7 +3,9 @@
 
 #include <cmath>
 
-#include "calculators/calculators.h"
+#include "calculators/heatsink.h"
+#include "calculators/resonant_choke.h"
+#include "calculators/wilkinson_hybrid.h"
 
 namespace zv {
 namespace {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "calculators/calculators.h"
+#include "calculators/heatsink.h"
+#include "calculators/resonant_choke.h"
+#include "calculators/wilkinson_hybrid.h"
 #include "test_support.h"
 #include "tube/prompt_log.h"
 

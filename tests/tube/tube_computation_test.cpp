@@ -4,7 +4,9 @@
 
 #include <cmath>
 
-#include "tube/tube.h"
+#include "tube/current_analysis.h"
+#include "tube/lead_inductance.h"
+#include "tube/tube_stage.h"
 
 namespace zv {
 namespace {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "test_support.h"
+#include "tube/current_analysis.h"
+#include "tube/lead_inductance.h"
 #include "tube/prompt_log.h"
-#include "tube/tube.h"
+#include "tube/tube_stage.h"
 
 namespace zv {
 namespace {

@@ -6,9 +6,11 @@
 #include <random>
 #include <string>
 
-#include "calculators/calculators.h"
+#include "calculators/heatsink.h"
+#include "calculators/resonant_choke.h"
+#include "calculators/wilkinson_hybrid.h"
 #include "test_support.h"
-#include "tube/tube.h"
+#include "tube/tube_stage.h"
 
 namespace zv {
 namespace {
