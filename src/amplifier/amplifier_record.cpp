@@ -1,9 +1,10 @@
 // The amplifier designer's part of the design record, written at the moment
 // its figures are shown.
+#include "amplifier/amplifier_record.h"
+
 #include <cmath>
 #include <complex>
 
-#include "amplifier/amplifier.h"
 #include "amplifier/two_port.h"
 
 namespace zv {

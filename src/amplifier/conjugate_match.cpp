@@ -1,8 +1,10 @@
 // Stability factor, maximum gains and the simultaneous conjugate match.
+#include "amplifier/conjugate_match.h"
+
 #include <cmath>
 #include <string>
 
-#include "amplifier/amplifier.h"
+#include "amplifier/amplifier_record.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"
 #include "screen/panels.h"

@@ -1,9 +1,11 @@
 // Design for a gain below the maximum: the constant-gain circle, the load
 // chosen on it and the source coefficient that matches the input.
+#include "amplifier/gain_circles.h"
+
 #include <cmath>
 #include <string>
 
-#include "amplifier/amplifier.h"
+#include "amplifier/amplifier_record.h"
 #include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"

@@ -1,8 +1,9 @@
 // Input and output L-sections (series capacitor, shunt inductor).
+#include "amplifier/l_match.h"
+
 #include <string>
 #include <vector>
 
-#include "amplifier/amplifier.h"
 #include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"

@@ -1,5 +1,6 @@
 // A resistor across the device's output, tried until the device is stable.
-#include "amplifier/amplifier.h"
+#include "amplifier/shunt_resistor.h"
+
 #include "amplifier/two_port.h"
 #include "screen/format.h"
 #include "screen/panels.h"

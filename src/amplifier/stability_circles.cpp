@@ -1,7 +1,8 @@
 // Input and output stability circles of a potentially unstable device.
+#include "amplifier/stability_circles.h"
+
 #include <string>
 
-#include "amplifier/amplifier.h"
 #include "amplifier/message_line.h"
 #include "amplifier/two_port.h"
 #include "screen/format.h"

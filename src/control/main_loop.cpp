@@ -2,7 +2,11 @@
 
 #include <cmath>
 
-#include "amplifier/amplifier.h"
+#include "amplifier/conjugate_match.h"
+#include "amplifier/gain_circles.h"
+#include "amplifier/l_match.h"
+#include "amplifier/shunt_resistor.h"
+#include "amplifier/stability_circles.h"
 #include "calculators/heatsink.h"
 #include "calculators/resonant_choke.h"
 #include "calculators/wilkinson_hybrid.h"
@@ -12,7 +16,10 @@
 #include "entry/s_parameters.h"
 #include "entry/touchstone.h"
 #include "networks/networks.h"
-#include "resonators/resonators.h"
+#include "resonators/air_coil.h"
+#include "resonators/helical_resonator.h"
+#include "resonators/line_resonators.h"
+#include "resonators/realisation_menus.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

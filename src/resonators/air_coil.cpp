@@ -4,7 +4,6 @@
 #include <string>
 
 #include "resonators/figures.h"
-#include "resonators/resonators.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

@@ -75,4 +75,8 @@ double coilSelfResonance(double L, double meanDiameterMm, double lengthMm);
 // coil, whose results stay on screen.
 void airCoil2(Session& s, double L, double devRp, double Rl);
 
+// Dialogue: the air-core coil realising inductance L (H) of a network
+// between a device of parallel resistance devRp and the load Rl (ohm).
+void airCoil(Session& s, double L, double devRp, double Rl);
+
 }  // namespace zv

@@ -1,6 +1,7 @@
 // Helical resonator: a single-layer coil inside a round or square shield,
 // its proportions fixed by the shield.
 #pragma once
+#include "state/session.h"
 
 namespace zv {
 
@@ -30,5 +31,9 @@ void helicalResonatorOf(Session& s, double L, double devRp, double Rl, int coil)
 
 // The shield must be longer than 1.1 times its diameter.
 inline bool shieldLongEnough(double Ds, double Hs) { return 1.1 * Ds < Hs; }
+
+// Dialogue: the helical resonator realising inductance L (H) of a network
+// between a device of parallel resistance devRp and the load Rl (ohm).
+void helicalResonator(Session& s, double L, double devRp, double Rl);
 
 }  // namespace zv

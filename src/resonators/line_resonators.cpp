@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "resonators/figures.h"
-#include "resonators/resonators.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

@@ -119,4 +119,10 @@ LineD lineD(const std::array<double, 29>& table, const LineDInput& in);
 void lineResonatorAB(Session& s);
 void lineResonatorW(Session& s);
 
+// Dialogues: the line's impedance and dielectric typed, then the line of
+// networks C and E, and of network D.
+void enterLine(Session& s);
+void lineResonatorCE(Session& s);
+void lineResonatorD(Session& s);
+
 }  // namespace zv

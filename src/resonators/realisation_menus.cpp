@@ -1,10 +1,11 @@
 // The choice of how the network's inductance is built, and the order in
 // which the realisations run.
+#include "resonators/realisation_menus.h"
+
 #include "resonators/air_coil.h"
 #include "resonators/coax_strip.h"
 #include "resonators/helical_resonator.h"
 #include "resonators/line_resonators.h"
-#include "resonators/resonators.h"
 #include "screen/prompt.h"
 
 namespace zv {

@@ -9,7 +9,11 @@
 
 #include "../test_support.h"
 #include "../tube/prompt_log.h"
-#include "amplifier/amplifier.h"
+#include "amplifier/conjugate_match.h"
+#include "amplifier/gain_circles.h"
+#include "amplifier/l_match.h"
+#include "amplifier/shunt_resistor.h"
+#include "amplifier/stability_circles.h"
 #include "amplifier/two_port.h"
 
 namespace zv {

@@ -18,7 +18,7 @@
 #include <sstream>
 
 #include "../test_support.h"
-#include "amplifier/amplifier.h"
+#include "amplifier/conjugate_match.h"
 #include "amplifier/noise.h"
 #include "entry/frequency_load.h"
 #include "entry/impedance.h"

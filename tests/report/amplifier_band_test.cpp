@@ -14,7 +14,10 @@
 #include <sstream>
 
 #include "../test_support.h"
-#include "amplifier/amplifier.h"
+#include "amplifier/conjugate_match.h"
+#include "amplifier/gain_circles.h"
+#include "amplifier/l_match.h"
+#include "amplifier/shunt_resistor.h"
 #include "amplifier/two_port.h"
 #include "batch_run.h"
 #include "entry/s_parameters.h"

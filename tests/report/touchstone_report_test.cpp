@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "../test_support.h"
-#include "amplifier/amplifier.h"
+#include "amplifier/conjugate_match.h"
 #include "entry/touchstone.h"
 #include "markup_check.h"
 #include "report/design_report.h"

@@ -10,8 +10,8 @@
 #include "report/circuit.h"
 #include "report/report_capture.h"
 #include "resonator_session.h"
+#include "resonators/air_coil.h"
 #include "resonators/figures.h"
-#include "resonators/resonators.h"
 #include "screen/format.h"
 
 namespace zv {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "resonator_session.h"
-#include "resonators/resonators.h"
+#include "resonators/helical_resonator.h"
 
 namespace zv {
 namespace {

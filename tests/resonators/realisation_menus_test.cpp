@@ -1,3 +1,5 @@
+#include "resonators/realisation_menus.h"
+
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -5,7 +7,9 @@
 #include <string>
 
 #include "resonator_session.h"
-#include "resonators/resonators.h"
+#include "resonators/air_coil.h"
+#include "resonators/helical_resonator.h"
+#include "resonators/line_resonators.h"
 
 namespace zv {
 namespace {

@@ -1,18 +1,12 @@
-// Transistor amplifier design from S-parameters.
+// The design record's amplifier part, written by the amplifier designer's
+// dialogues.
 #pragma once
 
 #include <optional>
 
-#include "state/session.h"
+#include "state/design_state.h"
 
 namespace zv {
-
-void computeStability(Session& s);
-void designConjugateMatch(Session& s);
-void showStabilityCircles(Session& s);
-void designForGain(Session& s);
-void designLMatch(Session& s);
-void applyShuntResistor(Session& s);
 
 // The design record's amplifier part. recordTwoPort starts it afresh from
 // the working S-parameters and K now on screen (no reflection coefficients
