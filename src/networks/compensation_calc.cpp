@@ -1,7 +1,8 @@
+#include "networks/compensation_calc.h"
+
 // The compensation capacitors C3 and C4 and the stray-inductance correction.
 #include <cmath>
 
-#include "networks/designs.h"
 #include "state/network_table.h"
 
 namespace zv {

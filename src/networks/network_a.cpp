@@ -1,8 +1,10 @@
+#include "networks/network_a.h"
+
 // Network A: a T of a series inductor at the device, a shunt capacitor Ct at
 // the middle node and a series capacitor Cc to the load.
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/networks.h"
 
 namespace zv {

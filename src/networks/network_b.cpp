@@ -1,8 +1,10 @@
+#include "networks/network_b.h"
+
 // Network B: a series-resonant arm of L and Cc from the device and a shunt
 // capacitor Ct across the load.
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/networks.h"
 
 namespace zv {

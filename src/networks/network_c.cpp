@@ -1,9 +1,11 @@
+#include "networks/network_c.h"
+
 // Network C: a parallel-resonant tank (Ct, L) across the device and a series
 // capacitor Cc to the load.
 #include <algorithm>
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 
 namespace zv {
 

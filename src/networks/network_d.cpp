@@ -1,8 +1,10 @@
+#include "networks/network_d.h"
+
 // Network D: a pi of C1 across the device, a series inductor L and C2 across
 // the load.
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 
 namespace zv {
 

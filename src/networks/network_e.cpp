@@ -1,8 +1,10 @@
+#include "networks/network_e.h"
+
 // Network E: a shunt inductor across the device, a series capacitor Cc and
 // a shunt capacitor Ct across the load.
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/network_roads.h"
 
 namespace zv {

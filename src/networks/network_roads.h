@@ -13,8 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/ladder.h"
+#include "networks/network_a.h"
+#include "networks/network_b.h"
+#include "networks/network_c.h"
+#include "networks/network_d.h"
+#include "networks/network_e.h"
+#include "networks/network_w.h"
 #include "state/ladder_element.h"
 
 namespace zv {

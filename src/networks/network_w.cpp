@@ -1,8 +1,10 @@
+#include "networks/network_w.h"
+
 // The wideband network W: two cascaded L-sections meeting at Rm.
 #include <algorithm>
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 
 namespace zv {
 

@@ -4,9 +4,13 @@
 // results appear.
 #include <cmath>
 
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/dialogue.h"
+#include "networks/network_c.h"
+#include "networks/network_d.h"
+#include "networks/network_e.h"
 #include "networks/network_roads.h"
+#include "networks/network_w.h"
 #include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "entry/impedance.h"
-#include "networks/designs.h"
+#include "networks/compensation_calc.h"
 #include "networks/ladder.h"
+#include "networks/network_c.h"
+#include "networks/network_e.h"
 #include "networks/network_roads.h"
 
 namespace zv {

@@ -10,7 +10,6 @@
 
 #include "control/main_loop.h"
 #include "entry/impedance.h"
-#include "networks/designs.h"
 #include "networks/ladder.h"
 #include "networks/network_roads.h"
 #include "networks/networks.h"
