@@ -1,6 +1,6 @@
+// The compensation capacitors C3 and C4 and the stray-inductance correction.
 #include "networks/compensation_calc.h"
 
-// The compensation capacitors C3 and C4 and the stray-inductance correction.
 #include <cmath>
 
 #include "state/network_table.h"

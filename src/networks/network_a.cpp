@@ -1,7 +1,7 @@
-#include "networks/network_a.h"
-
 // Network A: a T of a series inductor at the device, a shunt capacitor Ct at
 // the middle node and a series capacitor Cc to the load.
+#include "networks/network_a.h"
+
 #include <cmath>
 
 #include "networks/compensation_calc.h"

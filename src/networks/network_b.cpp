@@ -1,7 +1,7 @@
-#include "networks/network_b.h"
-
 // Network B: a series-resonant arm of L and Cc from the device and a shunt
 // capacitor Ct across the load.
+#include "networks/network_b.h"
+
 #include <cmath>
 
 #include "networks/compensation_calc.h"

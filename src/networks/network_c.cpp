@@ -1,7 +1,7 @@
-#include "networks/network_c.h"
-
 // Network C: a parallel-resonant tank (Ct, L) across the device and a series
 // capacitor Cc to the load.
+#include "networks/network_c.h"
+
 #include <algorithm>
 #include <cmath>
 

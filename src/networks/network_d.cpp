@@ -1,7 +1,7 @@
-#include "networks/network_d.h"
-
 // Network D: a pi of C1 across the device, a series inductor L and C2 across
 // the load.
+#include "networks/network_d.h"
+
 #include <cmath>
 
 #include "networks/compensation_calc.h"

@@ -1,7 +1,7 @@
-#include "networks/network_e.h"
-
 // Network E: a shunt inductor across the device, a series capacitor Cc and
 // a shunt capacitor Ct across the load.
+#include "networks/network_e.h"
+
 #include <cmath>
 
 #include "networks/compensation_calc.h"

@@ -1,6 +1,6 @@
+// The wideband network W: two cascaded L-sections meeting at Rm.
 #include "networks/network_w.h"
 
-// The wideband network W: two cascaded L-sections meeting at Rm.
 #include <algorithm>
 #include <cmath>
 
