@@ -59,12 +59,17 @@ TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
 }
 
 TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64) {
-  for (const char* args : {"-x", "file.txt", "--help --version", "--HELP", "--power", "--power 0",
-                           "--power -5", "--power 1e999", "--power 10W", "--power 10 -x"}) {
+  for (const char* args :
+       {"-x", "file.txt", "--help --version", "--HELP", "--power", "--power 0", "--power -5",
+        "--power 1e999", "--power 10W", "--power 10 -x", "--tolerance", "--tolerance 0",
+        "--tolerance 100", "--tolerance 5%", "--power 10 --power 20", "--tolerance 5 --tolerance 2",
+        "--tolerance 5 --power"}) {
     Result r = run(args, "", dir);
     EXPECT_EQ(r.rc, 64) << args;
     EXPECT_EQ(r.out, "") << args;
-    EXPECT_EQ(r.err, "usage: zarvolin [--help | --version | --power WATTS]\n") << args;
+    EXPECT_EQ(r.err,
+              "usage: zarvolin [--help | --version | [--power WATTS] [--tolerance PERCENT]]\n")
+        << args;
   }
 }
 

@@ -20,12 +20,13 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zarvolin [--help | --version | --power WATTS]\n";
+constexpr const char* kUsage =
+    "usage: zarvolin [--help | --version | [--power WATTS] [--tolerance PERCENT]]\n";
 
 constexpr const char* kHelp =
     "zarvolin - impedance matching networks for RF designers\n"
     "\n"
-    "usage: zarvolin [--help | --version | --power WATTS]\n"
+    "usage: zarvolin [--help | --version | [--power WATTS] [--tolerance PERCENT]]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -42,6 +43,9 @@ constexpr const char* kHelp =
     "--power WATTS gives the power into the load at which the report lists each\n"
     "part's peak voltage, current and reactive power (default 100 W, or the tube\n"
     "stage's output power where it ran before the print-screen).\n"
+    "\n"
+    "--tolerance PERCENT gives the tolerance of the capacitors with which the\n"
+    "report draws its random builds of the network (default 5 %; below 100).\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
     "(.s2p) instead of typed values, interpolated at the working frequency and\n"
@@ -108,13 +112,19 @@ int runApp(int argc, char** argv) {
       return 0;
     }
   }
-  double powerW = 0;
-  if (argc > 1) {
-    // --power WATTS, a positive finite number and nothing after it.
+  double powerW = 0, tolerancePercent = 0;
+  // --power WATTS and --tolerance PERCENT, each at most once, in either
+  // order: a positive finite number and nothing after it (a tolerance below
+  // 100 %, which would leave a capacitor no value).
+  for (int i = 1; i < argc; i += 2) {
+    const bool power = std::strcmp(argv[i], "--power") == 0;
+    const bool tolerance = std::strcmp(argv[i], "--tolerance") == 0;
+    double& value = power ? powerW : tolerancePercent;
     char* end = nullptr;
-    if (argc == 3 && std::strcmp(argv[1], "--power") == 0 && argv[2][0] != '\0')
-      powerW = std::strtod(argv[2], &end);
-    if (!(end != nullptr && *end == '\0' && std::isfinite(powerW) && powerW > 0)) {
+    if ((power || tolerance) && value == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+      value = std::strtod(argv[i + 1], &end);
+    if (!(end != nullptr && *end == '\0' && std::isfinite(value) && value > 0 &&
+          (power || value < 100))) {
       std::fputs(kUsage, stderr);
       return 64;
     }
@@ -122,6 +132,7 @@ int runApp(int argc, char** argv) {
   try {
     Session s;
     s.st.powerOptionW = powerW;
+    s.st.toleranceOptionPercent = tolerancePercent;
     const ProgramBody body = [&s]() -> RunEnd {
       try {
         return {runProgram(s, dataSearchPath()), {}};

@@ -66,6 +66,7 @@ void RealisationNoteWriter::beginPass() {
   if (slot_ == Second) {
     st_.realisation.QuL2 = 0;
     st_.realisation.QuC2 = 0;
+    st_.realisation.coil2.reset();
   }
 }
 
@@ -101,6 +102,10 @@ void RealisationNoteWriter::setQ(double Qelement, double QuCt) {
     st_.realisation.QuL = Qelement;
     st_.realisation.QuCt = QuCt;
   }
+}
+
+void RealisationNoteWriter::setCoil(const WoundCoil& coil) {
+  (slot_ == Second ? st_.realisation.coil2 : st_.realisation.coil) = coil;
 }
 
 }  // namespace zv

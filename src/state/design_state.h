@@ -4,6 +4,7 @@
 
 #include <array>
 #include <complex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@ struct RealisationNote {
   std::vector<std::string> remarks;
   double QuL = 0, QuCt = 0;
   double QuL2 = 0, QuC2 = 0;
+  std::optional<WoundCoil> coil, coil2;  // an air-core coil as wound (L or L1, and L2)
   bool valid = false;
 };
 
@@ -63,6 +65,7 @@ struct DesignState {
   // The power the design report gives the part stress at: the command
   // line's, else the tube stage's output power where it ran, else 100 W.
   double powerOptionW = 0, tubePoutW = 0;
+  double toleranceOptionPercent = 0;  // --tolerance, 0: the default
 
   // Load, ohm.
   std::string loadName;
