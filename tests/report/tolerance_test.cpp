@@ -11,9 +11,12 @@
 #include <complex>
 #include <vector>
 
+#include "batch_run.h"
+#include "json_reader.h"
 #include "report/built_circuit.h"
 #include "report/design_report.h"
 #include "report/json_record.h"
+#include "resonators/air_coil.h"
 #include "screen/format.h"
 
 namespace zv::report {
@@ -184,6 +187,20 @@ TEST(Tolerance, TheTrimmerRangeBringsTheBuildsBack) {
   EXPECT_GE(back, 0.985 * M);
 }
 
+TEST(Tolerance, ACoilsTurnsGiveTheInductanceItWasWoundFor) {
+  // The coil model the builds take is the one the coil was solved with:
+  // its solved turns give the inductance asked for, and the turns back.
+  for (const double L : {50e-9, 124.1e-9, 2.2e-6}) {
+    const AirCoilWinding w = windAirCoil(L, 10, 20, 500, 50);
+    ASSERT_TRUE(w.defined());
+    const CoilTurns coil{w.n, 10e-3, 20e-3, w.pitch * kSpacedWirePerPitch * 1e-3};
+    EXPECT_NEAR(coil.inductance(w.n), L, 1e-6 * L);
+    EXPECT_NEAR(coil.turnsFor(L), w.n, 1e-6 * w.n);
+    EXPECT_LT(coil.inductance(w.n - 0.05), L);
+    EXPECT_GT(coil.inductance(w.n + 0.05), L);
+  }
+}
+
 // A design record of the E24 L-section as a network's print-screen has it.
 NetworkRecord lSectionRecord() {
   NetworkRecord r;
@@ -221,6 +238,75 @@ TEST(Tolerance, TheSameSeedGivesTheSamePageAndThePageAndRecordAgree) {
   EXPECT_LT(wide.network->tolerance.yields[2].atF0, t.yields[2].atF0);
   EXPECT_EQ(wide.network->tolerance.parts[1].hi, 6.8e-12 * 1.1);
   EXPECT_EQ(wide.network->tolerance.parts[0].hi, 3.6e-9 * 1.02);  // a bought inductor: 2 %
+}
+
+// Network A realised as an air-core coil, printed with the capacitors at
+// 2 %: the page and the record carry the same section, every figure a
+// number; the coil varies as its shown turns +- 0.05 turn give, a range
+// that holds the inductance the design asked for.
+TEST(Tolerance, ThePrintScreensPageAndRecordCarryTheSameSection) {
+  const zv::test::BatchRun r =
+      zv::test::runIn(" 100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\nnc10\n20\n500\n\x10",
+                      "tol", {}, "--tolerance 2");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".html")) << r.err;
+  const std::string& page = r.files.at(".html");
+  const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
+  const zv::test::Json& t = j["tolerance"];
+  EXPECT_EQ(t["seed"].n, double(kToleranceSeed));
+  EXPECT_EQ(t["trials"].n, double(kToleranceTrials));
+  EXPECT_EQ(t["capacitor_percent"].n, 2);
+  EXPECT_NE(page.find("within &plusmn; 2 % of its value"), std::string::npos);
+  EXPECT_NE(page.find("seed " + std::to_string(kToleranceSeed)), std::string::npos);
+  EXPECT_NE(page.find("aria-label=\"Histogram of the return loss at f0"), std::string::npos);
+  // Each yield on the page as the record has it, a share with its error.
+  ASSERT_EQ(t["yield"].a.size(), 3u);
+  for (const zv::test::Json& y : t["yield"].a) {
+    ASSERT_EQ(y["at_f0"].kind, zv::test::Json::Number);
+    EXPECT_GE(y["at_f0"].n, 0);
+    EXPECT_LE(y["at_f0"].n, 1);
+    EXPECT_LT(y["at_f0_se"].n, 0.005);
+    EXPECT_EQ(y["band"].kind, zv::test::Json::Null);
+    EXPECT_NE(page.find("<tr><td>&ge; " + fixed(y["limit_db"].n, 0, 0) + " dB</td><td>" +
+                        fixed(100 * y["at_f0"].n, 0, 2) + " %</td><td>" +
+                        fixed(100 * y["at_f0_se"].n, 0, 2) + " %</td></tr>"),
+              std::string::npos)
+        << y["limit_db"].n;
+  }
+  for (const char* key : {"plus_db", "minus_db"})
+    EXPECT_EQ(t["corners"][key].kind, zv::test::Json::Number) << key;
+  // The sensitivity of every part, the largest first, as on the page.
+  const auto& sens = t["sensitivity"].a;
+  ASSERT_EQ(sens.size(), 5u);  // C4, Cc, Ct, L, C3
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < sens.size(); ++k) {
+    if (k) {
+      EXPECT_GE(std::fabs(sens[k - 1]["db_per_percent"].n), std::fabs(sens[k]["db_per_percent"].n));
+    }
+    at = page.find("<td><b>" + sens[k]["name"].s + "</b></td><td>" +
+                       fixed(sens[k]["db_per_percent"].n, 0, 2) + " dB</td>",
+                   at);
+    EXPECT_NE(at, std::string::npos) << sens[k]["name"].s;
+  }
+  // The coil: its shown turns, the range they give, the design's L inside.
+  ASSERT_EQ(t["coil_range_h"].a.size(), 1u);
+  const zv::test::Json& coil = t["coil_range_h"].a[0];
+  EXPECT_EQ(coil["name"].s, "L");
+  EXPECT_EQ(coil["turns"].n, 4.9);
+  EXPECT_NE(r.out.find("Turns Num. n= 4.9"), std::string::npos);
+  double designL = 0;
+  for (const zv::test::Json& e : j["elements"].a)
+    if (e["name"].s == "L") designL = e["fitted_value"].n;
+  EXPECT_LT(coil["from"].n, designL);
+  EXPECT_GT(coil["to"].n, designL);
+  EXPECT_LT(coil["from"].n, coil["value"].n);
+  EXPECT_GT(coil["to"].n, coil["value"].n);
+  // A trimmer in its unit, its range on the page.
+  if (t["trimmer"].kind == zv::test::Json::Object) {
+    const zv::test::Json& tr = t["trimmer"];
+    EXPECT_LE(tr["from"].n, tr["to"].n);
+    EXPECT_NE(page.find("Made adjustable, <b>" + tr["name"].s + "</b>"), std::string::npos);
+    EXPECT_NE(page.find(" " + tr["unit"].s + "</b> gives 20 dB"), std::string::npos);
+  }
 }
 
 }  // namespace
