@@ -443,7 +443,9 @@ void toleranceSection(std::string& out, const BuiltCircuit& c) {
     out += "<p>Made adjustable, <b>" + htmlEscape(tr.name) +
            "</b> brings the most builds back: " + "a setting from <b>" + fixed(tr.from, 0, d) +
            " to " + fixed(tr.to, 0, d) + " " + tr.unit + "</b> gives " + fixed(kTrimLimitDb, 0, 0) +
-           " dB at f0 in " + percent(tr.recovered) + " of the builds.</p>\n";
+           " dB at f0 in " + percent(tr.recovered) + " of the first " +
+           std::to_string(std::min(t.trials, kTrimBuilds)) +
+           " builds, each tuned for its best match.</p>\n";
   } else {
     out += "<p>No one part, made adjustable, brings " + fixed(kTrimShare * 100, 0, 0) +
            " % of the builds to " + fixed(kTrimLimitDb, 0, 0) + " dB at f0.</p>\n";

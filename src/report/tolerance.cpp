@@ -175,15 +175,15 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
   // The trimmer: each varied part in turn made adjustable, every other part
   // as drawn, and each build tuned for its best match. A build comes back
   // when that best match reaches 20 dB. The part chosen brings the most
-  // builds back with its best setting inside its own tolerance range, then
-  // needs the narrowest range (relative to its value) for 99 % of them.
+  // builds back, then needs the narrowest range (relative to its value) for
+  // 99 % of them: a small trimmer on a part the match is sensitive to.
   const double gTrim = std::pow(10.0, -kTrimLimitDb / 20);
   const std::size_t NT = std::min<std::size_t>(N, kTrimBuilds);
   const std::size_t need =
       static_cast<std::size_t>(std::ceil(kTrimShare * static_cast<double>(NT)));
   struct Candidate {
     std::size_t k;
-    std::size_t own;
+    std::size_t recovered;
     std::pair<double, double> window;
     double width;
   };
@@ -194,7 +194,6 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
     const VariedPart& v = varied[k];
     const double z0 = mapParameter(v, v.nominal);
     settings.clear();
-    std::size_t own = 0;
     for (std::size_t i = 0; i < NT; ++i) {
       for (std::size_t j = 0; j < P; ++j) work[varied[j].index].e.value = drawn[i * P + j];
       const double x = drawn[i * P + k];
@@ -209,14 +208,15 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
       if (!best || !(best->gamma2 <= gTrim * gTrim)) continue;
       const double value = v.capacitor ? v.nominal / best->z : v.nominal * best->z;
       settings.push_back(value);
-      own += value >= v.lo && value <= v.hi;
     }
     std::sort(settings.begin(), settings.end());
     const auto window = narrowestWindow(settings, need);
     if (!window) continue;
     const double width = (window->second - window->first) / v.nominal;
-    if (!chosen || own > chosen->own || (own == chosen->own && width < chosen->width))
-      chosen = Candidate{k, own, *window, width};
+    const std::size_t recovered = settings.size();
+    if (!chosen || recovered > chosen->recovered ||
+        (recovered == chosen->recovered && width < chosen->width))
+      chosen = Candidate{k, recovered, *window, width};
   }
   for (const VariedPart& v : varied) work[v.index].e.value = v.nominal;
   if (chosen) {
