@@ -29,8 +29,9 @@ double mapParameter(const VariedPart& v, double value) { return v.capacitor ? 1 
 struct Moebius {
   Complex a, b, c, d;
   bool finite() const {
-    return std::isfinite(std::abs(a)) && std::isfinite(std::abs(b)) && std::isfinite(std::abs(c)) &&
-           std::isfinite(std::abs(d));
+    for (const Complex& v : {a, b, c, d})
+      if (!std::isfinite(v.real()) || !std::isfinite(v.imag())) return false;
+    return true;
   }
 };
 Moebius moebiusThrough(double z1, Complex w1, double z2, Complex w2, double z3, Complex w3) {
@@ -207,6 +208,12 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
       const std::optional<BestSetting> best = bestSetting(m);
       if (!best || !(best->gamma2 <= gTrim * gTrim)) continue;
       const double value = v.capacitor ? v.nominal / best->z : v.nominal * best->z;
+      // The map takes the loss resistance as fitted: near the limit the
+      // ladder itself has the last word on whether the setting reaches it.
+      if (best->gamma2 > 0.5 * gTrim * gTrim) {
+        work[v.index].e.value = value;
+        if (!(std::norm(gammaAt(work, zL, zD, f0)) <= gTrim * gTrim)) continue;
+      }
       settings.push_back(value);
     }
     std::sort(settings.begin(), settings.end());
