@@ -110,7 +110,8 @@ TEST_F(Cli, ThePowerOptionTakesItsValueEitherWay) {
 }
 
 TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
-  const std::string usage = "usage: zarvolin [-h | --help | --version | --power WATTS]\n";
+  const std::string usage =
+      "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n";
   const std::pair<const char*, const char*> cases[] = {
       {"-x", "unknown option '-x'"},
       {"--bogus", "unknown option '--bogus'"},
@@ -119,7 +120,7 @@ TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
       {"--help --version", "--help takes no other arguments"},
       {"--version -h", "--help takes no other arguments"},
       {"--help=yes", "--help takes no value"},
-      {"--power", "--power needs a number of watts"},
+      {"--power", "--power needs a positive number of watts"},
       {"--power 0", "--power needs a positive number of watts, not '0'"},
       {"--power -5", "--power needs a positive number of watts, not '-5'"},
       {"--power=-5", "--power needs a positive number of watts, not '-5'"},
@@ -128,6 +129,12 @@ TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
       {"--power 10W", "--power needs a positive number of watts, not '10W'"},
       {"--power 10 -x", "unknown option '-x'"},
       {"--power 10 --power=20", "--power is given twice"},
+      {"--tolerance", "--tolerance needs a percentage above 0 and below 100"},
+      {"--tolerance 0", "--tolerance needs a percentage above 0 and below 100, not '0'"},
+      {"--tolerance=100", "--tolerance needs a percentage above 0 and below 100, not '100'"},
+      {"--tolerance 5%", "--tolerance needs a percentage above 0 and below 100, not '5%'"},
+      {"--tolerance 5 --tolerance 2", "--tolerance is given twice"},
+      {"--tolerance 5 --power", "--power needs a positive number of watts"},
   };
   for (const auto& [args, why] : cases) {
     Result r = run(args, "", dir);

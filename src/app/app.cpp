@@ -21,12 +21,13 @@ namespace zv {
 
 namespace {
 
-constexpr const char* kUsage = "usage: zarvolin [-h | --help | --version | --power WATTS]\n";
+constexpr const char* kUsage =
+    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n";
 
 constexpr const char* kHelp =
     "zarvolin - impedance matching networks for RF designers\n"
     "\n"
-    "usage: zarvolin [-h | --help | --version | --power WATTS]\n"
+    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -43,6 +44,9 @@ constexpr const char* kHelp =
     "--power WATTS gives the power into the load at which the report lists each\n"
     "part's peak voltage, current and reactive power (default 100 W, or the tube\n"
     "stage's output power where it ran before the print-screen).\n"
+    "\n"
+    "--tolerance PERCENT gives the tolerance of the capacitors with which the\n"
+    "report draws its random builds of the network (default 5 %; below 100).\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
     "(.s2p) instead of typed values, interpolated at the working frequency and\n"
@@ -104,18 +108,20 @@ namespace {
 // What the command line asks for, or why it cannot be followed.
 struct Options {
   bool help = false, version = false;
-  double powerW = 0;  // 0: not given
-  std::string error;  // empty: the command line is good
+  double powerW = 0;            // 0: not given
+  double tolerancePercent = 0;  // 0: not given
+  std::string error;            // empty: the command line is good
 };
 
-// -h, --help, --version and --power WATTS (or --power=WATTS); WATTS a
-// positive finite number with nothing after it.
+// -h, --help, --version, --power WATTS and --tolerance PERCENT (each value
+// also as --name=VALUE); a value a positive finite number with nothing after
+// it, a tolerance below 100 % (which would leave a capacitor no value).
 Options parseOptions(int argc, char** argv) {
   Options o;
   auto fail = [&o](std::string why) {
     if (o.error.empty()) o.error = std::move(why);
   };
-  bool power = false;
+  bool power = false, tolerance = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');
@@ -125,24 +131,28 @@ Options parseOptions(int argc, char** argv) {
     if (name == "-h" || name == "--help" || name == "--version") {
       if (hasValue) fail(name + " takes no value");
       (name == "--version" ? o.version : o.help) = true;
-    } else if (name == "--power") {
-      if (power) fail("--power is given twice");
-      power = true;
+    } else if (name == "--power" || name == "--tolerance") {
+      const bool isPower = name == "--power";
+      bool& seen = isPower ? power : tolerance;
+      if (seen) fail(name + " is given twice");
+      seen = true;
+      const char* what =
+          isPower ? "a positive number of watts" : "a percentage above 0 and below 100";
       std::string value;
       if (hasValue) {
         value = arg.substr(eq + 1);
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        fail("--power needs a number of watts");
+        fail(name + " needs " + what);
         continue;
       }
       char* end = nullptr;
-      const double w = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !std::isfinite(w) || !(w > 0))
-        fail("--power needs a positive number of watts, not '" + value + "'");
+      const double v = value.empty() ? 0 : std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0) || (!isPower && v >= 100))
+        fail(name + " needs " + what + ", not '" + value + "'");
       else
-        o.powerW = w;
+        (isPower ? o.powerW : o.tolerancePercent) = v;
     } else if (!arg.empty() && arg[0] == '-') {
       fail("unknown option '" + arg + "'");
     } else {
@@ -170,10 +180,11 @@ int runApp(int argc, char** argv) {
     std::fputs("zarvolin " ZARVOLIN_VERSION "\n", stdout);
     return 0;
   }
-  const double powerW = opts.powerW;
+  const double powerW = opts.powerW, tolerancePercent = opts.tolerancePercent;
   try {
     Session s;
     s.st.powerOptionW = powerW;
+    s.st.toleranceOptionPercent = tolerancePercent;
     const ProgramBody body = [&s]() -> RunEnd {
       try {
         return {runProgram(s, dataSearchPath()), {}};

@@ -55,6 +55,46 @@ double presentedCapacitance(double C, double strayH, double w) {
   return C / (1 - w * w * strayH * C);
 }
 
+TolerancePlan tolerancePlan(const NetworkRecord& rec, const std::vector<Part>& parts,
+                            const std::vector<bool>& replaced, double capacitorPercent) {
+  TolerancePlan plan;
+  plan.parts = parts;
+  for (std::size_t k = 0; k < plan.parts.size(); ++k) {
+    Part& p = plan.parts[k];
+    const bool capacitor = isCapacitor(p.e.kind);
+    if (!capacitor && !isInductor(p.e.kind)) continue;
+    VariedPart v;
+    v.index = k;
+    v.name = p.name;
+    v.capacitor = capacitor;
+    const std::optional<WoundCoil>* wound = nullptr;
+    if (!capacitor && !(k < replaced.size() && replaced[k]) && rec.realisation) {
+      if (p.name == "L" || p.name == "L1") wound = &rec.realisation->coil;
+      if (p.name == "L2") wound = &rec.realisation->coil2;
+    }
+    if (wound && *wound) {
+      const WoundCoil& w = **wound;
+      const CoilTurns coil{w.turns, w.innerDiameter, w.length, w.wire};
+      v.coil = coil;
+      v.nominal = coil.inductance(w.turns);
+      v.lo = coil.inductance(w.turns - 0.05);
+      v.hi = coil.inductance(w.turns + 0.05);
+      if (!(v.nominal > 0 && v.lo > 0 && v.hi > v.lo && std::isfinite(v.hi))) v.coil.reset();
+    }
+    if (!v.coil) {
+      const std::optional<double> e24 = nearestStandard(p.e.value, ESeries::E24);
+      if (!e24) continue;
+      const double t = (capacitor ? capacitorPercent : kBoughtInductorPercent) / 100;
+      v.nominal = *e24;
+      v.lo = *e24 * (1 - t);
+      v.hi = *e24 * (1 + t);
+    }
+    p.e.value = v.nominal;
+    plan.varied.push_back(std::move(v));
+  }
+  return plan;
+}
+
 BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   BuiltCircuit c;
   c.rec = rec;
@@ -81,6 +121,9 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   }
   c.rlE24Db = returnLossWithE24(c.lossless, c.loadModel, c.device, f0);
   c.rlE24LossyDb = returnLossWithE24(c.lossy, c.loadModel, c.device, f0);
+  const TolerancePlan plan = tolerancePlan(c.rec, c.lossy, c.replaced, rec.tolerancePercent);
+  c.tolerance = toleranceAnalysis(plan.parts, plan.varied, c.load, c.device, f0);
+  c.tolerance.capacitorPercent = rec.tolerancePercent;
   return c;
 }
 

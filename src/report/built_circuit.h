@@ -12,6 +12,7 @@
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/stress.h"
+#include "report/tolerance.h"
 #include "state/design_record.h"
 
 namespace zv::report {
@@ -53,7 +54,21 @@ struct BuiltCircuit {
   std::vector<StandardValue> standard;
   double rlE24Db = 0;       // at f0, every part at its nearest E24 value, lossless
   double rlE24LossyDb = 0;  // the same with the realisation's losses (when lossy)
+  // The builds: the lossy parts at their E24 values, a wound coil at its
+  // shown turns, each within its tolerance.
+  ToleranceSection tolerance;
 };
+
+// The parts as they are bought and wound, and how each varies: every
+// capacitor at its nearest E24 value within `capacitorPercent`; an air-core
+// coil at what its shown turns give, within what the turns +- 0.05 give;
+// any other inductor at its E24 value within 2 %.
+struct TolerancePlan {
+  std::vector<Part> parts;
+  std::vector<VariedPart> varied;
+};
+TolerancePlan tolerancePlan(const NetworkRecord& rec, const std::vector<Part>& parts,
+                            const std::vector<bool>& replaced, double capacitorPercent);
 
 BuiltCircuit buildCircuit(const NetworkRecord& rec);
 

@@ -798,6 +798,48 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
   return out;
 }
 
+std::string returnLossHistogramSvg(const ReturnLossHistogram& h, int trials) {
+  constexpr double W = 660, H = 200, L = 55, Rm = 30, T = 20, B = 40;
+  const int bins = static_cast<int>(h.counts.size());
+  int most = 1;
+  for (int c : h.counts) most = std::max(most, c);
+  // The share axis in whole percent, up to the tallest bar.
+  const double topPct = std::max(1.0, std::ceil(100.0 * most / std::max(trials, 1)));
+  const double pw = W - L - Rm, ph = H - T - B;
+  const double hi = h.loDb + bins * h.stepDb;
+  auto xOf = [&](double db) { return L + pw * (db - h.loDb) / (hi - h.loDb); };
+  auto yOf = [&](double pct) { return T + ph * (1 - pct / topPct); };
+  std::string out = svgOpen(W, H, "Histogram of the return loss at f0 of the builds");
+  out += "<rect x=\"" + n(L) + "\" y=\"" + n(T) + "\" width=\"" + n(pw) + "\" height=\"" + n(ph) +
+         "\" fill=\"#fff\" stroke=\"#000\"/>\n<g fill=\"#0050c0\">\n";
+  for (int i = 0; i < bins; ++i) {
+    const double pct = 100.0 * h.counts[static_cast<std::size_t>(i)] / std::max(trials, 1);
+    if (pct <= 0) continue;
+    const double x0 = xOf(h.loDb + i * h.stepDb), x1 = xOf(h.loDb + (i + 1) * h.stepDb);
+    out += "<rect x=\"" + n(x0 + 0.5) + "\" y=\"" + n(yOf(pct)) + "\" width=\"" +
+           n(std::max(x1 - x0 - 1, 0.5)) + "\" height=\"" + n(T + ph - yOf(pct)) + "\"/>\n";
+  }
+  out += "</g>\n";
+  for (double limit : kYieldLimitsDb)
+    if (limit > h.loDb && limit < hi)
+      out += "<line x1=\"" + n(xOf(limit)) + "\" y1=\"" + n(T) + "\" x2=\"" + n(xOf(limit)) +
+             "\" y2=\"" + n(T + ph) + "\" stroke=\"#c06000\" stroke-dasharray=\"5,3\"/>\n";
+  out += "<g font-size=\"10\" text-anchor=\"middle\">\n";
+  const int labelStep = bins > 30 ? 5 : bins > 12 ? 2 : 1;
+  for (int i = 0; i <= bins; i += labelStep)
+    out += "<text x=\"" + n(xOf(h.loDb + i * h.stepDb)) + "\" y=\"" + n(T + ph + 13) + "\">" +
+           fixed(h.loDb + i * h.stepDb, 0, 0) + "</text>\n";
+  out += "<text x=\"" + n(L + pw / 2) + "\" y=\"" + n(T + ph + 28) +
+         "\">return loss at f0, dB</text>\n</g>\n<g font-size=\"10\" text-anchor=\"end\">\n";
+  const double pctStep = topPct > 10 ? std::ceil(topPct / 5) : topPct > 5 ? 2 : 1;
+  for (double v = 0; v <= topPct + 1e-9; v += pctStep)
+    out +=
+        "<text x=\"" + n(L - 4) + "\" y=\"" + n(yOf(v) + 3) + "\">" + fixed(v, 0, 0) + "</text>\n";
+  out += "</g>\n<text x=\"" + n(L) + "\" y=\"" + n(T - 6) +
+         "\" font-size=\"11\">% of builds</text>\n</svg>\n";
+  return out;
+}
+
 namespace {
 
 // A two-terminal symbol drawn from (0,0) to (70,0).

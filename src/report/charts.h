@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "report/circuit.h"
+#include "report/tolerance.h"
 
 namespace zv::report {
 
@@ -138,6 +139,9 @@ ChartLayout smithAmplifierLayout(const AmplifierChart& chart);
 
 // Return loss and VSWR against frequency, with the 10 dB and 20 dB lines.
 std::string sweepPlotSvg(const Sweep& sweep, double f0);
+
+// The builds' return loss at f0 as bars of 1 dB, with the yield limits.
+std::string returnLossHistogramSvg(const ReturnLossHistogram& h, int trials);
 
 // The ladder as a schematic, load on the left, device on the right.
 std::string ladderSchematicSvg(const std::vector<Part>& parts);

@@ -383,11 +383,83 @@ void standardValuesSection(std::string& out, const BuiltCircuit& c) {
   out += " (stray inductances as typed).</p></section>\n";
 }
 
+// A share of the builds in percent, to two decimals.
+std::string percent(double share) { return fixed(100 * share, 0, 2) + " %"; }
+
+// How each part of the builds varies.
+std::string variedText(const VariedPart& v) {
+  const char* unit = v.capacitor ? "F" : "H";
+  std::string out = "<b>" + htmlEscape(v.name) + "</b> " + engineering(v.nominal, unit) + ", " +
+                    engineering(v.lo, unit) + " to " + engineering(v.hi, unit);
+  if (v.coil)
+    out += " (the coil's " + fixed(v.coil->turns, 0, 1) +
+           " turns &plusmn; 0.05 turn, wound on its former over its length with its wire)";
+  else if (v.capacitor)
+    out += " (its E24 value)";
+  else
+    out += " (its E24 value &plusmn; " + fixed(kBoughtInductorPercent, 0, 0) +
+           " %: no coil was wound for it)";
+  return out;
+}
+
+void toleranceSection(std::string& out, const BuiltCircuit& c) {
+  const ToleranceSection& t = c.tolerance;
+  out += "<section><h2>Tolerance: will it work when built</h2>\n";
+  if (t.parts.empty()) {
+    out += "<p>No capacitor or inductor of this network has a value to build with.</p></section>\n";
+    return;
+  }
+  out +=
+      "<p>" + std::to_string(t.trials) + " builds drawn at random (seed " + std::to_string(t.seed) +
+      ", the same on every run), each capacitor uniform within &plusmn; " +
+      fixed(t.capacitorPercent, 0,
+            t.capacitorPercent == std::floor(t.capacitorPercent)
+                ? 0
+                : decimalsFor(t.capacitorPercent, 3, 1)) +
+      " % of its value, each coil within the range below, strays as " + "typed" +
+      (t.lossy ? ", with the realisation's losses" : ", the parts lossless") +
+      ". Every part at the value it is built with: " + rlText(t.nominalDb) + " at f0.</p>\n<ul>\n";
+  for (const VariedPart& v : t.parts) out += "<li>" + variedText(v) + "</li>\n";
+  out += "</ul>\n<table>\n" + row({"Return loss at f0", "Share of builds", "Standard error"}, true);
+  for (const YieldFigure& y : t.yields)
+    out += row({"&ge; " + fixed(y.limitDb, 0, 0) + " dB", percent(y.atF0), percent(y.atF0Se)});
+  out += "</table>\n<table>\n" + row({"Corner build", "Return loss at f0"}, true) +
+         row({"Every part at the top of its range", rlText(t.cornerPlusDb)}) +
+         row({"Every part at the bottom of its range", rlText(t.cornerMinusDb)}) + "</table>\n";
+  out += returnLossHistogramSvg(t.histogram, t.trials);
+  out += "<table>\n" + row({"Element", "Return loss change per +1 %"}, true);
+  for (const SensitivityRow& s : t.sensitivity)
+    out += row({"<b>" + htmlEscape(s.name) + "</b>", fixed(s.dbPerPercent, 0, 2) + " dB"});
+  out += "</table>\n";
+  if (t.trimmer) {
+    const Trimmer& tr = *t.trimmer;
+    // Enough digits that the two ends differ where they do.
+    const int d = decimalsFor(std::fabs(tr.to - tr.from), 2, tr.unit == "turns" ? 2 : 1);
+    out += "<p>Made adjustable, <b>" + htmlEscape(tr.name) +
+           "</b> brings the most builds back: " + "a setting from <b>" + fixed(tr.from, 0, d) +
+           " to " + fixed(tr.to, 0, d) + " " + tr.unit + "</b> gives " + fixed(kTrimLimitDb, 0, 0) +
+           " dB at f0 in " + percent(tr.recovered) + " of the first " +
+           std::to_string(std::min(t.trials, kTrimBuilds)) +
+           " builds, each tuned for its best match.</p>\n";
+  } else {
+    out += "<p>No one part, made adjustable, brings " + fixed(kTrimShare * 100, 0, 0) +
+           " % of the builds to " + fixed(kTrimLimitDb, 0, 0) + " dB at f0.</p>\n";
+  }
+  out +=
+      "<p class=\"note\">The yield is the share of builds whose return loss at f0 reaches the "
+      "limit, the device and the load as modelled; the standard error is sqrt(p (1 &minus; p) / "
+      "N). The sensitivity is the change of the return loss at f0 for each part 1 % above the "
+      "value it is built with, the largest first. The adjustable part is tuned, in each build, "
+      "for the best match, the other parts as drawn; the range holds the settings of the builds "
+      "that this brings to the limit.</p></section>\n";
+}
+
 void networkSections(std::string& out, const BuiltCircuit& c) {
   designRecordSection(out, c);
   sweepSection(out, c);
   smithSection(out, c);
   standardValuesSection(out, c);
+  toleranceSection(out, c);
   stressSection(out, c);
   harmonicSection(out, c);
 }

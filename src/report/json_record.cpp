@@ -275,12 +275,70 @@ void buildMembers(Obj& o, const BuiltCircuit& c) {
                    .text());
 }
 
+// The builds as the page gives them. A band's yield is null until a band
+// is asked for.
+void toleranceMember(Obj& o, const BuiltCircuit& c) {
+  const ToleranceSection& t = c.tolerance;
+  auto orNull = [](const std::optional<double>& v) { return v ? num(*v) : std::string("null"); };
+  std::vector<std::string> coils, yields, sens, counts;
+  for (const VariedPart& v : t.parts)
+    if (!v.capacitor)
+      coils.push_back(Obj()
+                          .add("name", str(v.name))
+                          .add("value", num(v.nominal))
+                          .add("from", num(v.lo))
+                          .add("to", num(v.hi))
+                          .add("turns", v.coil ? num(v.coil->turns) : "null")
+                          .text());
+  for (const YieldFigure& y : t.yields)
+    yields.push_back(Obj()
+                         .add("limit_db", num(y.limitDb))
+                         .add("at_f0", num(y.atF0))
+                         .add("at_f0_se", num(y.atF0Se))
+                         .add("band", orNull(y.band))
+                         .add("band_se", orNull(y.bandSe))
+                         .text());
+  for (const SensitivityRow& r : t.sensitivity)
+    sens.push_back(
+        Obj().add("name", str(r.name)).add("db_per_percent", num(r.dbPerPercent)).text());
+  for (int n : t.histogram.counts) counts.push_back(std::to_string(n));
+  std::string trimmer = "null";
+  if (t.trimmer)
+    trimmer = Obj()
+                  .add("name", str(t.trimmer->name))
+                  .add("from", num(t.trimmer->from))
+                  .add("to", num(t.trimmer->to))
+                  .add("unit", str(t.trimmer->unit))
+                  .add("recovered", num(t.trimmer->recovered))
+                  .text();
+  o.add("tolerance", Obj()
+                         .add("seed", std::to_string(t.seed))
+                         .add("trials", std::to_string(t.trials))
+                         .add("capacitor_percent", num(t.capacitorPercent))
+                         .add("coil_range_h", arr(coils))
+                         .add("nominal_db", num(t.nominalDb))
+                         .add("yield", arr(yields))
+                         .add("corners", Obj()
+                                             .add("plus_db", num(t.cornerPlusDb))
+                                             .add("minus_db", num(t.cornerMinusDb))
+                                             .text())
+                         .add("histogram", Obj()
+                                               .add("lo_db", num(t.histogram.loDb))
+                                               .add("step_db", num(t.histogram.stepDb))
+                                               .add("counts", arr(counts))
+                                               .text())
+                         .add("sensitivity", arr(sens))
+                         .add("trimmer", trimmer)
+                         .text());
+}
+
 void networkMembers(Obj& o, const BuiltCircuit& c) {
   portMembers(o, c);
   elementMembers(o, c);
   realisationMember(o, c.rec);
   sweepMembers(o, c);
   buildMembers(o, c);
+  toleranceMember(o, c);
 }
 
 // The stability circles and, once designed, the gain circles.

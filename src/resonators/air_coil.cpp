@@ -177,6 +177,15 @@ void noteCoilExtras(RealisationNoteWriter& note, const AirCoilWinding& w, double
   }
 }
 
+// The coil as the builder winds it: the turns as shown, the former and the
+// spaced wire the coil was solved for (pitch / 1.8).
+void noteWound(RealisationNoteWriter& note, const std::string& turnsShown, const AirCoilWinding& w,
+               double D, double len) {
+  const std::optional<double> n = parseNumber(turnsShown);
+  if (!n || !(*n > 0) || !w.defined()) return;
+  note.setCoil({*n, D * 1e-3, len * 1e-3, w.pitch * kSpacedWirePerPitch * 1e-3});
+}
+
 // At column 25 of the current panel, row `row`: the text, with the rest of
 // the row blanked so that a longer text of an earlier pass leaves nothing.
 void writeAt25(Session& s, int row, const std::string& text) {
@@ -209,7 +218,9 @@ void airCoil(Session& s, double L, double devRp, double Rl) {
     line(" Inductance L=", "Inductance L", shown(L * 1000000000, 3, 1, undefined), " nH");
     line(" Inner Dia. D=", "Inner diameter D", fitted(e.D, 3, 1, 9), " mm");
     line(" Coil Len.  l=", "Coil length l", fitted(e.len, 3, 1, 9), " mm");
-    line(" Turns Num. n=", "Turns n", fitted(w.n, 4, 1, 9), "");
+    const std::string turns = fitted(w.n, 4, 1, 9);
+    line(" Turns Num. n=", "Turns n", turns, "");
+    noteWound(note, turns, w, e.D, e.len);
     line(" Wire Diam. d=", "Wire diameter d",
          fitted(w.pitch / 2, 3, 1, 5) + "-" + fitted(w.pitch / 1.6, 3, 1, 5), "mm");
     line(" (Close W.) d=", "Wire diameter d (close wound)", fitted(w.pitch, 3, 1, 9), " mm");
@@ -269,7 +280,9 @@ void airCoil2(Session& s, double L, double devRp, double Rl) {
     at25(1, " L=", "Inductance L", fit(L * 1000000000, 3, 1, 9), " nH");
     at25(2, " D=", "Inner diameter D", fit(e.D, 3, 1, 9), " mm");
     at25(3, " l=", "Coil length l", fit(e.len, 3, 1, 9), " mm");
-    at25(4, " n=", "Turns n", fit(w.n, 4, 1, 12), "");
+    const std::string turns = fit(w.n, 4, 1, 12);
+    at25(4, " n=", "Turns n", turns, "");
+    noteWound(note, turns, w, e.D, e.len);
     at25(5, " d=", "Wire diameter d", fit(w.pitch / 2, 3, 1, 5) + "-" + fit(w.pitch / 1.6, 3, 1, 5),
          "mm");
     at25(6, " d=", "Wire diameter d (close wound)", fit(w.pitch, 3, 1, 9), " mm");

@@ -66,6 +66,7 @@ void RealisationNoteWriter::beginPass() {
   if (slot_ == Second) {
     n.QuL2 = 0;
     n.QuC2 = 0;
+    n.coil2.reset();
   }
 }
 
@@ -106,6 +107,10 @@ void RealisationNoteWriter::setQ(double Qelement, double QuCt) {
     note().QuL = Qelement;
     note().QuCt = QuCt;
   }
+}
+
+void RealisationNoteWriter::setCoil(const WoundCoil& coil) {
+  (slot_ == Second ? note().coil2 : note().coil) = coil;
 }
 
 }  // namespace zv

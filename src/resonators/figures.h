@@ -77,6 +77,8 @@ class RealisationNoteWriter {
   void addRemark(const std::string& text);
   // The unloaded Qs of the element and of its tuning capacitor.
   void setQ(double Qelement, double QuCt);
+  // The coil as wound (an air-core coil's dialogue).
+  void setCoil(const WoundCoil& coil);
 
  private:
   DesignState& st_;

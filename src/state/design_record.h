@@ -31,6 +31,14 @@ struct RecordPart {
   double Qu = 0;
 };
 
+// A coil as it is wound: the turns as the screen shows them, on a former of
+// inner diameter `innerDiameter` over `length`, with wire of `wire` (metres),
+// so that the report can find the inductance the shown turns give.
+struct WoundCoil {
+  double turns = 0;
+  double innerDiameter = 0, length = 0, wire = 0;
+};
+
 // The realisation of the network's element, where one was computed: its
 // figures as label and text (dimensions, Qu, efficiency, loss), and the
 // unloaded Qs of the inductor and of the tuning capacitor (0: not known).
@@ -45,6 +53,8 @@ struct RealisationRecord {
   // inductance, self-resonance) and remarks under the table.
   std::vector<std::pair<std::string, std::string>> reportFigures;
   std::vector<std::string> remarks;
+  // The air-core coils as wound (L or L1, and network W's L2).
+  std::optional<WoundCoil> coil, coil2;
 };
 
 // A network as designed, with everything the report needs.
@@ -67,6 +77,8 @@ struct NetworkRecord {
   double workingQ = 0, Qm = 0;
   // The power (W into the load) the report scales the part stress to.
   double reportPowerW = 100;
+  // The tolerance of the capacitors the report's builds are drawn with, %.
+  double tolerancePercent = 5;
   std::optional<RealisationRecord> realisation;
   // The load as measured (frequency, reflection on 50 ohm) when it came
   // from a file, and the file's name.

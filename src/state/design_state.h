@@ -45,6 +45,7 @@ struct DesignState {
   // The power the design report gives the part stress at: the command
   // line's, else the tube stage's output power where it ran, else 100 W.
   double powerOptionW = 0, tubePoutW = 0;
+  double toleranceOptionPercent = 0;  // --tolerance, 0: the default
 
   // Load, ohm.
   std::string loadName;

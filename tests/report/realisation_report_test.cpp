@@ -203,6 +203,23 @@ TEST(RealisationReport, NetworkWsTwoCoilsKeepTheirOwnLosses) {
     EXPECT_NE(real.QuL, real.QuL2);
     EXPECT_EQ(real.QuCt, 400);
     EXPECT_EQ(real.QuC2, 300);
+    // The air-core coils as wound, each at its own shown turns, which the
+    // report's builds vary by +-0.05 turn.
+    EXPECT_EQ(real.coil.has_value(), coil);
+    EXPECT_EQ(real.coil2.has_value(), coil);
+    if (coil) {
+      ASSERT_TRUE(figure(real, first + "Turns n") && figure(real, second + "Turns n"));
+      EXPECT_EQ(real.coil->turns, std::stod(*figure(real, first + "Turns n")));
+      EXPECT_EQ(real.coil2->turns, std::stod(*figure(real, second + "Turns n")));
+      int wound = 0;
+      for (const VariedPart& v : buildCircuit(*rec).tolerance.parts) {
+        if (v.name != "L1" && v.name != "L2") continue;
+        ASSERT_TRUE(v.coil) << v.name;
+        EXPECT_EQ(v.coil->turns, (v.name == "L1" ? real.coil : real.coil2)->turns);
+        ++wound;
+      }
+      EXPECT_EQ(wound, 2);
+    }
     for (const Part& p : lossyParts(*rec, rec->parts)) {
       const double expected = p.name == "L1"   ? real.QuL
                               : p.name == "L2" ? real.QuL2

@@ -94,8 +94,8 @@ TEST(ReportPage, ARealisationsUnloadedQsGiveTheLossySweep) {
   ReportInput in;
   in.network = sampleLadders()[1].rec;  // Cc, Ct, L
   EXPECT_EQ(reportHtml(buildReport(in), "t", "").find("Insertion loss"), std::string::npos);
-  in.network->realisation =
-      RealisationRecord{"Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500, 0, 0, {}, {}};
+  in.network->realisation = RealisationRecord{
+      "Air-core coil", {{"Turns", "4.2"}, {"Qu", "180"}}, 180, 500, 0, 0, {}, {}, {}, {}};
   const std::string html = reportHtml(buildReport(in), "t", "");
   EXPECT_NE(html.find("<h3>Air-core coil</h3>"), std::string::npos);
   EXPECT_NE(html.find("<td>Turns</td><td>4.2</td>"), std::string::npos);
