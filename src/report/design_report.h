@@ -17,11 +17,4 @@ std::string engineering(double value, const std::string& unit);
 std::string reportHtml(const BuiltReport& in, const std::string& title,
                        const std::string& screenPre);
 
-// A netlist of the network for a circuit simulator in batch mode: the source
-// carries the device impedance, the load its impedance at f0 (each in the
-// model of its entry's form, as the built circuit has it, and so commented),
-// the return loss and insertion loss at the device port at f0 itself (rl_f0,
-// il_f0), and an AC sweep of both over the report's span, printed.
-std::string networkNetlist(const BuiltCircuit& c, const std::string& title);
-
 }  // namespace zv::report

@@ -1,3 +1,5 @@
+#include "report/netlist.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

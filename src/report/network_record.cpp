@@ -1,3 +1,5 @@
+#include "report/network_record.h"
+
 #include <cmath>
 
 #include "report/report_capture.h"

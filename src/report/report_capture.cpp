@@ -1,6 +1,8 @@
 #include "report/report_capture.h"
 
 #include "report/json_record.h"
+#include "report/netlist.h"
+#include "report/network_record.h"
 #include "report/touchstone_out.h"
 
 namespace zv::report {

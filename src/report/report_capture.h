@@ -16,14 +16,6 @@ namespace zv::report {
 // when there is none.
 ReportInput reportInputFrom(const Session& s);
 
-// The network half of it, with the realisation's figures where one is shown.
-std::optional<NetworkRecord> networkFrom(const Session& s);
-
-// A netlist of the amplifier's L-match sections, each fed from R0 and
-// terminated in its transistor port's impedance at f0, measuring the return
-// loss at the R0 side (rl_in_f0, rl_out_f0).
-std::string lMatchNetlist(const LMatchRecord& m, const std::string& title);
-
 struct ReportFiles {
   std::string html;
   std::string netlist;     // the network's, else the amplifier's L-match; may be empty

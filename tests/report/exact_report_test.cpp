@@ -14,6 +14,7 @@
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/design_report.h"
+#include "report/network_record.h"
 #include "report/report_capture.h"
 #include "report/stress.h"
 #include "report_fixtures.h"

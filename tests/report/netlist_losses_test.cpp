@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "entry/touchstone.h"
+#include "report/netlist.h"
 #include "report/stress.h"
 #include "report/touchstone_out.h"
 #include "report_fixtures.h"

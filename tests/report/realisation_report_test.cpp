@@ -12,6 +12,7 @@
 #include "../networks/program_run.h"
 #include "markup_check.h"
 #include "report/charts.h"
+#include "report/network_record.h"
 #include "report/report_capture.h"
 #include "screen/format.h"
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "../networks/program_run.h"
+#include "report/network_record.h"
 #include "report/simulator.h"
 #include "terminal/capture.h"
 

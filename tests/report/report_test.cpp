@@ -16,6 +16,7 @@
 #include "markup_check.h"
 #include "report/charts.h"
 #include "report/design_report.h"
+#include "report/netlist.h"
 #include "report_fixtures.h"
 #include "simulator.h"
 

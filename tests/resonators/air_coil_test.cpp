@@ -8,6 +8,7 @@
 
 #include "../networks/program_run.h"
 #include "report/circuit.h"
+#include "report/network_record.h"
 #include "report/report_capture.h"
 #include "resonator_session.h"
 #include "resonators/air_coil.h"
