@@ -280,12 +280,19 @@ struct Shift {
   int k = 0, from = 0, to = 0;
 };
 
-// The best slide of each row found so far by the paintings of one frame from
-// one state: a row no painting has touched yet is the same in all of them,
-// and so is its slide.
+// The best slides found by the paintings of one frame: a row's best slide
+// depends only on what the terminal shows in it (the frame's row being the
+// same for all of them), and many paintings reach a row in one of a few
+// states (untouched, erased, partly painted), so the last few are kept by
+// the shown row's cells.
 struct ShiftCache {
-  std::array<bool, Screen::kRows + 1> known{};
-  std::array<Shift, Screen::kRows + 1> shift{};
+  static constexpr std::size_t kKept = 4;
+  struct Entry {
+    std::array<std::uint8_t, sizeof(Cell) * Screen::kCols> shown;  // left uninitialised until used
+    Shift shift;
+  };
+  std::array<std::array<Entry, kKept>, Screen::kRows + 1> rows;
+  std::array<std::uint8_t, Screen::kRows + 1> used{}, next{};
 };
 
 // Writes the differences between what the terminal shows and the frame. It
@@ -381,11 +388,18 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      if (st_.bg >= 0) order.push_back(st_.bg);
+      std::array<bool, 256> seen{};
+      if (st_.bg >= 0) {
+        order.push_back(st_.bg);
+        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
+      }
       for (int r = 1; r <= Screen::kRows; ++r)
         for (int c = 1; c <= Screen::kCols; ++c) {
           const int bg = frame_->at(c, r).bg;
-          if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
+          if (!seen[static_cast<std::size_t>(bg)]) {
+            seen[static_cast<std::size_t>(bg)] = true;
+            order.push_back(bg);
+          }
         }
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
@@ -829,13 +843,18 @@ class Painter {
   // needs a delete that pulls cells in at the right edge, which in a window
   // wider than the screen would colour its margin, so it is left out there.
   Shift shiftFor(int r) {
+    if (!shifts_) return bestShift(r);
     const auto i = static_cast<std::size_t>(r);
-    if (!shifts_ || touched_[i]) return bestShift(r);
-    if (!shifts_->known[i]) {
-      shifts_->shift[i] = bestShift(r);
-      shifts_->known[i] = true;
-    }
-    return shifts_->shift[i];
+    const void* row = &st_.shown.at(1, r);
+    auto& kept = shifts_->rows[i];
+    for (std::size_t k = 0; k < shifts_->used[i]; ++k)
+      if (std::memcmp(kept[k].shown.data(), row, kept[k].shown.size()) == 0) return kept[k].shift;
+    ShiftCache::Entry& e = kept[shifts_->next[i]];
+    shifts_->next[i] = static_cast<std::uint8_t>((shifts_->next[i] + 1) % ShiftCache::kKept);
+    if (shifts_->used[i] < ShiftCache::kKept) ++shifts_->used[i];
+    std::memcpy(e.shown.data(), row, e.shown.size());
+    e.shift = bestShift(r);
+    return e.shift;
   }
 
   Shift bestShift(int r) const {
@@ -871,6 +890,15 @@ class Painter {
       if (k == 0 || (k < 0 && st_.wide)) continue;
       int runStart = 0, gain = 0;
       const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
+      // No run of this slide can put right more wrong cells than the slide
+      // matches in all: where that is no more than the best so far, the
+      // slide is passed over without looking for its runs.
+      int most = 0;
+      for (int x = lo; x <= hi; ++x) {
+        const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
+        most += (((shown[from] ^ wanted[i]) & mask[i]) == 0) & wrong[i];
+      }
+      if (most <= bestGain) continue;
       for (int x = lo; x <= hi + 1; ++x) {
         const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
         const bool match = x <= hi && ((shown[from] ^ wanted[i]) & mask[i]) == 0 && !unknown[from];
@@ -982,7 +1010,6 @@ class Painter {
   std::array<int, Screen::kRows + 1> wrong_{};
   std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
-  std::array<bool, Screen::kRows + 1> touched_{};   // rows written to by this painting
   ShiftCache* shifts_ = nullptr;
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
@@ -990,7 +1017,6 @@ class Painter {
   int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
   void show(int c, int r, const Cell& cell) {
     const auto i = static_cast<std::size_t>(r);
-    touched_[i] = true;
     if (r != cursorRow_) elsewhere_ = true;
     const bool was = changed(c, r);
     st_.shown.at(c, r) = cell;
@@ -1008,7 +1034,6 @@ class Painter {
     for (std::uint16_t& a : aheadFrom_) a = std::min(a, rowAhead_[static_cast<std::size_t>(r)]);
   }
   void recount(int r) {
-    touched_[static_cast<std::size_t>(r)] = true;
     if (r != cursorRow_) elsewhere_ = true;
     rewind(r);
     int n = 0, text = 0;
