@@ -319,9 +319,20 @@ class Painter {
         ++wrong_[static_cast<std::size_t>(r)];
         if (isBlank(frame.at(c, r))) continue;
         wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
+        wrongTextAll_ += static_cast<int>(cellBytes(frame.at(c, r)));
         textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
       }
     }
+    // The frame's backgrounds in the order they first appear on it.
+    std::array<bool, 256> seen{};
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const std::uint8_t bg = frame.at(c, r).bg;
+        if (!seen[bg]) {
+          seen[bg] = true;
+          frameBackgrounds_.push_back(bg);
+        }
+      }
     std::size_t k = 0;
     for (int r = 1; r <= Screen::kRows + 1; ++r) {
       while (k < textAhead_.size() && textAhead_[k] / Screen::kCols + 1 < r) ++k;
@@ -388,19 +399,9 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      std::array<bool, 256> seen{};
-      if (st_.bg >= 0) {
-        order.push_back(st_.bg);
-        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
-      }
-      for (int r = 1; r <= Screen::kRows; ++r)
-        for (int c = 1; c <= Screen::kCols; ++c) {
-          const int bg = frame_->at(c, r).bg;
-          if (!seen[static_cast<std::size_t>(bg)]) {
-            seen[static_cast<std::size_t>(bg)] = true;
-            order.push_back(bg);
-          }
-        }
+      if (st_.bg >= 0) order.push_back(st_.bg);
+      for (int bg : frameBackgrounds_)
+        if (bg != st_.bg) order.push_back(bg);
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
           if (wrongIn(r) > 0) paintRow(r, bg);
@@ -988,6 +989,7 @@ class Painter {
     hide_ = m.hide;
     elsewhere_ = m.elsewhere;
     wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
+    wrongTextAll_ += m.wrongText - wrongText_[static_cast<std::size_t>(m.row)];
     wrongText_[static_cast<std::size_t>(m.row)] = m.wrongText;
     aheadFrom_ = m.aheadFrom;
     for (int c = 1; c <= Screen::kCols; ++c)
@@ -999,6 +1001,7 @@ class Painter {
   ColourMode mode_;
   std::string out_;
   std::vector<std::uint16_t> textAhead_;  // cells (row-major) with text to write at the start
+  std::vector<int> frameBackgrounds_;     // the frame's backgrounds in screen order
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
@@ -1009,6 +1012,7 @@ class Painter {
   // with none are passed over without a look at their cells.
   std::array<int, Screen::kRows + 1> wrong_{};
   std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
+  int wrongTextAll_ = 0;                            // and of all of them
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
   ShiftCache* shifts_ = nullptr;
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
@@ -1025,7 +1029,10 @@ class Painter {
     const int sign = now ? 1 : -1;
     wrong_[i] += sign;
     const Cell& wanted = frame_->at(c, r);
-    if (!isBlank(wanted)) wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+    if (!isBlank(wanted)) {
+      wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+      wrongTextAll_ += sign * static_cast<int>(cellBytes(wanted));
+    }
     if (now) rewind(r);
   }
   // Row r may have wrong characters again: the text colour searches start
@@ -1043,6 +1050,7 @@ class Painter {
       if (!isBlank(frame_->at(c, r))) text += static_cast<int>(cellBytes(frame_->at(c, r)));
     }
     wrong_[static_cast<std::size_t>(r)] = n;
+    wrongTextAll_ += text - wrongText_[static_cast<std::size_t>(r)];
     wrongText_[static_cast<std::size_t>(r)] = text;
   }
 
@@ -1055,6 +1063,9 @@ class Painter {
   // are the least the painting can end at.
   bool over() {
     if (lost_ || limit_ == SIZE_MAX) return lost_;
+    // Far from the limit, as most checks are: every wrong character
+    // counted is still below it.
+    if (out_.size() + static_cast<std::size_t>(wrongTextAll_) < limit_) return false;
     std::size_t least = out_.size();
     for (int r = 1; r <= Screen::kRows; ++r)
       if (!(slidesFrom_ <= r && wrongIn(r) >= 8))
