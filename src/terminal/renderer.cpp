@@ -315,7 +315,8 @@ class Painter {
       if (std::memcmp(&st_.shown.at(1, r), &frame.at(1, r), sizeof(Cell) * Screen::kCols) == 0)
         continue;
       for (int c = 1; c <= Screen::kCols; ++c) {
-        if (!changed(c, r)) continue;
+        if (sameLook(st_.shown.at(c, r), frame.at(c, r))) continue;
+        wrongCell_[cellIndex(c, r)] = true;
         ++wrong_[static_cast<std::size_t>(r)];
         if (isBlank(frame.at(c, r))) continue;
         wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
@@ -647,7 +648,19 @@ class Painter {
     }
   }
 
-  bool changed(int c, int r) const { return !sameLook(st_.shown.at(c, r), frame_->at(c, r)); }
+  // Whether the terminal shows cell (c, r) otherwise than the frame wants
+  // it: asked for every cell by every painting, so kept for each cell as
+  // the cells are shown.
+  bool changed(int c, int r) const { return wrongCell_[cellIndex(c, r)]; }
+  static std::size_t cellIndex(int c, int r) {
+    return static_cast<std::size_t>((r - 1) * Screen::kCols + (c - 1));
+  }
+  // Works out again whether the cells of row r are wrong, after they were
+  // put there other than through show().
+  void relook(int r) {
+    for (int c = 1; c <= Screen::kCols; ++c)
+      wrongCell_[cellIndex(c, r)] = !sameLook(st_.shown.at(c, r), frame_->at(c, r));
+  }
 
   // The text colour the frame will want next in background bg: that of its
   // first changed character there, else the typing colour if typing is
@@ -931,13 +944,16 @@ class Painter {
   // cursor stays where it is for both.
   void shiftRow(int r, const Shift& sh) {
     const int n = std::abs(sh.k);
-    const Screen before = st_.shown;
+    std::array<Cell, Screen::kCols + 1> before;  // the row as it was, by column
+    for (int x = 1; x <= Screen::kCols; ++x)
+      before[static_cast<std::size_t>(x)] = st_.shown.at(x, r);
     const Cell unknown{' ', 7, 0xFF};
     if (sh.k > 0) {
       moveTo(sh.from, r);
       drawn();
       out_ += csiCount(n, 'P');
-      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x + n, r);
+      for (int x = sh.from; x <= sh.to; ++x)
+        st_.shown.at(x, r) = before[static_cast<std::size_t>(x + n)];
       moveTo(sh.to + 1, r);
       out_ += csiCount(n, '@');
       for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
@@ -945,7 +961,8 @@ class Painter {
       moveTo(sh.from - n, r);
       drawn();
       out_ += csiCount(n, '@');
-      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x - n, r);
+      for (int x = sh.from; x <= sh.to; ++x)
+        st_.shown.at(x, r) = before[static_cast<std::size_t>(x - n)];
       for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
       if (sh.to < Screen::kCols) {
         moveTo(sh.to + 1, r);
@@ -969,14 +986,17 @@ class Painter {
     bool jumped, hide, elsewhere;
     std::array<std::uint16_t, 8> aheadFrom;
     std::array<Cell, Screen::kCols> cells;
+    std::array<bool, Screen::kCols> wrongCells;
   };
   Mark mark(int r) const {
     Mark m{out_.size(), r,      wrongIn(r), wrongText_[static_cast<std::size_t>(r)],
            st_.fg,      st_.bg, st_.curCol, st_.curRow,
            jumped_,     hide_,  elsewhere_, aheadFrom_,
-           {}};
+           {},          {}};
     for (int c = 1; c <= Screen::kCols; ++c)
       m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
+    std::copy_n(wrongCell_.begin() + static_cast<long>(cellIndex(1, r)), Screen::kCols,
+                m.wrongCells.begin());
     return m;
   }
   void restore(const Mark& m) {
@@ -994,6 +1014,8 @@ class Painter {
     aheadFrom_ = m.aheadFrom;
     for (int c = 1; c <= Screen::kCols; ++c)
       st_.shown.at(c, m.row) = m.cells[static_cast<std::size_t>(c - 1)];
+    std::copy(m.wrongCells.begin(), m.wrongCells.end(),
+              wrongCell_.begin() + static_cast<long>(cellIndex(1, m.row)));
   }
 
   TerminalState st_;
@@ -1011,6 +1033,7 @@ class Painter {
   // How many cells of each row (1..25) are still wrong on the terminal: rows
   // with none are passed over without a look at their cells.
   std::array<int, Screen::kRows + 1> wrong_{};
+  std::array<bool, Screen::kCols * Screen::kRows> wrongCell_{};  // by cellIndex
   std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
   int wrongTextAll_ = 0;                            // and of all of them
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
@@ -1022,9 +1045,11 @@ class Painter {
   void show(int c, int r, const Cell& cell) {
     const auto i = static_cast<std::size_t>(r);
     if (r != cursorRow_) elsewhere_ = true;
-    const bool was = changed(c, r);
+    // Looked at in the cell itself: a slide writes a row's cells directly.
+    const bool was = !sameLook(st_.shown.at(c, r), frame_->at(c, r));
     st_.shown.at(c, r) = cell;
-    const bool now = changed(c, r);
+    const bool now = !sameLook(cell, frame_->at(c, r));
+    wrongCell_[cellIndex(c, r)] = now;
     if (now == was) return;
     const int sign = now ? 1 : -1;
     wrong_[i] += sign;
@@ -1043,6 +1068,7 @@ class Painter {
   void recount(int r) {
     if (r != cursorRow_) elsewhere_ = true;
     rewind(r);
+    relook(r);
     int n = 0, text = 0;
     for (int c = 1; c <= Screen::kCols; ++c) {
       if (!changed(c, r)) continue;
