@@ -728,13 +728,16 @@ class Painter {
 
   // Bytes needed to rewrite the cells of row `row` from column `from` up to
   // `col` in the colours now set; -1 when that is not possible.
-  int rewriteCost(int from, int col, int row) const {
-    if (from < 1 || from >= col) return -1;
+  // Past `most` bytes the answer is -1 too: a rewrite dearer than that is
+  // of no use to the caller.
+  int rewriteCost(int from, int col, int row, std::size_t most = SIZE_MAX) const {
+    if (from < 1 || from >= col || static_cast<std::size_t>(col - from) > most) return -1;
     std::size_t cost = 0;
     for (int c = from; c < col; ++c) {
       const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
       cost += cellBytes(cell);
+      if (cost > most) return -1;
     }
     return static_cast<int>(cost);
   }
@@ -754,15 +757,22 @@ class Painter {
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
+    // Each rewrite is weighed only up to what would make it cheaper than
+    // the best so far (this runs for every pair of pieces).
     std::size_t cost = cursorToLength(fromCol, fromRow, col, row);
-    const int rewrite = rewriteAfterVertical(fromCol, fromRow, col, row);
-    if (rewrite >= 0)
-      cost = std::min(
-          cost, cursorToLength(fromCol, fromRow, fromCol, row) + static_cast<std::size_t>(rewrite));
-    const int back = rewriteFromLineStart(fromRow, col, row);
-    if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    if (fromRow >= 1 && fromRow != row && fromCol >= 1 && fromCol < col) {
+      const std::size_t vertical = cursorToLength(fromCol, fromRow, fromCol, row);
+      if (vertical < cost) {
+        const int rewrite = rewriteCost(fromCol, col, row, cost - vertical);
+        if (rewrite >= 0) cost = std::min(cost, vertical + static_cast<std::size_t>(rewrite));
+      }
+    }
+    if (fromRow == row && col > 1 && cost >= 1) {
+      const int back = rewriteCost(1, col, row, cost - 1);
+      if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    }
     // Along the row to the right, the cells on the way rewritten.
-    const int over = fromRow == row ? rewriteCost(fromCol, col, row) : -1;
+    const int over = fromRow == row ? rewriteCost(fromCol, col, row, cost) : -1;
     if (over >= 0) cost = std::min(cost, static_cast<std::size_t>(over));
     return cost;
   }
