@@ -324,16 +324,6 @@ class Painter {
         textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
       }
     }
-    // The frame's backgrounds in the order they first appear on it.
-    std::array<bool, 256> seen{};
-    for (int r = 1; r <= Screen::kRows; ++r)
-      for (int c = 1; c <= Screen::kCols; ++c) {
-        const std::uint8_t bg = frame.at(c, r).bg;
-        if (!seen[bg]) {
-          seen[bg] = true;
-          frameBackgrounds_.push_back(bg);
-        }
-      }
     std::size_t k = 0;
     for (int r = 1; r <= Screen::kRows + 1; ++r) {
       while (k < textAhead_.size() && textAhead_[k] / Screen::kCols + 1 < r) ++k;
@@ -400,9 +390,19 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      if (st_.bg >= 0) order.push_back(st_.bg);
-      for (int bg : frameBackgrounds_)
-        if (bg != st_.bg) order.push_back(bg);
+      std::array<bool, 256> seen{};
+      if (st_.bg >= 0) {
+        order.push_back(st_.bg);
+        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
+      }
+      for (int r = 1; r <= Screen::kRows; ++r)
+        for (int c = 1; c <= Screen::kCols; ++c) {
+          const std::uint8_t bg = frame_->at(c, r).bg;
+          if (!seen[bg]) {
+            seen[bg] = true;
+            order.push_back(bg);
+          }
+        }
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
           if (wrongIn(r) > 0) paintRow(r, bg);
@@ -1033,7 +1033,6 @@ class Painter {
   ColourMode mode_;
   std::string out_;
   std::vector<std::uint16_t> textAhead_;  // cells (row-major) with text to write at the start
-  std::vector<int> frameBackgrounds_;     // the frame's backgrounds in screen order
   int cursorCol_, cursorRow_;
   bool jumped_ = false;
   bool hide_ = false;
