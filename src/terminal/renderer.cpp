@@ -901,6 +901,12 @@ class Painter {
       return static_cast<std::uint32_t>(c.ch) | static_cast<std::uint32_t>(c.fg) << 8 |
              static_cast<std::uint32_t>(c.bg) << 16;
     };
+    // The same by 0-based column, the shown row padded by kMaxSlide cells
+    // each side with a number no cell packs to, for the count below.
+    constexpr std::size_t kPad = kMaxSlide;
+    std::array<std::uint32_t, Screen::kCols + 2 * kPad> shownPadded;
+    std::array<std::uint32_t, Screen::kCols> wanted0, mask0, wrong0;
+    shownPadded.fill(0xFF000000u);
     for (int x = 1; x <= Screen::kCols; ++x) {
       const auto i = static_cast<std::size_t>(x);
       shown[i] = pack(st_.shown.at(x, r));
@@ -908,6 +914,10 @@ class Painter {
       mask[i] = isBlank(frame_->at(x, r)) ? 0xFF00FFu : 0xFFFFFFu;
       unknown[i] = isUnknown(x, r);
       wrong[i] = ((shown[i] ^ wanted[i]) & mask[i]) != 0;
+      shownPadded[i - 1 + kPad] = shown[i];
+      wanted0[i - 1] = wanted[i];
+      mask0[i - 1] = mask[i] | 0xFF000000u;
+      wrong0[i - 1] = wrong[i] ? 1 : 0;
     }
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
@@ -917,12 +927,13 @@ class Painter {
       // No run of this slide can put right more wrong cells than the slide
       // matches in all: where that is no more than the best so far, the
       // slide is passed over without looking for its runs.
-      int most = 0;
-      for (int x = lo; x <= hi; ++x) {
-        const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
-        most += (((shown[from] ^ wanted[i]) & mask[i]) == 0) & wrong[i];
-      }
-      if (most <= bestGain) continue;
+      // (Over the whole row: the padding matches nothing.)
+      std::uint32_t most = 0;
+      const std::uint32_t* slid =
+          &shownPadded[static_cast<std::size_t>(static_cast<int>(kPad) + k)];
+      for (std::size_t i = 0; i < Screen::kCols; ++i)
+        most += (((slid[i] ^ wanted0[i]) & mask0[i]) == 0 ? 1u : 0u) & wrong0[i];
+      if (static_cast<int>(most) <= bestGain) continue;
       for (int x = lo; x <= hi + 1; ++x) {
         const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
         const bool match = x <= hi && ((shown[from] ^ wanted[i]) & mask[i]) == 0 && !unknown[from];
