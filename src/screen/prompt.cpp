@@ -34,14 +34,18 @@ struct LineField {
   // Shows the tail of prompt prefix + answer that fits, leaving the last
   // cell for the cursor, and puts the cursor after the last character.
   void show(Screen& scr, const std::string& line) const {
-    std::vector<Cell> items = prefix;
     const auto fg = static_cast<std::uint8_t>(scr.textColorNow());
     const auto bg = static_cast<std::uint8_t>(scr.textBackgroundNow());
-    for (char ch : line) items.push_back(Cell{static_cast<std::uint8_t>(ch), fg, bg});
+    // The cells are prefix then the answer in the current colours, read in
+    // place (this runs at every key typed).
+    const std::size_t items = prefix.size() + line.size();
     const std::size_t room = static_cast<std::size_t>(x2 - x1);
-    const std::size_t first = items.size() > room ? items.size() - room : 0;
+    const std::size_t first = items > room ? items - room : 0;
     int col = x1;
-    for (std::size_t i = first; i < items.size(); ++i) scr.at(col++, row) = items[i];
+    for (std::size_t i = first; i < items; ++i)
+      scr.at(col++, row) = i < prefix.size()
+                               ? prefix[i]
+                               : Cell{static_cast<std::uint8_t>(line[i - prefix.size()]), fg, bg};
     const int cursor = col;
     for (; col <= x2; ++col) scr.at(col, row) = Cell{' ', fg, bg};
     scr.gotoXY(cursor - scr.windowLeft() + 1, row - scr.windowTop() + 1);

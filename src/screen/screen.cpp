@@ -1,10 +1,39 @@
 #include "screen/screen.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zv {
 
-Screen::Screen() { cells_.fill(Cell{' ', 7, 0}); }
+namespace {
+// Cell is three bytes with no padding: rows of cells are copied as bytes.
+static_assert(sizeof(Cell) == 3);
+
+// Fills n cells from `to` with `cell`: the first one is stored, then the
+// filled part is copied onto what follows it, doubling each time, so a row
+// costs a few block copies instead of a store per byte.
+void fillCells(Cell* to, int n, Cell cell) {
+  if (n <= 0) return;
+  to[0] = cell;
+  int done = 1;
+  while (done < n) {
+    const int k = std::min(done, n - done);
+    std::memcpy(to + done, to, sizeof(Cell) * static_cast<std::size_t>(k));
+    done += k;
+  }
+}
+}  // namespace
+
+// A new screen is a copy of one blank screen made once.
+Screen::Screen()
+    : cells_([] {
+        static const std::array<Cell, kCols* kRows> blank = [] {
+          std::array<Cell, kCols * kRows> b;
+          fillCells(b.data(), kCols * kRows, Cell{' ', 7, 0});
+          return b;
+        }();
+        return blank;
+      }()) {}
 
 void Screen::window(int x1, int y1, int x2, int y2) {
   x1 = std::clamp(x1, 1, kCols);
@@ -31,8 +60,16 @@ void Screen::gotoXY(int x, int y) {
 }
 
 void Screen::clrScr() {
-  for (int r = wy1_; r <= wy2_; ++r)
-    for (int c = wx1_; c <= wx2_; ++c) at(c, r) = Cell{' ', fg_, bg_};
+  const int width = wx2_ - wx1_ + 1;
+  Cell* first = &at(wx1_, wy1_);
+  if (width == kCols) {
+    // Whole rows lie one after another: one fill.
+    fillCells(first, width * (wy2_ - wy1_ + 1), Cell{' ', fg_, bg_});
+  } else {
+    fillCells(first, width, Cell{' ', fg_, bg_});
+    for (int r = wy1_ + 1; r <= wy2_; ++r)
+      std::memcpy(&at(wx1_, r), first, sizeof(Cell) * static_cast<std::size_t>(width));
+  }
   cx_ = wx1_;
   cy_ = wy1_;
   pending_ = false;
@@ -45,29 +82,48 @@ void Screen::lineFeed() {
     ++cy_;
     return;
   }
+  const std::size_t width = static_cast<std::size_t>(wx2_ - wx1_ + 1);
   for (int r = wy1_; r < wy2_; ++r)
-    for (int c = wx1_; c <= wx2_; ++c) at(c, r) = at(c, r + 1);
-  for (int c = wx1_; c <= wx2_; ++c) at(c, wy2_) = Cell{' ', fg_, bg_};
+    std::memcpy(&at(wx1_, r), &at(wx1_, r + 1), sizeof(Cell) * width);
+  fillCells(&at(wx1_, wy2_), static_cast<int>(width), Cell{' ', fg_, bg_});
 }
 
 void Screen::write(std::string_view text) {
-  for (char ch : text) {
-    auto u = static_cast<std::uint8_t>(ch);
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const auto u = static_cast<std::uint8_t>(*p);
     if (u == '\n') {
       lineFeed();
+      ++p;
       continue;
     }
     if (u == '\r') {
       cx_ = wx1_;
       pending_ = false;
+      ++p;
       continue;
     }
     if (pending_) lineFeed();
-    at(cx_, cy_) = Cell{u, fg_, bg_};
-    if (cx_ < wx2_)
-      ++cx_;
-    else
+    // The characters up to the next line control that fit in the row from
+    // the cursor are stored in one go.
+    const int room = wx2_ - cx_ + 1;
+    const int left = static_cast<int>(end - p);
+    const int most = left < room ? left : room;
+    Cell* cell = &at(cx_, cy_);
+    int n = 0;
+    for (; n < most; ++n) {
+      const auto c = static_cast<std::uint8_t>(p[n]);
+      if (c == '\n' || c == '\r') break;
+      cell[n] = Cell{c, fg_, bg_};
+    }
+    p += n;
+    if (n == room) {
+      cx_ = wx2_;
       pending_ = true;
+    } else {
+      cx_ += n;
+    }
   }
 }
 

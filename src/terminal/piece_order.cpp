@@ -30,10 +30,17 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
       for (std::size_t q = 0; q <= size; ++q) edge[q] = from[p[q] * w + p[q + 1]];
     };
     refresh();
+    // A chain looked at on the tour as it is now goes where it went then:
+    // the chains after the last move of a pass were all looked at on the
+    // tour that pass left, so the next pass, while it moves nothing, ends
+    // at the place of that move.
+    std::size_t lastMove = SIZE_MAX;
     for (int pass = 0; pass < 8; ++pass) {
       bool better = false;
+      std::size_t chain = 0, moved = 0;
       for (std::size_t len = 1; len <= 3; ++len)
-        for (std::size_t i = 0; i + len <= size; ++i) {
+        for (std::size_t i = 0; i + len <= size; ++i, ++chain) {
+          if (!better && chain > lastMove) break;
           const std::size_t j = i + len - 1;
           const std::size_t prev = p[i], next = p[j + 2];
           const std::size_t head = p[i + 1], tail = p[j + 1];
@@ -65,8 +72,10 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
             std::rotate(at(i), at(j + 1), at(bestQ));
           refresh();
           better = true;
+          moved = chain;
         }
       if (!better) break;
+      lastMove = moved;
     }
   };
   // Nearest first.

@@ -280,12 +280,19 @@ struct Shift {
   int k = 0, from = 0, to = 0;
 };
 
-// The best slide of each row found so far by the paintings of one frame from
-// one state: a row no painting has touched yet is the same in all of them,
-// and so is its slide.
+// The best slides found by the paintings of one frame: a row's best slide
+// depends only on what the terminal shows in it (the frame's row being the
+// same for all of them), and many paintings reach a row in one of a few
+// states (untouched, erased, partly painted), so the last few are kept by
+// the shown row's cells.
 struct ShiftCache {
-  std::array<bool, Screen::kRows + 1> known{};
-  std::array<Shift, Screen::kRows + 1> shift{};
+  static constexpr std::size_t kKept = 4;
+  struct Entry {
+    std::array<std::uint8_t, sizeof(Cell) * Screen::kCols> shown;  // left uninitialised until used
+    Shift shift;
+  };
+  std::array<std::array<Entry, kKept>, Screen::kRows + 1> rows;
+  std::array<std::uint8_t, Screen::kRows + 1> used{}, next{};
 };
 
 // Writes the differences between what the terminal shows and the frame. It
@@ -308,10 +315,12 @@ class Painter {
       if (std::memcmp(&st_.shown.at(1, r), &frame.at(1, r), sizeof(Cell) * Screen::kCols) == 0)
         continue;
       for (int c = 1; c <= Screen::kCols; ++c) {
-        if (!changed(c, r)) continue;
+        if (sameLook(st_.shown.at(c, r), frame.at(c, r))) continue;
+        wrongCell_[cellIndex(c, r)] = true;
         ++wrong_[static_cast<std::size_t>(r)];
         if (isBlank(frame.at(c, r))) continue;
         wrongText_[static_cast<std::size_t>(r)] += static_cast<int>(cellBytes(frame.at(c, r)));
+        wrongTextAll_ += static_cast<int>(cellBytes(frame.at(c, r)));
         textAhead_.push_back(static_cast<std::uint16_t>((r - 1) * Screen::kCols + (c - 1)));
       }
     }
@@ -381,11 +390,18 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      if (st_.bg >= 0) order.push_back(st_.bg);
+      std::array<bool, 256> seen{};
+      if (st_.bg >= 0) {
+        order.push_back(st_.bg);
+        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
+      }
       for (int r = 1; r <= Screen::kRows; ++r)
         for (int c = 1; c <= Screen::kCols; ++c) {
-          const int bg = frame_->at(c, r).bg;
-          if (std::find(order.begin(), order.end(), bg) == order.end()) order.push_back(bg);
+          const std::uint8_t bg = frame_->at(c, r).bg;
+          if (!seen[bg]) {
+            seen[bg] = true;
+            order.push_back(bg);
+          }
         }
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
@@ -632,7 +648,19 @@ class Painter {
     }
   }
 
-  bool changed(int c, int r) const { return !sameLook(st_.shown.at(c, r), frame_->at(c, r)); }
+  // Whether the terminal shows cell (c, r) otherwise than the frame wants
+  // it: asked for every cell by every painting, so kept for each cell as
+  // the cells are shown.
+  bool changed(int c, int r) const { return wrongCell_[cellIndex(c, r)]; }
+  static std::size_t cellIndex(int c, int r) {
+    return static_cast<std::size_t>((r - 1) * Screen::kCols + (c - 1));
+  }
+  // Works out again whether the cells of row r are wrong, after they were
+  // put there other than through show().
+  void relook(int r) {
+    for (int c = 1; c <= Screen::kCols; ++c)
+      wrongCell_[cellIndex(c, r)] = !sameLook(st_.shown.at(c, r), frame_->at(c, r));
+  }
 
   // The text colour the frame will want next in background bg: that of its
   // first changed character there, else the typing colour if typing is
@@ -700,13 +728,16 @@ class Painter {
 
   // Bytes needed to rewrite the cells of row `row` from column `from` up to
   // `col` in the colours now set; -1 when that is not possible.
-  int rewriteCost(int from, int col, int row) const {
-    if (from < 1 || from >= col) return -1;
+  // Past `most` bytes the answer is -1 too: a rewrite dearer than that is
+  // of no use to the caller.
+  int rewriteCost(int from, int col, int row, std::size_t most = SIZE_MAX) const {
+    if (from < 1 || from >= col || static_cast<std::size_t>(col - from) > most) return -1;
     std::size_t cost = 0;
     for (int c = from; c < col; ++c) {
       const Cell& cell = frame_->at(c, row);
       if (cell.bg != st_.bg || (!isBlank(cell) && cell.fg != st_.fg)) return -1;
       cost += cellBytes(cell);
+      if (cost > most) return -1;
     }
     return static_cast<int>(cost);
   }
@@ -726,15 +757,22 @@ class Painter {
 
   std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
+    // Each rewrite is weighed only up to what would make it cheaper than
+    // the best so far (this runs for every pair of pieces).
     std::size_t cost = cursorToLength(fromCol, fromRow, col, row);
-    const int rewrite = rewriteAfterVertical(fromCol, fromRow, col, row);
-    if (rewrite >= 0)
-      cost = std::min(
-          cost, cursorToLength(fromCol, fromRow, fromCol, row) + static_cast<std::size_t>(rewrite));
-    const int back = rewriteFromLineStart(fromRow, col, row);
-    if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    if (fromRow >= 1 && fromRow != row && fromCol >= 1 && fromCol < col) {
+      const std::size_t vertical = cursorToLength(fromCol, fromRow, fromCol, row);
+      if (vertical < cost) {
+        const int rewrite = rewriteCost(fromCol, col, row, cost - vertical);
+        if (rewrite >= 0) cost = std::min(cost, vertical + static_cast<std::size_t>(rewrite));
+      }
+    }
+    if (fromRow == row && col > 1 && cost >= 1) {
+      const int back = rewriteCost(1, col, row, cost - 1);
+      if (back >= 0) cost = std::min(cost, 1 + static_cast<std::size_t>(back));
+    }
     // Along the row to the right, the cells on the way rewritten.
-    const int over = fromRow == row ? rewriteCost(fromCol, col, row) : -1;
+    const int over = fromRow == row ? rewriteCost(fromCol, col, row, cost) : -1;
     if (over >= 0) cost = std::min(cost, static_cast<std::size_t>(over));
     return cost;
   }
@@ -829,13 +867,18 @@ class Painter {
   // needs a delete that pulls cells in at the right edge, which in a window
   // wider than the screen would colour its margin, so it is left out there.
   Shift shiftFor(int r) {
+    if (!shifts_) return bestShift(r);
     const auto i = static_cast<std::size_t>(r);
-    if (!shifts_ || touched_[i]) return bestShift(r);
-    if (!shifts_->known[i]) {
-      shifts_->shift[i] = bestShift(r);
-      shifts_->known[i] = true;
-    }
-    return shifts_->shift[i];
+    const void* row = &st_.shown.at(1, r);
+    auto& kept = shifts_->rows[i];
+    for (std::size_t k = 0; k < shifts_->used[i]; ++k)
+      if (std::memcmp(kept[k].shown.data(), row, kept[k].shown.size()) == 0) return kept[k].shift;
+    ShiftCache::Entry& e = kept[shifts_->next[i]];
+    shifts_->next[i] = static_cast<std::uint8_t>((shifts_->next[i] + 1) % ShiftCache::kKept);
+    if (shifts_->used[i] < ShiftCache::kKept) ++shifts_->used[i];
+    std::memcpy(e.shown.data(), row, e.shown.size());
+    e.shift = bestShift(r);
+    return e.shift;
   }
 
   Shift bestShift(int r) const {
@@ -858,6 +901,12 @@ class Painter {
       return static_cast<std::uint32_t>(c.ch) | static_cast<std::uint32_t>(c.fg) << 8 |
              static_cast<std::uint32_t>(c.bg) << 16;
     };
+    // The same by 0-based column, the shown row padded by kMaxSlide cells
+    // each side with a number no cell packs to, for the count below.
+    constexpr std::size_t kPad = kMaxSlide;
+    std::array<std::uint32_t, Screen::kCols + 2 * kPad> shownPadded;
+    std::array<std::uint32_t, Screen::kCols> wanted0, mask0, wrong0;
+    shownPadded.fill(0xFF000000u);
     for (int x = 1; x <= Screen::kCols; ++x) {
       const auto i = static_cast<std::size_t>(x);
       shown[i] = pack(st_.shown.at(x, r));
@@ -865,12 +914,26 @@ class Painter {
       mask[i] = isBlank(frame_->at(x, r)) ? 0xFF00FFu : 0xFFFFFFu;
       unknown[i] = isUnknown(x, r);
       wrong[i] = ((shown[i] ^ wanted[i]) & mask[i]) != 0;
+      shownPadded[i - 1 + kPad] = shown[i];
+      wanted0[i - 1] = wanted[i];
+      mask0[i - 1] = mask[i] | 0xFF000000u;
+      wrong0[i - 1] = wrong[i] ? 1 : 0;
     }
     int bestGain = kMinGain - 1;
     for (int k = -kMaxSlide; k <= kMaxSlide; ++k) {
       if (k == 0 || (k < 0 && st_.wide)) continue;
       int runStart = 0, gain = 0;
       const int lo = std::max(1, 1 - k), hi = std::min(Screen::kCols, Screen::kCols - k);
+      // No run of this slide can put right more wrong cells than the slide
+      // matches in all: where that is no more than the best so far, the
+      // slide is passed over without looking for its runs.
+      // (Over the whole row: the padding matches nothing.)
+      std::uint32_t most = 0;
+      const std::uint32_t* slid =
+          &shownPadded[static_cast<std::size_t>(static_cast<int>(kPad) + k)];
+      for (std::size_t i = 0; i < Screen::kCols; ++i)
+        most += (((slid[i] ^ wanted0[i]) & mask0[i]) == 0 ? 1u : 0u) & wrong0[i];
+      if (static_cast<int>(most) <= bestGain) continue;
       for (int x = lo; x <= hi + 1; ++x) {
         const auto i = static_cast<std::size_t>(x), from = static_cast<std::size_t>(x + k);
         const bool match = x <= hi && ((shown[from] ^ wanted[i]) & mask[i]) == 0 && !unknown[from];
@@ -902,13 +965,16 @@ class Painter {
   // cursor stays where it is for both.
   void shiftRow(int r, const Shift& sh) {
     const int n = std::abs(sh.k);
-    const Screen before = st_.shown;
+    std::array<Cell, Screen::kCols + 1> before;  // the row as it was, by column
+    for (int x = 1; x <= Screen::kCols; ++x)
+      before[static_cast<std::size_t>(x)] = st_.shown.at(x, r);
     const Cell unknown{' ', 7, 0xFF};
     if (sh.k > 0) {
       moveTo(sh.from, r);
       drawn();
       out_ += csiCount(n, 'P');
-      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x + n, r);
+      for (int x = sh.from; x <= sh.to; ++x)
+        st_.shown.at(x, r) = before[static_cast<std::size_t>(x + n)];
       moveTo(sh.to + 1, r);
       out_ += csiCount(n, '@');
       for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
@@ -916,7 +982,8 @@ class Painter {
       moveTo(sh.from - n, r);
       drawn();
       out_ += csiCount(n, '@');
-      for (int x = sh.from; x <= sh.to; ++x) st_.shown.at(x, r) = before.at(x - n, r);
+      for (int x = sh.from; x <= sh.to; ++x)
+        st_.shown.at(x, r) = before[static_cast<std::size_t>(x - n)];
       for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
       if (sh.to < Screen::kCols) {
         moveTo(sh.to + 1, r);
@@ -940,14 +1007,17 @@ class Painter {
     bool jumped, hide, elsewhere;
     std::array<std::uint16_t, 8> aheadFrom;
     std::array<Cell, Screen::kCols> cells;
+    std::array<bool, Screen::kCols> wrongCells;
   };
   Mark mark(int r) const {
     Mark m{out_.size(), r,      wrongIn(r), wrongText_[static_cast<std::size_t>(r)],
            st_.fg,      st_.bg, st_.curCol, st_.curRow,
            jumped_,     hide_,  elsewhere_, aheadFrom_,
-           {}};
+           {},          {}};
     for (int c = 1; c <= Screen::kCols; ++c)
       m.cells[static_cast<std::size_t>(c - 1)] = st_.shown.at(c, r);
+    std::copy_n(wrongCell_.begin() + static_cast<long>(cellIndex(1, r)), Screen::kCols,
+                m.wrongCells.begin());
     return m;
   }
   void restore(const Mark& m) {
@@ -960,10 +1030,13 @@ class Painter {
     hide_ = m.hide;
     elsewhere_ = m.elsewhere;
     wrong_[static_cast<std::size_t>(m.row)] = m.wrong;
+    wrongTextAll_ += m.wrongText - wrongText_[static_cast<std::size_t>(m.row)];
     wrongText_[static_cast<std::size_t>(m.row)] = m.wrongText;
     aheadFrom_ = m.aheadFrom;
     for (int c = 1; c <= Screen::kCols; ++c)
       st_.shown.at(c, m.row) = m.cells[static_cast<std::size_t>(c - 1)];
+    std::copy(m.wrongCells.begin(), m.wrongCells.end(),
+              wrongCell_.begin() + static_cast<long>(cellIndex(1, m.row)));
   }
 
   TerminalState st_;
@@ -980,9 +1053,10 @@ class Painter {
   // How many cells of each row (1..25) are still wrong on the terminal: rows
   // with none are passed over without a look at their cells.
   std::array<int, Screen::kRows + 1> wrong_{};
+  std::array<bool, Screen::kCols * Screen::kRows> wrongCell_{};  // by cellIndex
   std::array<int, Screen::kRows + 1> wrongText_{};  // the UTF-8 bytes of a row's wrong characters
+  int wrongTextAll_ = 0;                            // and of all of them
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
-  std::array<bool, Screen::kRows + 1> touched_{};   // rows written to by this painting
   ShiftCache* shifts_ = nullptr;
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
@@ -990,16 +1064,20 @@ class Painter {
   int wrongIn(int r) const { return wrong_[static_cast<std::size_t>(r)]; }
   void show(int c, int r, const Cell& cell) {
     const auto i = static_cast<std::size_t>(r);
-    touched_[i] = true;
     if (r != cursorRow_) elsewhere_ = true;
-    const bool was = changed(c, r);
+    // Looked at in the cell itself: a slide writes a row's cells directly.
+    const bool was = !sameLook(st_.shown.at(c, r), frame_->at(c, r));
     st_.shown.at(c, r) = cell;
-    const bool now = changed(c, r);
+    const bool now = !sameLook(cell, frame_->at(c, r));
+    wrongCell_[cellIndex(c, r)] = now;
     if (now == was) return;
     const int sign = now ? 1 : -1;
     wrong_[i] += sign;
     const Cell& wanted = frame_->at(c, r);
-    if (!isBlank(wanted)) wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+    if (!isBlank(wanted)) {
+      wrongText_[i] += sign * static_cast<int>(cellBytes(wanted));
+      wrongTextAll_ += sign * static_cast<int>(cellBytes(wanted));
+    }
     if (now) rewind(r);
   }
   // Row r may have wrong characters again: the text colour searches start
@@ -1008,9 +1086,9 @@ class Painter {
     for (std::uint16_t& a : aheadFrom_) a = std::min(a, rowAhead_[static_cast<std::size_t>(r)]);
   }
   void recount(int r) {
-    touched_[static_cast<std::size_t>(r)] = true;
     if (r != cursorRow_) elsewhere_ = true;
     rewind(r);
+    relook(r);
     int n = 0, text = 0;
     for (int c = 1; c <= Screen::kCols; ++c) {
       if (!changed(c, r)) continue;
@@ -1018,6 +1096,7 @@ class Painter {
       if (!isBlank(frame_->at(c, r))) text += static_cast<int>(cellBytes(frame_->at(c, r)));
     }
     wrong_[static_cast<std::size_t>(r)] = n;
+    wrongTextAll_ += text - wrongText_[static_cast<std::size_t>(r)];
     wrongText_[static_cast<std::size_t>(r)] = text;
   }
 
@@ -1030,6 +1109,9 @@ class Painter {
   // are the least the painting can end at.
   bool over() {
     if (lost_ || limit_ == SIZE_MAX) return lost_;
+    // Far from the limit, as most checks are: every wrong character
+    // counted is still below it.
+    if (out_.size() + static_cast<std::size_t>(wrongTextAll_) < limit_) return false;
     std::size_t least = out_.size();
     for (int r = 1; r <= Screen::kRows; ++r)
       if (!(slidesFrom_ <= r && wrongIn(r) >= 8))
