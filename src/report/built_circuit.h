@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/amplifier_band.h"
+#include "report/band_match.h"
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/stress.h"
@@ -53,6 +54,8 @@ struct BuiltCircuit {
   std::vector<StandardValue> standard;
   double rlE24Db = 0;       // at f0, every part at its nearest E24 value, lossless
   double rlE24LossyDb = 0;  // the same with the realisation's losses (when lossy)
+  // Across the band the command line gave, when it gave one.
+  std::optional<BandMatch> band;
 };
 
 BuiltCircuit buildCircuit(const NetworkRecord& rec);

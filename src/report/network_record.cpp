@@ -9,6 +9,8 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   if (!st.record.network) return std::nullopt;
   NetworkRecord rec = *st.record.network;
   rec.reportPowerW = st.powerOptionW > 0 ? st.powerOptionW : st.tubePoutW > 0 ? st.tubePoutW : 100;
+  rec.bandLoHz = st.bandOptionLoHz;
+  rec.bandHiHz = st.bandOptionHiHz;
   // The measured load only while it is still the load the network matched.
   if (!rec.loadMeasured.empty()) {
     Termination m;

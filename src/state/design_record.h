@@ -67,6 +67,9 @@ struct NetworkRecord {
   double workingQ = 0, Qm = 0;
   // The power (W into the load) the report scales the part stress to.
   double reportPowerW = 100;
+  // The band (Hz) the report matches across, from the command line (0:
+  // none).
+  double bandLoHz = 0, bandHiHz = 0;
   std::optional<RealisationRecord> realisation;
   // The load as measured (frequency, reflection on 50 ohm) when it came
   // from a file, and the file's name.

@@ -45,6 +45,9 @@ struct DesignState {
   // The power the design report gives the part stress at: the command
   // line's, else the tube stage's output power where it ran, else 100 W.
   double powerOptionW = 0, tubePoutW = 0;
+  // The band (Hz) the command line asks a network's report to match
+  // across (0: none).
+  double bandOptionLoHz = 0, bandOptionHiHz = 0;
 
   // Load, ohm.
   std::string loadName;

@@ -18,16 +18,18 @@ struct BatchRun {
   std::map<std::string, std::string> files;  // extension -> contents
 };
 
-// `inputs` are files (name, contents) put in the folder before the run.
+// `inputs` are files (name, contents) put in the folder before the run;
+// `args` the command line's options.
 inline BatchRun runIn(const std::string& keys, const std::string& tag,
-                      const std::map<std::string, std::string>& inputs = {}) {
+                      const std::map<std::string, std::string>& inputs = {},
+                      const std::string& args = "") {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("zv-batchrep-" + tag + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "keys") << keys;
   for (const auto& [name, body] : inputs) std::ofstream(dir / name) << body;
   const std::string cmd =
-      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' < keys 2> err";
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' " + args + " < keys 2> err";
   BatchRun r;
   if (FILE* p = ::popen(cmd.c_str(), "r")) {
     char buf[4096];
