@@ -99,10 +99,11 @@ TEST_F(Cli, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(v.out, "zarvolin 2.1.0\n");
 }
 
-// --power takes its value after a blank or an equals sign.
-TEST_F(Cli, ThePowerOptionTakesItsValueEitherWay) {
+// --power and --band take their values after a blank or an equals sign.
+TEST_F(Cli, ThePowerAndBandOptionsTakeTheirValuesEitherWay) {
   const std::string keys = "x145\nL\nzs50\n0\nnnD\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\niq";
-  for (const char* args : {"--power 50", "--power=50"}) {
+  for (const char* args :
+       {"--power 50", "--power=50", "--band 140:150", "--band=140:150 --power 5"}) {
     Result r = run(args, keys, dir);
     EXPECT_EQ(r.rc, 0) << args;
     EXPECT_EQ(r.err, "") << args;
@@ -111,7 +112,8 @@ TEST_F(Cli, ThePowerOptionTakesItsValueEitherWay) {
 
 TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
   const std::string usage =
-      "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n";
+      "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT] [--band "
+      "F1:F2]]\n";
   const std::pair<const char*, const char*> cases[] = {
       {"-x", "unknown option '-x'"},
       {"--bogus", "unknown option '--bogus'"},
@@ -135,6 +137,17 @@ TEST_F(Cli, AnyOtherArgumentIsRefusedWithCode64AndSaysWhy) {
       {"--tolerance 5%", "--tolerance needs a percentage above 0 and below 100, not '5%'"},
       {"--tolerance 5 --tolerance 2", "--tolerance is given twice"},
       {"--tolerance 5 --power", "--power needs a positive number of watts"},
+      {"--band", "--band needs two frequencies in MHz, F1:F2"},
+      {"--band 144", "--band needs two positive frequencies in MHz as F1:F2, not '144'"},
+      {"--band=144:", "--band needs two positive frequencies in MHz as F1:F2, not '144:'"},
+      {"--band 0:148", "--band needs two positive frequencies in MHz as F1:F2, not '0:148'"},
+      {"--band 144:1e999",
+       "--band needs two positive frequencies in MHz as F1:F2, not '144:1e999'"},
+      {"--band 144:148MHz",
+       "--band needs two positive frequencies in MHz as F1:F2, not '144:148MHz'"},
+      {"--band 148:144", "--band needs F1 below F2, not '148:144'"},
+      {"--band=144:144", "--band needs F1 below F2, not '144:144'"},
+      {"--band 144:148 --band=1:2", "--band is given twice"},
   };
   for (const auto& [args, why] : cases) {
     Result r = run(args, "", dir);

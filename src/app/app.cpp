@@ -22,12 +22,14 @@ namespace zv {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n";
+    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT] [--band "
+    "F1:F2]]\n";
 
 constexpr const char* kHelp =
     "zarvolin - impedance matching networks for RF designers\n"
     "\n"
-    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT]]\n"
+    "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT] [--band "
+    "F1:F2]]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -47,6 +49,11 @@ constexpr const char* kHelp =
     "\n"
     "--tolerance PERCENT gives the tolerance of the capacitors with which the\n"
     "report draws its random builds of the network (default 5 %; below 100).\n"
+    "\n"
+    "--band F1:F2 (MHz, F1 below F2) adds to a network's report and record its\n"
+    "match across that band: the worst return loss of the design as built, the\n"
+    "working Q that gives the best worst return loss, and the Bode-Fano bound of\n"
+    "the load and of the device (F1 and F2 should lie either side of f0).\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
     "(.s2p) instead of typed values, interpolated at the working frequency and\n"
@@ -108,20 +115,23 @@ namespace {
 // What the command line asks for, or why it cannot be followed.
 struct Options {
   bool help = false, version = false;
-  double powerW = 0;            // 0: not given
-  double tolerancePercent = 0;  // 0: not given
-  std::string error;            // empty: the command line is good
+  double powerW = 0;                  // 0: not given
+  double tolerancePercent = 0;        // 0: not given
+  double bandLoHz = 0, bandHiHz = 0;  // 0: not given
+  std::string error;                  // empty: the command line is good
 };
 
 // -h, --help, --version, --power WATTS and --tolerance PERCENT (each value
 // also as --name=VALUE); a value a positive finite number with nothing after
-// it, a tolerance below 100 % (which would leave a capacitor no value).
+// it, a tolerance below 100 % (which would leave a capacitor no value);
+// --band F1:F2 (or --band=F1:F2), F1 and F2 in MHz, positive, finite and F1
+// below F2.
 Options parseOptions(int argc, char** argv) {
   Options o;
   auto fail = [&o](std::string why) {
     if (o.error.empty()) o.error = std::move(why);
   };
-  bool power = false, tolerance = false;
+  bool power = false, tolerance = false, band = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const auto eq = arg.find('=');
@@ -153,6 +163,34 @@ Options parseOptions(int argc, char** argv) {
         fail(name + " needs " + what + ", not '" + value + "'");
       else
         (isPower ? o.powerW : o.tolerancePercent) = v;
+    } else if (name == "--band") {
+      if (band) fail("--band is given twice");
+      band = true;
+      std::string value;
+      if (hasValue) {
+        value = arg.substr(eq + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        fail("--band needs two frequencies in MHz, F1:F2");
+        continue;
+      }
+      const auto colon = value.find(':');
+      auto mhz = [](const std::string& t) {
+        char* end = nullptr;
+        const double f = t.empty() ? NAN : std::strtod(t.c_str(), &end);
+        return !t.empty() && *end == '\0' && std::isfinite(f) && f > 0 ? f : NAN;
+      };
+      const double f1 = colon == std::string::npos ? NAN : mhz(value.substr(0, colon));
+      const double f2 = colon == std::string::npos ? NAN : mhz(value.substr(colon + 1));
+      if (!std::isfinite(f1) || !std::isfinite(f2))
+        fail("--band needs two positive frequencies in MHz as F1:F2, not '" + value + "'");
+      else if (!(f1 < f2))
+        fail("--band needs F1 below F2, not '" + value + "'");
+      else {
+        o.bandLoHz = f1 * 1e6;
+        o.bandHiHz = f2 * 1e6;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       fail("unknown option '" + arg + "'");
     } else {
@@ -185,6 +223,8 @@ int runApp(int argc, char** argv) {
     Session s;
     s.st.powerOptionW = powerW;
     s.st.toleranceOptionPercent = tolerancePercent;
+    s.st.bandOptionLoHz = opts.bandLoHz;
+    s.st.bandOptionHiHz = opts.bandHiHz;
     const ProgramBody body = [&s]() -> RunEnd {
       try {
         return {runProgram(s, dataSearchPath()), {}};

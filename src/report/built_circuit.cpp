@@ -24,6 +24,37 @@ double returnLossWithE24(std::vector<Part> parts, const Termination& load, const
   return returnLossDb(std::abs(reflection(zIn, dev.at(f0))));
 }
 
+// The design across the band: as built, lossless and with the losses, the
+// load as measured where the file covers the band; the bounds of the load's
+// and the device's models.
+BandMatch bandMatch(const BuiltCircuit& c) {
+  BandMatch b;
+  b.f1 = c.rec.bandLoHz;
+  b.f2 = c.rec.bandHiHz;
+  const double f0 = c.rec.f0;
+  b.f0Inside = b.f1 < f0 && f0 < b.f2;
+  b.lossless = worstInBand(c.lossless, c.load, c.device, b.f1, b.f2, f0);
+  if (c.sweep.lossy) b.lossy = worstInBand(c.lossy, c.load, c.device, b.f1, b.f2, f0);
+  if (!c.load.measured.empty()) {
+    // The runs of an even scan where the model stands in for the file.
+    constexpr int kSteps = 400;
+    bool inRun = false;
+    for (int k = 0; k <= kSteps; ++k) {
+      const double f = b.f1 + (b.f2 - b.f1) * k / kSteps;
+      const bool measured = c.load.measuredAt(f);
+      b.measuredLoad = b.measuredLoad || measured;
+      if (!measured && inRun)
+        b.modelled.back().second = f;
+      else if (!measured)
+        b.modelled.emplace_back(f, f);
+      inRun = !measured;
+    }
+  }
+  b.boundLoadDb = bodeFanoBoundDb(c.loadModel, b.f1, b.f2);
+  b.boundDeviceDb = bodeFanoBoundDb(c.device, b.f1, b.f2);
+  return b;
+}
+
 }  // namespace
 
 std::vector<Part> lossyParts(const NetworkRecord& rec, std::vector<Part> parts) {
@@ -108,7 +139,10 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   c.device = Termination::model(rec.devEntered, rec.devParallel, f0);
   c.load = c.loadModel;
   c.load.measured = rec.loadMeasured;
-  c.sweep = sweepNetwork(c.lossy, c.load, c.device, f0, rec.workingQ);
+  const bool band = rec.bandLoHz > 0 && rec.bandHiHz > rec.bandLoHz;
+  c.sweep =
+      band ? sweepNetwork(c.lossy, c.load, c.device, f0, rec.workingQ, rec.bandLoHz, rec.bandHiHz)
+           : sweepNetwork(c.lossy, c.load, c.device, f0, rec.workingQ);
   c.rlF0Lossless = sweepPointAt(c.lossless, c.load, c.device, f0, f0).rl;
   c.stress = partStress1W(c.lossy, rec.loadEntered, f0);
   c.harmonics = harmonicAttenuation(c.lossy, c.loadModel, c.device, f0);
@@ -124,6 +158,7 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   const TolerancePlan plan = tolerancePlan(c.rec, c.lossy, c.replaced, rec.tolerancePercent);
   c.tolerance = toleranceAnalysis(plan.parts, plan.varied, c.load, c.device, f0);
   c.tolerance.capacitorPercent = rec.tolerancePercent;
+  if (band) c.band = bandMatch(c);
   return c;
 }
 

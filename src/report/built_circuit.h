@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "report/amplifier_band.h"
+#include "report/band_match.h"
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/stress.h"
@@ -57,6 +58,8 @@ struct BuiltCircuit {
   // The builds: the lossy parts at their E24 values, a wound coil at its
   // shown turns, each within its tolerance.
   ToleranceSection tolerance;
+  // Across the band the command line gave, when it gave one.
+  std::optional<BandMatch> band;
 };
 
 // The parts as they are bought and wound, and how each varies: every

@@ -370,6 +370,11 @@ SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, c
     l.edgeHi = at(sweep.bw10.fHi);
     l.fHi = sweep.bw10.fHi;
   }
+  if (sweep.bandHi > sweep.bandLo) {
+    constexpr int kBandPoints = 120;
+    for (int k = 0; k <= kBandPoints; ++k)
+      l.band.push_back(at(sweep.bandLo + (sweep.bandHi - sweep.bandLo) * k / kBandPoints));
+  }
   return l;
 }
 
@@ -500,6 +505,14 @@ std::string smithNetworkSvg(const SmithPath& path, const SmithLocus* locus) {
         "\" fill=\"none\" stroke=\"#888\" stroke-width=\"1.2\" stroke-dasharray=\"4,2\" "
         "clip-path=\"url(#smith-net)\"/>\n";
     modelledLocus(out, p, *locus);
+  }
+  if (locus && !locus->band.empty()) {
+    out += "<path d=\"";
+    for (std::size_t i = 0; i < locus->band.size(); ++i)
+      putPoint(out, i == 0 ? "M" : " L", p.x(locus->band[i]), p.y(locus->band[i]));
+    out +=
+        "\" fill=\"none\" stroke=\"#2a9a3a\" stroke-width=\"3\" stroke-opacity=\"0.7\" "
+        "clip-path=\"url(#smith-net)\"/>\n";
   }
   for (std::size_t s = 0; s < path.segments.size(); ++s) {
     const SmithSegment& seg = path.segments[s];
@@ -755,6 +768,10 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
     for (const auto& [a, b] : modelled)
       out += "<rect x=\"" + n(xOf(a)) + "\" y=\"" + n(y0 + T) + "\" width=\"" + n(xOf(b) - xOf(a)) +
              "\" height=\"" + n(h) + "\" fill=\"#f3e3c8\"/>\n";
+    if (sw.bandHi > sw.bandLo)
+      out += "<rect x=\"" + n(xOf(sw.bandLo)) + "\" y=\"" + n(y0 + T) + "\" width=\"" +
+             n(xOf(sw.bandHi) - xOf(sw.bandLo)) + "\" height=\"" + n(h) +
+             "\" fill=\"#2a9a3a\" fill-opacity=\"0.15\" stroke=\"#2a9a3a\"/>\n";
     out += "<g stroke=\"#ccc\" stroke-width=\"0.6\">\n";
     for (double v = vMin; v <= vMax + 1e-9; v += step)
       out += "<line x1=\"" + n(L) + "\" y1=\"" + n(yOf(v)) + "\" x2=\"" + n(W - Rm) + "\" y2=\"" +
@@ -794,6 +811,11 @@ std::string sweepPlotSvg(const Sweep& sw, double f0) {
     out += "<text x=\"" + n(W - Rm) + "\" y=\"" + n(T - 6) +
            "\" font-size=\"10\" text-anchor=\"end\">shaded: the load's f0 model stands in for "
            "its measurement</text>\n";
+  if (sw.bandHi > sw.bandLo)
+    out += "<text x=\"" + n(W - Rm) + "\" y=\"" + n(H + T - 6) +
+           "\" font-size=\"10\" text-anchor=\"end\">green: the band " +
+           fixed(sw.bandLo * 1e-6, 0, labelDecimals) + " to " +
+           fixed(sw.bandHi * 1e-6, 0, labelDecimals) + " MHz</text>\n";
   out += "</svg>\n";
   return out;
 }

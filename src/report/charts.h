@@ -59,6 +59,8 @@ struct SmithLocus {
   Complex atF0;
   std::optional<Complex> edgeLo, edgeHi;
   double fLo = 0, fHi = 0;  // Hz, the edges' frequencies
+  // The input across the sweep's band to match over (empty: none).
+  std::vector<Complex> band;
 };
 SmithLocus smithLocus(const std::vector<Part>& parts, const Termination& load, const Sweep& sweep,
                       double f0);

@@ -256,7 +256,8 @@ BuiltParts partsAsBuilt(const std::vector<Part>& parts, double f0) {
 }
 
 Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
-                   const Termination& device, double f0, double workingQ) {
+                   const Termination& device, double f0, double workingQ, double bandLo,
+                   double bandHi) {
   Sweep s;
   // The widest span a report shows; a band reaching past it is open.
   const double fMin = 0.2 * f0, fMax = 5 * f0;
@@ -269,6 +270,13 @@ Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
     const double margin = 0.1 * (s.bw10.fHi - s.bw10.fLo);
     s.fLo = std::max(fMin, std::min(s.fLo, s.bw10.fLo - margin));
     s.fHi = std::min(fMax, std::max(s.fHi, s.bw10.fHi + margin));
+  }
+  if (bandHi > bandLo && bandLo > 0) {
+    const double margin = 0.1 * (bandHi - bandLo);
+    s.fLo = std::min(s.fLo, std::max(bandLo - margin, 0.5 * bandLo));
+    s.fHi = std::max(s.fHi, bandHi + margin);
+    s.bandLo = bandLo;
+    s.bandHi = bandHi;
   }
   // An even grid that lands on f0: as many intervals below f0 as the span's
   // share below it.

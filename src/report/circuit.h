@@ -110,13 +110,18 @@ struct Sweep {
   bool lossy = false;
   double insertionLossDb = 0;  // at f0, when lossy
   bool measuredLoad = false;   // some points use the measured load
+  // The band the report matches across (Hz; 0: none), inside the span.
+  double bandLo = 0, bandHi = 0;
 };
 
 inline constexpr int kSweepSteps = 240;  // intervals of the even grid over the span
 
 // `workingQ` sets the scan step that brackets the band edges (0: unknown).
+// A band bandLo..bandHi (Hz) to match across widens the span to hold it
+// with a tenth of its width to spare.
 Sweep sweepNetwork(const std::vector<Part>& parts, const Termination& load,
-                   const Termination& device, double f0, double workingQ = 0);
+                   const Termination& device, double f0, double workingQ = 0, double bandLo = 0,
+                   double bandHi = 0);
 
 // One point of the sweep at f.
 SweepPoint sweepPointAt(const std::vector<Part>& parts, const Termination& load,

@@ -363,6 +363,11 @@ void smithSection(std::string& out, const BuiltCircuit& c) {
   const SmithLocus locus = smithLocus(c.lossless, c.load, c.sweep, c.rec.f0);
   out +=
       smithNetworkSvg(smithPath(c.lossless, c.rec.loadEntered, c.rec.devEntered, c.rec.f0), &locus);
+  if (c.band) {
+    const int d = mhzDecimals(c.rec.f0);
+    out += "<p class=\"note\">Solid green: the input across the band " +
+           fixed(c.band->f1 * 1e-6, 0, d) + " to " + fixed(c.band->f2 * 1e-6, 0, d) + " MHz.</p>\n";
+  }
   out += "</section>\n";
 }
 
@@ -454,9 +459,57 @@ void toleranceSection(std::string& out, const BuiltCircuit& c) {
       "that this brings to the limit.</p></section>\n";
 }
 
+std::string worstText(const BandWorst& w, int d) {
+  return "<b>" + rlText(w.rlDb) + "</b> at " + fixed(w.atHz * 1e-6, 0, d) + " MHz (VSWR " +
+         (w.vswr >= 999 ? std::string("&gt; 999") : fixed(w.vswr, 0, 3)) + ")";
+}
+
+std::string boundText(const std::optional<double>& db, const Termination& t) {
+  if (!db) return "none: the model has no reactance (" + modelText(t) + ")";
+  return "&le; " + fixed(*db, 0, 2) + " dB, VSWR &ge; " + fixed(vswrOfReturnLoss(*db), 0, 3) +
+         " (" + modelText(t) + ")";
+}
+
+// The match across the band the command line gave.
+void networkBandSection(std::string& out, const BuiltCircuit& c) {
+  const BandMatch& b = *c.band;
+  const double f0 = c.rec.f0;
+  const int d = mhzDecimals(f0);
+  out += "<section><h2>Across the band " + fixed(b.f1 * 1e-6, 0, d) + " to " +
+         fixed(b.f2 * 1e-6, 0, d) + " MHz</h2>\n";
+  if (!b.f0Inside)
+    out += "<p><b>The working frequency " + fixed(f0 * 1e-6, 0, d) +
+           " MHz lies outside the band:</b> the design's match is centred elsewhere.</p>\n";
+  out += "<table>\n";
+  out += row({"Worst return loss, parts lossless", worstText(b.lossless, d)});
+  if (b.lossy) out += row({"Worst return loss with the losses", worstText(*b.lossy, d)});
+  out += row({"Bode-Fano bound of the load", boundText(b.boundLoadDb, c.loadModel)});
+  out += row({"Bode-Fano bound of the device", boundText(b.boundDeviceDb, c.device)});
+  out +=
+      "</table>\n<p class=\"note\">The design as built, between the device and the load "
+      "as the sweep takes them, scanned across the band and refined at its lowest point; the "
+      "band is shaded on the sweep and drawn solid on the Smith chart's locus. The Bode-Fano "
+      "figure is a bound, not a target: no lossless network of any number of parts holds a "
+      "better return loss across the whole band for that load or device model, and a few "
+      "parts reach well below it.";
+  if (b.measuredLoad && b.modelled.empty())
+    out += " The load is taken as measured (" + htmlEscape(c.rec.loadFile) +
+           ") across the whole band.";
+  else if (b.measuredLoad || !c.load.measured.empty()) {
+    out += " The load is taken as measured (" + htmlEscape(c.rec.loadFile) +
+           ") where the file covers the band; its f0 model stands in from ";
+    for (std::size_t k = 0; k < b.modelled.size(); ++k)
+      out += (k ? ", " : "") + fixed(b.modelled[k].first * 1e-6, 0, d) + " to " +
+             fixed(b.modelled[k].second * 1e-6, 0, d) + " MHz";
+    out += ".";
+  }
+  out += "</p></section>\n";
+}
+
 void networkSections(std::string& out, const BuiltCircuit& c) {
   designRecordSection(out, c);
   sweepSection(out, c);
+  if (c.band) networkBandSection(out, c);
   smithSection(out, c);
   standardValuesSection(out, c);
   toleranceSection(out, c);

@@ -332,6 +332,41 @@ void toleranceMember(Obj& o, const BuiltCircuit& c) {
                          .text());
 }
 
+std::string partsJson(const std::vector<Part>& parts) {
+  std::vector<std::string> items;
+  for (const Part& p : parts)
+    items.push_back(Obj()
+                        .add("name", str(p.name))
+                        .add("kind", str(kindName(p.e.kind)))
+                        .add("value", num(p.e.value))
+                        .add("stray_h", num(p.e.strayH))
+                        .text());
+  return arr(items);
+}
+
+// The match across the band the command line gave.
+void bandMember(Obj& o, const BuiltCircuit& c) {
+  const BandMatch& b = *c.band;
+  std::vector<std::string> modelled;
+  for (const auto& [lo, hi] : b.modelled) modelled.push_back(arr({num(lo), num(hi)}));
+  Obj m;
+  m.addNum("f1_hz", b.f1)
+      .addNum("f2_hz", b.f2)
+      .add("f0_inside", b.f0Inside ? "true" : "false")
+      .addNum("worst_return_loss_db", b.lossless.rlDb)
+      .addNum("worst_at_hz", b.lossless.atHz)
+      .add("worst_return_loss_lossy_db", b.lossy ? num(b.lossy->rlDb) : "null")
+      .add("best_q", b.best ? num(b.best->q) : "null")
+      .add("best_q_worst_return_loss_db", b.best ? num(b.best->worst.rlDb) : "null")
+      .add("best_q_elements", b.best ? partsJson(b.best->parts) : "null")
+      .add("best_q_below_screen_minimum",
+           b.best ? (b.best->belowScreenMinimum ? "true" : "false") : "null")
+      .add("bode_fano_load_db", b.boundLoadDb ? num(*b.boundLoadDb) : "null")
+      .add("bode_fano_device_db", b.boundDeviceDb ? num(*b.boundDeviceDb) : "null");
+  if (!c.load.measured.empty()) m.add("load_modelled_hz", arr(modelled));
+  o.add("band", m.text());
+}
+
 void networkMembers(Obj& o, const BuiltCircuit& c) {
   portMembers(o, c);
   elementMembers(o, c);
@@ -339,6 +374,7 @@ void networkMembers(Obj& o, const BuiltCircuit& c) {
   sweepMembers(o, c);
   buildMembers(o, c);
   toleranceMember(o, c);
+  if (c.band) bandMember(o, c);
 }
 
 // The stability circles and, once designed, the gain circles.

@@ -12,6 +12,8 @@ std::optional<NetworkRecord> networkFrom(const Session& s) {
   NetworkRecord rec = *st.record.network;
   rec.reportPowerW = st.powerOptionW > 0 ? st.powerOptionW : st.tubePoutW > 0 ? st.tubePoutW : 100;
   if (st.toleranceOptionPercent > 0) rec.tolerancePercent = st.toleranceOptionPercent;
+  rec.bandLoHz = st.bandOptionLoHz;
+  rec.bandHiHz = st.bandOptionHiHz;
   // The measured load only while it is still the load the network matched.
   if (!rec.loadMeasured.empty()) {
     Termination m;

@@ -79,6 +79,9 @@ struct NetworkRecord {
   double reportPowerW = 100;
   // The tolerance of the capacitors the report's builds are drawn with, %.
   double tolerancePercent = 5;
+  // The band (Hz) the report matches across, from the command line (0:
+  // none).
+  double bandLoHz = 0, bandHiHz = 0;
   std::optional<RealisationRecord> realisation;
   // The load as measured (frequency, reflection on 50 ohm) when it came
   // from a file, and the file's name.

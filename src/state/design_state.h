@@ -46,6 +46,9 @@ struct DesignState {
   // line's, else the tube stage's output power where it ran, else 100 W.
   double powerOptionW = 0, tubePoutW = 0;
   double toleranceOptionPercent = 0;  // --tolerance, 0: the default
+  // The band (Hz) the command line asks a network's report to match
+  // across (0: none).
+  double bandOptionLoHz = 0, bandOptionHiHz = 0;
 
   // Load, ohm.
   std::string loadName;

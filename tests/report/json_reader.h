@@ -211,6 +211,21 @@ class SchemaCheck {
       walk(root_["$defs"][ref->s.substr(prefix.size())], v, path);
       return;
     }
+    if (const Json* any = s.find("anyOf")) {
+      // Follows the schema when it follows one of the alternatives.
+      const std::vector<std::string> before = errors_;
+      for (const Json& alt : any->a) {
+        errors_.clear();
+        walk(alt, v, path);
+        if (errors_.empty()) {
+          errors_ = before;
+          return;
+        }
+      }
+      errors_ = before;
+      errors_.push_back(path + ": follows none of the alternatives");
+      return;
+    }
     if (const Json* t = s.find("type")) {
       bool ok = false;
       if (t->kind == Json::String) ok = isType(v, t->s);
