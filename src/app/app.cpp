@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/design_command.h"
 #include "control/data_tables.h"
 #include "control/main_loop.h"
 #include "report/report_capture.h"
@@ -30,6 +31,8 @@ constexpr const char* kHelp =
     "\n"
     "usage: zarvolin [-h | --help | --version | [--power WATTS] [--tolerance PERCENT] [--band "
     "F1:F2]]\n"
+    "       zarvolin design [--power WATTS] [--tolerance PERCENT] [--band F1:F2] [--out DIR]\n"
+    "                       [REQUEST.json | -]\n"
     "\n"
     "An interactive 80 x 25 colour text program: type the working frequency, the\n"
     "load and the source device, choose a matching network, and read its component\n"
@@ -68,6 +71,17 @@ constexpr const char* kHelp =
     "written, 74 when a page cannot be written, 141 when the reader of standard\n"
     "output has gone away, 128 + n when signal n ends it (the print-screen in\n"
     "progress finished first).\n"
+    "\n"
+    "zarvolin design [REQUEST.json | -] designs without key strokes: it reads a JSON\n"
+    "design request (an object, an array of them, or one a line; from the file or\n"
+    "standard input) and writes for each the design record, as the print-screen's\n"
+    ".json has it, on standard output (an array for an array). A request names\n"
+    "frequency_mhz, load and device ({r_ohm, x_ohm}, {rp_ohm, xp_ohm}, {rp_ohm,\n"
+    "cp_pf} or {gamma_mag, gamma_deg}, each with an optional name), network (A-E,\n"
+    "W), working_q (or \"minimum\"), c3, stray_nh, c3_stray_nh, c4_stray_nh and\n"
+    "ct_pf. Exit code 64 for a malformed request (the key, its value and the\n"
+    "accepted range on standard error, nothing on standard output), 65 when the\n"
+    "program refuses a design (its record then holds the message in \"error\").\n"
     "\n"
     "Data files zarvolq.dat and zarvolh.dat are looked for in the current folder,\n"
     "beside the executable, then in share/zarvolin beside its bin folder and in the\n"
@@ -205,6 +219,13 @@ Options parseOptions(int argc, char** argv) {
 }  // namespace
 
 int runApp(int argc, char** argv) {
+  std::vector<std::string> designArgs;
+  std::vector<char*> shared;
+  const bool design = splitDesignCommand(argc, argv, designArgs, shared);
+  if (design) {
+    argc = static_cast<int>(shared.size());
+    argv = shared.data();
+  }
   const Options opts = parseOptions(argc, argv);
   if (!opts.error.empty()) {
     std::fprintf(stderr, "zarvolin: %s\n%s", opts.error.c_str(), kUsage);
@@ -219,6 +240,14 @@ int runApp(int argc, char** argv) {
     return 0;
   }
   const double powerW = opts.powerW, tolerancePercent = opts.tolerancePercent;
+  if (design) {
+    DesignOptions d;
+    d.powerW = powerW;
+    d.tolerancePercent = tolerancePercent;
+    d.bandLoHz = opts.bandLoHz;
+    d.bandHiHz = opts.bandHiHz;
+    return runDesignCommand(designArgs, d);
+  }
   try {
     Session s;
     s.st.powerOptionW = powerW;

@@ -155,9 +155,7 @@ void deviceEntry(Session& s) {
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
   }
-  st.Qd = std::fabs(st.devXs / st.devRs);
-  s.saved = portsOf(st);
-  st.extendKey = 'n';
+  deviceAccepted(s);
 }
 
 void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
@@ -185,10 +183,7 @@ void oneShotRealisation(Session& s, void (*lineRoutine)(Session&)) {
 
 void overviewAndChoice(Session& s) {
   DesignState& st = s.st;
-  // A new design begins: what the last one recorded no longer stands.
-  st.ladder = {};
-  st.realisation = {};
-  st.record = {};
+  newDesign(st);
   selectPanel(s, Panel::SchematicPanel);
   if (st.Rl > st.devRp) {
     schematicA(s, st.loadName, st.devName);
@@ -288,6 +283,25 @@ void sideCalculators(Session& s) {
 
 }  // namespace
 
+void loadAccepted(DesignState& st) {
+  st.Rl = st.loadRs;
+  st.Qrl = std::fabs(st.loadXs / st.loadRs);
+}
+
+void deviceAccepted(Session& s) {
+  DesignState& st = s.st;
+  st.Qd = std::fabs(st.devXs / st.devRs);
+  s.saved = portsOf(st);
+  st.extendKey = 'n';
+}
+
+void newDesign(DesignState& st) {
+  // A new design begins: what the last one recorded no longer stands.
+  st.ladder = {};
+  st.realisation = {};
+  st.record = {};
+}
+
 void applyThreeQuarterWave(DesignState& st) {
   st.devXs = st.netX4 == 0 ? 0.0 : -st.netX4;
   st.devRs = st.Rl;
@@ -301,8 +315,7 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs) {
     startUp(s, dataDirs);
     selectPanel(s, Panel::PromptLine);
     enterFrequencyAndLoad(s);
-    st.Rl = st.loadRs;
-    st.Qrl = std::fabs(st.loadXs / st.loadRs);
+    loadAccepted(st);
     if (askKey(s, "  Tube Performance Computing (y/N) = ") == 'y') computeTubeStage(s);
     deviceEntry(s);
     for (;;) {

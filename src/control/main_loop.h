@@ -14,6 +14,14 @@ namespace zv {
 // InputExhausted when the keys run out.
 int runProgram(Session& s, const std::vector<std::string>& dataDirs);
 
+// The steps of the run between the entries and a network's road, for a
+// design made without the dialogue: the load accepted (Rl and Qrl from it),
+// the device accepted (Qd, the ports each network choice starts from), and
+// a new design begun (what the last one recorded no longer stands).
+void loadAccepted(DesignState& st);
+void deviceAccepted(Session& s);
+void newDesign(DesignState& st);
+
 // The three-quarter-wave set-up of the device fields: devXs := -netX4 (a
 // netX4 of 0 stays +0), devRs := Rl, and the parallel form from them.
 void applyThreeQuarterWave(DesignState& st);

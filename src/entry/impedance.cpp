@@ -28,32 +28,59 @@ void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
   Xs = ((2 * m * std::sin(phi)) * 50) / D;
 }
 
+bool typedSeries(double R, double X, double& Rs, double& Xs) {
+  Rs = R + kTypedZero;
+  Xs = X - kTypedZero;
+  return Xs != 0;
+}
+
+bool typedParallelReactance(double R, double X, double& Rp, double& Xp) {
+  return typedSeries(R, X, Rp, Xp);
+}
+
+bool typedParallelCapacitance(double Cpf, double omega, double& Xp) {
+  if (Cpf + 0.1 == 0) return false;
+  Xp = -1 / ((Cpf + 0.1) * omega * 1e-12);
+  return true;
+}
+
+bool typedReflectionMagnitude(double typed, bool inDb, double& m) {
+  m = typed;
+  if (m == 0) m = kTypedZero;
+  if (inDb) m = std::exp(std::log(10.0) * m / 20);
+  // A magnitude below the stand-in for a typed zero is zero for every
+  // purpose; taken as it is, its reactance of a few 1e-300 Ohm would make
+  // the parallel form and C4's reactance overflow.
+  if (std::fabs(m) < 1e-06) m = std::copysign(1e-06, m);
+  // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
+  // no finite impedance at all.
+  return std::fabs(m) != 1;
+}
+
 void enterSeriesForm(Session& s, double& Rs, double& Xs) {
-  readValue(s, Rs, 0, 1e+12, "  Series Resistance (Ohm) = ");
-  Rs = Rs + kTypedZero;
+  double R = 0, X = 0;
+  readValue(s, R, 0, 1e+12, "  Series Resistance (Ohm) = ");
   do {
-    readValue(s, Xs, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
-    Xs = Xs - kTypedZero;
-  } while (Xs == 0);
+    readValue(s, X, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
+  } while (!typedSeries(R, X, Rs, Xs));
 }
 
 void enterParallelCapacitance(Session& s, double& Xp) {
   double C = 0;
   do {
     readValue(s, C, -1e+12, 1e+12, "  Parallel Capacitance (pF) = ");
-  } while (C + 0.1 == 0);
-  Xp = -1 / ((C + 0.1) * s.st.freq.omega * 1e-12);
+  } while (!typedParallelCapacitance(C, s.st.freq.omega, Xp));
 }
 
 void enterParallelForm(Session& s, double& Rp, double& Xp) {
-  readValue(s, Rp, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
-  Rp = Rp + kTypedZero;
+  double R = 0, X = 0;
+  readValue(s, R, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
+  Rp = R + kTypedZero;
   const int k = askKeyHere(s, "  Parallel Reactance or Capacitance (r/C) = ");
   if (k == 'r') {
     do {
-      readValue(s, Xp, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
-      Xp = Xp - kTypedZero;
-    } while (Xp == 0);
+      readValue(s, X, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
+    } while (!typedParallelReactance(R, X, Rp, Xp));
   } else {
     enterParallelCapacitance(s, Xp);
   }
@@ -62,29 +89,24 @@ void enterParallelForm(Session& s, double& Rp, double& Xp) {
 void enterReflection(Session& s, double& Rs, double& Xs) {
   const int dbKey = askKey(s, "  Magnitude in dB ? (y/N) = ");
   s.writeLn();
-  double m = 0, phi = 0;
-  for (;;) {
-    readValue(s, m, -100, 100, "  Magnitude = ");
-    if (m == 0) m = kTypedZero;
-    if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
-    // A magnitude below the stand-in for a typed zero is zero for every
-    // purpose; taken as it is, its reactance of a few 1e-300 Ohm would make
-    // the parallel form and C4's reactance overflow.
-    if (std::fabs(m) < 1e-06) m = std::copysign(1e-06, m);
-    // |G| = 1 is a lossless termination: no resistance, and at 0 degrees
-    // no finite impedance at all.
-    if (std::fabs(m) != 1) break;
-  }
+  double typed = 0, m = 0, phi = 0;
+  do {
+    readValue(s, typed, -100, 100, "  Magnitude = ");
+  } while (!typedReflectionMagnitude(typed, dbKey == 'y', m));
   readValue(s, phi, -180, 180, std::string("  Phase angle (") + std::string(kDeg) + ") = ");
   takeReflection(s, m, phi, Rs, Xs);
 }
 
-void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs) {
+void reflectionTaken(double m, double phiDeg, double& Rs, double& Xs) {
   double phi = phiDeg;
   if (m == 0) m = 1e-06;
   if (phi == 0) phi = -1e-06;
   phi = phi * kProgramPi / 180;
   reflectionToSeries(m, phi, Rs, Xs);
+}
+
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs) {
+  reflectionTaken(m, phiDeg, Rs, Xs);
   selectPanel(s, Panel::ImpedanceLine);
   s.write(" Z = " + fitted(Rs, 8, 1, 10) + " " + (Xs < 0 ? "-" : "+") + " j " +
           fitted(std::fabs(Xs), 8, 1, 10) + " ohm");

@@ -15,6 +15,19 @@ void parallelToSeries(double Rp, double Xp, double& Rs, double& Xs);
 // 50 ohm reference: Z = 50 (1 + G) / (1 - G).
 void reflectionToSeries(double m, double phiRad, double& Rs, double& Xs);
 
+// The values as the entry dialogues take them typed, without the screen.
+// Offsets keep a typed zero from dividing by zero: 1e-06 ohm is added to a
+// resistance and taken from a reactance, 0.1 pF added to a capacitance.
+// Each returns false for an entry its dialogue refuses and asks again.
+// R + jX typed in series form: Rs, Xs.
+bool typedSeries(double R, double X, double& Rs, double& Xs);
+// Rp || jXp typed as a parallel resistance and reactance.
+bool typedParallelReactance(double R, double X, double& Rp, double& Xp);
+// A parallel capacitance typed in pF: its reactance Xp at omega.
+bool typedParallelCapacitance(double Cpf, double omega, double& Xp);
+// A reflection magnitude typed (in dB when inDb): the magnitude m taken.
+bool typedReflectionMagnitude(double typed, bool inDb, double& m);
+
 // The entry dialogues. Each refuses at its own prompt an entry that the
 // offsets would turn into an exact zero (a reactance of exactly 1e-06 ohm, a
 // capacitance of exactly -0.1 pF) or a reflection of magnitude exactly 1,
@@ -26,5 +39,7 @@ void enterReflection(Session& s, double& Rs, double& Xs);
 // A reflection of magnitude m at phiDeg degrees taken as if typed there:
 // the offsets for zeros, Rs + jXs, and the impedance line.
 void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs);
+// The same without the screen: the offsets for zeros and Rs + jXs.
+void reflectionTaken(double m, double phiDeg, double& Rs, double& Xs);
 
 }  // namespace zv

@@ -63,4 +63,116 @@ void recordNetwork(DesignState& st, const DesignPorts& saved) {
   st.record.network = std::move(rec);
 }
 
+void keepRoadStep(DesignState& st, const DesignPorts& saved, RoadStep step, const Road& r) {
+  const double w = r.ports.omega;
+  // The state's ladder takes each piece as its step settles it: the
+  // compensation capacitors at their steps, the network with its values.
+  switch (step) {
+    case RoadStep::LoadSetUp:
+    case RoadStep::C4Stray:
+      st.ladder.c4 = r.ladder.c4;
+      break;
+    case RoadStep::C3Stray:
+      st.ladder.c3 = r.ladder.c3;
+      break;
+    case RoadStep::Designed:
+    case RoadStep::NoSolution:
+    case RoadStep::StrayApplied:
+    case RoadStep::PassDone:
+      st.ladder.network = r.ladder.network;
+      st.ladder.variant = r.ladder.variant;
+      st.ladder.core = r.ladder.core;
+      break;
+    default:
+      break;
+  }
+  switch (step) {
+    case RoadStep::LoadSetUp: {
+      const LoadSetUp& ls = r.load;
+      st.Qrl = r.Qrl;
+      st.Rl = ls.Rl;
+      if (ls.useC4) {
+        st.loadXp = ls.loadXp;
+        st.loadXs = ls.loadXs;
+        st.loadRs = ls.loadRs;
+      }
+      st.c4Used = ls.useC4;
+      break;
+    }
+    case RoadStep::C3Decided:
+      st.c3Used = r.c3Offered && r.device.c3Used;
+      if (st.c3Used) {
+        st.devXp = r.device.port.Xp;
+        st.devXs = r.device.port.Xs;
+        st.devRs = r.device.port.Rs;
+      }
+      break;
+    case RoadStep::DeviceCompensated:
+      st.Qm = r.Qm;
+      break;
+    case RoadStep::WorkingQChosen:
+      // D and E take their least working Q only here.
+      st.Qm = r.Qm;
+      st.workingQ = r.workingQ;
+      break;
+    case RoadStep::Figures:
+      st.Qm = r.c.Qm;
+      st.netCE1 = r.c.Xtot;
+      st.netCE2 = r.c.netCE2;
+      break;
+    case RoadStep::Designed:
+      // A new result block: the last results no longer stand, and with
+      // them the design record's network.
+      st.record.network.reset();
+      st.workingQ = r.workingQ;
+      switch (r.network) {
+        case 'a':
+        case 'b': {
+          const double x1 = r.network == 'a' ? r.a.netX1 : r.b.netX1;
+          const double x2 = r.network == 'a' ? r.a.netX2 : r.b.netX2;
+          st.netX1 = x1;
+          st.netX2 = x2;
+          st.netX3 = r.network == 'a' ? r.a.netX3 : r.b.netX3;
+          st.netX4 = r.network == 'a' ? r.a.netX4 : r.b.netX4;
+          st.L1 = x1 / w;
+          st.L2 = x2 / w;
+          st.L = st.L1 + st.L2;
+          break;
+        }
+        case 'c':
+          st.netCE2 = r.c.netCE2;
+          st.L = r.c.L;
+          break;
+        case 'd':
+          st.netX3 = r.d.netX3;
+          st.netX4 = r.d.netX4;
+          st.netDLine = r.d.netDLine;
+          st.L = r.d.L;
+          break;
+        case 'e':
+          st.netCE1 = -st.devXp;
+          st.L = r.e.L;
+          st.netCE2 = r.e.netCE2;
+          break;
+        case 'w':
+          st.netX1 = r.w.netX1;
+          st.netX2 = r.w.netX2;
+          st.netX3 = r.w.netX3;
+          st.netX4 = r.w.netX4;
+          st.L1 = r.w.netX1 / w;
+          st.L2 = r.w.netX3 / w;
+          break;
+        default:
+          break;
+      }
+      break;
+    case RoadStep::PassDone:
+      // The results on screen are the design now, whatever is asked next.
+      recordNetwork(st, saved);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace zv

@@ -24,6 +24,10 @@ struct DesignImpossible {};
 // record.
 void designNetwork(Session& s);
 
+// The ports a network's road starts from, as the design state holds them
+// when the network is chosen.
+RoadPorts designPorts(const DesignState& st);
+
 // The screen dialogue designNetwork runs the road with: answers from the
 // prompt line, each report written into its panels and the design state.
 // A network that cannot be built ends in DesignImpossible. The pass copy it
@@ -47,5 +51,11 @@ std::vector<LadderElement> lastNetworkLadder(const DesignState& st);
 // at the end of each pass of a road, when its result block and
 // compensation notes are on screen.
 void recordNetwork(DesignState& st, const DesignPorts& saved);
+
+// A road's step kept in the design state as the screen dialogue keeps it
+// (the load set-up, C3, the ladder, Qm and the working Q), each finished
+// pass ending in the design record (recordNetwork): for a road answered
+// without the screen, whose record must be the one the dialogue writes.
+void keepRoadStep(DesignState& st, const DesignPorts& saved, RoadStep step, const Road& r);
 
 }  // namespace zv

@@ -98,13 +98,13 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   void report(RoadStep step, const Road& r) override {
-    keepLadder(step, r.ladder);
+    // The state first, as any dialogue keeps it; the panels from it.
+    keepRoadStep(st_, s_.saved, step, r);
     switch (step) {
       case RoadStep::PassBegins:
         passBegins(r);
         break;
       case RoadStep::LoadSetUp:
-        loadSetUp(r);
         break;
       case RoadStep::DeviceStepBegins:
         selectPanel(s_, Panel::PromptLine);
@@ -116,7 +116,6 @@ class ScreenRoad final : public RoadDialogue {
         c3Stray(r);
         break;
       case RoadStep::DeviceCompensated:
-        st_.Qm = r.Qm;
         selectPanel(s_, Panel::ImpedanceLine);
         s_.write(impedanceLineText(st_));
         net::writeCompensationFigures(s_, r.Qrl, r.Qm, r.qd);
@@ -129,9 +128,6 @@ class ScreenRoad final : public RoadDialogue {
         net::writeWorkingQ(s_, r.workingQ, 5);
         break;
       case RoadStep::Figures:
-        st_.Qm = r.c.Qm;
-        st_.netCE1 = r.c.Xtot;
-        st_.netCE2 = r.c.netCE2;
         net::writeQFigures(s_, r.Qrl, r.c.Qm, r.c.Qdc);
         clearMessage(s_);
         break;
@@ -162,30 +158,6 @@ class ScreenRoad final : public RoadDialogue {
   }
 
  private:
-  // The state's ladder takes each piece as its step settles it: the
-  // compensation capacitors at their steps, the network with its values.
-  void keepLadder(RoadStep step, const NetworkLadder& l) {
-    switch (step) {
-      case RoadStep::LoadSetUp:
-      case RoadStep::C4Stray:
-        st_.ladder.c4 = l.c4;
-        break;
-      case RoadStep::C3Stray:
-        st_.ladder.c3 = l.c3;
-        break;
-      case RoadStep::Designed:
-      case RoadStep::NoSolution:
-      case RoadStep::StrayApplied:
-      case RoadStep::PassDone:
-        st_.ladder.network = l.network;
-        st_.ladder.variant = l.variant;
-        st_.ladder.core = l.core;
-        break;
-      default:
-        break;
-    }
-  }
-
   static const char* strayPrompt(char network, Stray which) {
     if (which == Stray::C3) return " Stray Induct. of Cap. C3 (nH) : ";
     if (which == Stray::C4) return " Stray Induct. of Cap. C4 (nH) : ";
@@ -222,36 +194,18 @@ class ScreenRoad final : public RoadDialogue {
     }
   }
 
-  void loadSetUp(const Road& r) {
-    const LoadSetUp& ls = r.load;
-    st_.Qrl = r.Qrl;
-    st_.Rl = ls.Rl;
-    if (ls.useC4) {
-      st_.loadXp = ls.loadXp;
-      st_.loadXs = ls.loadXs;
-      st_.loadRs = ls.loadRs;
-    }
-    st_.c4Used = ls.useC4;
-  }
-
   void c3Decided(const Road& r) {
     selectPanel(s_, Panel::MidBlock);
     s_.clrScr();
     if (!r.c3Offered) {
       s_.writeLn(" Cap. C3 Not Used ");
-      st_.c3Used = false;
     } else if (r.device.c3Used) {
       s_.writeLn(" C3 = " + fixed(r.device.C3 * 1e12, 4, 1) + " pF");
       s_.textColor(2);
       s_.writeLn(" Xc3 = " + fitted(r.ports.device.Xp, 4, 1, 9) + " Ohm");
-      st_.devXp = r.device.port.Xp;
-      st_.devXs = r.device.port.Xs;
-      st_.devRs = r.device.port.Rs;
-      st_.c3Used = true;
     } else {
       s_.clrScr();
       s_.writeLn("Com.Cap.C3 Avoided!");
-      st_.c3Used = false;
     }
   }
 
@@ -284,20 +238,16 @@ class ScreenRoad final : public RoadDialogue {
     const double w = r.ports.omega;
     switch (r.network) {
       case 'a':
-        ctCcBlock(r.a.netX1, r.a.netX2, r.a.netX3, r.a.netX4);
+        ctCcBlock(r.a.netX3, r.a.netX4);
         break;
       case 'b':
-        ctCcBlock(r.b.netX1, r.b.netX2, r.b.netX3, r.b.netX4);
+        ctCcBlock(r.b.netX3, r.b.netX4);
         break;
       case 'c':
         designedC(r.c);
         break;
       case 'd': {
         const NetworkDResult& d = r.d;
-        st_.netX3 = d.netX3;
-        st_.netX4 = d.netX4;
-        st_.netDLine = d.netDLine;
-        st_.L = d.L;
         panel14();
         s_.writeLn(" L = " + net::shown(d.L * 1e9, 3, 1) + " nH");
         s_.writeLn(" C1 = " + net::shown(d.C1 * 1e12, 3, 1) +
@@ -322,11 +272,7 @@ class ScreenRoad final : public RoadDialogue {
           s_.write(" LOAD    (C4)     C2    C1,(C3) DEVICE");
         }
         clearMessage(s_);
-        setNetX(n.netX1, n.netX2, n.netX3, n.netX4);
-        st_.workingQ = n.workingQ;
         net::writeWorkingQ(s_, st_.workingQ, 5);
-        st_.L1 = n.netX1 / w;
-        st_.L2 = n.netX3 / w;
         const double C1 = 1 / (w * n.netX2), C2 = 1 / (w * n.netX4);
         panel14();
         s_.writeLn(" L1 = " + fitted(st_.L1 * 1e9, 3, 1, 10) +
@@ -339,27 +285,15 @@ class ScreenRoad final : public RoadDialogue {
     }
   }
 
-  void setNetX(double x1, double x2, double x3, double x4) {
-    st_.netX1 = x1;
-    st_.netX2 = x2;
-    st_.netX3 = x3;
-    st_.netX4 = x4;
-  }
-
-  // Panel14 cleared for a new result block: the last results leave the
-  // screen, and with them the design record's network.
+  // Panel14 cleared for a new result block (the design record's network
+  // has gone with the last results).
   void panel14() {
     selectPanel(s_, Panel::Panel14);
     s_.clrScr();
-    st_.record.network.reset();
   }
 
-  void ctCcBlock(double x1, double x2, double x3, double x4) {
+  void ctCcBlock(double x3, double x4) {
     const double w = st_.freq.omega;
-    setNetX(x1, x2, x3, x4);
-    st_.L1 = x1 / w;
-    st_.L2 = x2 / w;
-    st_.L = st_.L1 + st_.L2;
     panel14();
     s_.writeLn(" L = " + fitted(st_.L * 1e9, 3, 1, 10) + " nH");
     capacitorRows(kCtCc, 1 / (w * x3), 1 / (w * x4), x3, x4);
@@ -388,9 +322,6 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   void designedC(const NetworkCResult& c) {
-    st_.netCE2 = c.netCE2;
-    if (!c.designQPath) st_.workingQ = c.workingQ;
-    st_.L = c.L;
     net::writeWorkingQ(s_, st_.workingQ, 4);
     clearMessage(s_);
     if (c.Ct < 0 || c.Cc < 0) s_.write("      Working Q Too Low!");
@@ -404,9 +335,6 @@ class ScreenRoad final : public RoadDialogue {
   }
 
   void designedE(const NetworkEResult& e) {
-    st_.netCE1 = -st_.devXp;
-    st_.L = e.L;
-    st_.netCE2 = e.netCE2;
     clearMessage(s_);
     panel14();
     if (e.m3 < 0) {
@@ -505,8 +433,6 @@ class ScreenRoad final : public RoadDialogue {
       default:
         break;
     }
-    // The results on screen are the design now, whatever is asked next.
-    recordNetwork(st_, s_.saved);
   }
 
   Session& s_;
@@ -524,6 +450,17 @@ void showLoadNote(Session& s) {
   s.writeLn(" Load Impedance");
   s.writeLn(" Compensated By");
   s.write(" Circuit Capac.");
+}
+
+RoadPorts designPorts(const DesignState& st) {
+  // Qrl and Qd as the state holds them: B, D and E show the load's Q as the
+  // last load set-up of the run left it (a C4 design leaves it at 0), and D
+  // and E the device's Q of the device as accepted.
+  return {st.freq.omega,
+          {st.Rl, st.loadXs, st.loadRp, st.loadXp},
+          {st.devRs, st.devXs, st.devRp, st.devXp},
+          st.Qrl,
+          st.Qd};
 }
 
 std::unique_ptr<RoadDialogue> screenDialogue(Session& s) { return std::make_unique<ScreenRoad>(s); }
@@ -551,15 +488,7 @@ void designNetwork(Session& s) {
     default:
       break;
   }
-  // Qrl and Qd as the state holds them: B, D and E show the load's Q as the
-  // last load set-up of the run left it (a C4 design leaves it at 0), and D
-  // and E the device's Q of the device as accepted.
-  const RoadPorts ports{st.freq.omega,
-                        {st.Rl, st.loadXs, st.loadRp, st.loadXp},
-                        {st.devRs, st.devXs, st.devRp, st.devXp},
-                        st.Qrl,
-                        st.Qd};
-  (void)runRoad(st.networkKey, ports, *screenDialogue(s));
+  (void)runRoad(st.networkKey, designPorts(st), *screenDialogue(s));
   // D and E leave the load as it is: the note on its compensation by the
   // circuit's own capacitor follows the last pass.
   if (st.networkKey == 'd' || st.networkKey == 'e') showLoadNote(s);

@@ -768,7 +768,8 @@ std::string reportHtml(const BuiltReport& in, const std::string& title,
                     "</head>\n<body>\n<h1>Design report " + htmlEscape(title) + "</h1>\n";
   out += summaryText(in, title);
   if (!in.comment.empty()) out += "<p>Comment: " + typedText(in.comment) + "</p>\n";
-  out += "<section>" + screenPre + "</section>\n";
+  // A design made without the screen has none to show.
+  if (!screenPre.empty()) out += "<section>" + screenPre + "</section>\n";
   if (in.network) networkSections(out, *in.network);
   if (in.amplifier) amplifierSections(out, *in.amplifier);
   out += "</body></html>\n";

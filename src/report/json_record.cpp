@@ -515,4 +515,17 @@ std::string designRecordJson(const BuiltReport& in, const std::string& title) {
   return "{" + o.body + "}\n";
 }
 
+std::string refusedRecordJson(const RefusedDesign& in, const std::string& title) {
+  Obj o;
+  o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
+  o.add("title", str(title));
+  o.add("comment", str(in.comment));
+  o.add("kind", str("network"));
+  o.addNum("frequency_hz", in.frequencyHz);
+  o.add("network", str(std::string(1, static_cast<char>(std::toupper(in.network)))));
+  o.add("error", str(in.error));
+  if (in.minimumWorkingQ > 0) o.addNum("minimum_working_q", in.minimumWorkingQ);
+  return "{" + o.body + "}\n";
+}
+
 }  // namespace zv::report

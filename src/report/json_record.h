@@ -11,4 +11,16 @@ namespace zv::report {
 
 std::string designRecordJson(const BuiltReport& in, const std::string& title);
 
+// The record of a network design that was refused, in the same form: the
+// frequency, the network asked for and the dialogue's message; for a
+// working Q refused, the least working Q the screen proposes.
+struct RefusedDesign {
+  double frequencyHz = 0;  // as typed, as a design's record gives it
+  char network = 0;        // 'a' .. 'e', 'w'
+  std::string comment;
+  std::string error;
+  double minimumWorkingQ = 0;  // 0: none shown
+};
+std::string refusedRecordJson(const RefusedDesign& in, const std::string& title);
+
 }  // namespace zv::report

@@ -220,4 +220,34 @@ CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const
   }
 }
 
+CaptureResult writeFileSet(const std::string& dir, const std::string& stem,
+                           const FileSetComposer& compose, CaptureNumbering* numbering) {
+  const std::string prefix = (dir.empty() ? std::string() : dir + "/") + stem;
+  unsigned long n = numbering && numbering->prefix == prefix ? numbering->next : 1;
+  for (;; ++n) {
+    const std::string base = n == 1 ? prefix : prefix + "-" + std::to_string(n);
+    const auto slash = base.find_last_of('/');
+    const std::string shown = slash == std::string::npos ? base : base.substr(slash + 1);
+    std::vector<std::pair<std::string, std::string>> files = compose(shown);
+    if (files.empty()) return {false, "nothing to write"};
+    FileSet set;
+    bool clash = false;
+    for (auto& [ext, body] : files) {
+      const std::string path = base + "." + ext;
+      const int err = set.create(path, std::move(body));
+      if (err == EEXIST) {
+        clash = true;
+        break;
+      }
+      if (err != 0) return {false, path + ": " + std::strerror(err)};
+    }
+    if (clash) continue;
+    const auto [path, writeErr] = set.writeAndSync();
+    if (writeErr != 0) return {false, path + ": " + std::strerror(writeErr)};
+    set.commit();
+    if (numbering) *numbering = {prefix, n + 1};
+    return {true, shown};
+  }
+}
+
 }  // namespace zv

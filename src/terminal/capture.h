@@ -53,6 +53,15 @@ struct CaptureNumbering {
 CaptureResult captureFiles(const Screen& screen, const std::string& dir,
                            const CaptureComposer& compose = {},
                            CaptureNumbering* numbering = nullptr);
+// The files `compose` gives for a stem, each (extension, contents), written
+// into `dir` as stem.EXT, whole or not at all as a capture's are; a stem
+// already taken gets the next free -2, -3 ... suffix, and the files are
+// composed again for it. The message is the stem written, or why nothing
+// could be.
+using FileSetComposer =
+    std::function<std::vector<std::pair<std::string, std::string>>(const std::string& stem)>;
+CaptureResult writeFileSet(const std::string& dir, const std::string& stem,
+                           const FileSetComposer& compose, CaptureNumbering* numbering = nullptr);
 // The same with the time stamp given ("zarvolin-20261223-164500").
 CaptureResult captureFilesAs(const Screen& screen, const std::string& dir, const std::string& stamp,
                              const CaptureComposer& compose = {},

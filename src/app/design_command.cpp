@@ -1,0 +1,551 @@
+// `zarvolin design`: each request is entered into a design state as the
+// entry dialogues take typed values (the same offsets for typed zeros), the
+// load and device are accepted as the run accepts them, the network's road
+// is run with a dialogue that answers from the request and keeps each step
+// in the state as the screen dialogue keeps it, and the record and report
+// files are composed by the print-screen's own report code. Nothing here
+// computes a network.
+#include "app/design_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+#include "control/main_loop.h"
+#include "entry/impedance.h"
+#include "networks/networks.h"
+#include "report/json_record.h"
+#include "report/report_capture.h"
+#include "screen/format.h"
+#include "screen/prompt.h"
+#include "state/constants.h"
+#include "state/session.h"
+#include "terminal/capture.h"
+
+namespace zv {
+
+namespace {
+
+using json = nlohmann::json;
+
+// A bound of an accepted range as the messages write it.
+std::string bound(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10g", v);
+  return buf;
+}
+
+bool printableAscii(const std::string& t) {
+  for (char c : t)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) return false;
+  return true;
+}
+
+// Reads one request object, every key checked against what the dialogue
+// accepts; `where` names the request in messages.
+class RequestReader {
+ public:
+  explicit RequestReader(std::string where) : where_(std::move(where)) {}
+
+  [[noreturn]] void fail(const std::string& key, const std::string& why) const {
+    throw std::invalid_argument(where_ + ": " + (key.empty() ? "" : "'" + key + "' ") + why);
+  }
+
+  // Every key of `o` must be one of `known`.
+  void onlyKeys(const json& o, const std::string& path,
+                std::initializer_list<const char*> known) const {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      bool found = false;
+      for (const char* k : known) found = found || it.key() == k;
+      if (found) continue;
+      std::string list;
+      for (const char* k : known) list += std::string(list.empty() ? "" : ", ") + k;
+      fail(path + it.key(), "is not a request key (known here: " + list + ")");
+    }
+  }
+
+  // A number in [lo, hi], as the dialogue's prompt accepts it.
+  double num(const json& o, const std::string& path, const char* key, double lo, double hi) const {
+    const json& v = o.at(key);
+    const std::string name = path + key;
+    if (!v.is_number())
+      fail(name, "must be a number from " + bound(lo) + " to " + bound(hi) + ", not " + v.dump());
+    const double x = v.get<double>();
+    if (!std::isfinite(x) || x < lo || x > hi)
+      fail(name,
+           "= " + v.dump() + " is outside the accepted range " + bound(lo) + " to " + bound(hi));
+    return x;
+  }
+
+  double optNum(const json& o, const char* key, double lo, double hi) const {
+    return o.contains(key) ? num(o, "", key, lo, hi) : 0;
+  }
+
+  std::string text(const json& o, const std::string& path, const char* key,
+                   std::size_t maxChars) const {
+    const json& v = o.at(key);
+    const std::string name = path + key;
+    if (!v.is_string()) fail(name, "must be a string, not " + v.dump());
+    std::string t = v.get<std::string>();
+    if (t.size() > maxChars)
+      fail(name, "= " + v.dump() + " is longer than " + std::to_string(maxChars) + " characters");
+    if (!printableAscii(t))
+      fail(name, "= " + v.dump() + " holds a character other than printable ASCII");
+    return t;
+  }
+
+  PortRequest port(const json& o, const char* key) const {
+    const std::string path = std::string(key) + ".";
+    if (!o.contains(key)) fail(key, "is missing");
+    const json& p = o.at(key);
+    if (!p.is_object()) fail(key, "must be an object, not " + p.dump());
+    onlyKeys(p, path,
+             {"name", "r_ohm", "x_ohm", "rp_ohm", "xp_ohm", "cp_pf", "gamma_mag", "gamma_db",
+              "gamma_deg"});
+    PortRequest r;
+    if (p.contains("name")) r.name = text(p, path, "name", 8);
+    auto has = [&p](const char* k) { return p.contains(k); };
+    const int forms = int(has("r_ohm") || has("x_ohm")) +
+                      int(has("rp_ohm") || has("xp_ohm") || has("cp_pf")) +
+                      int(has("gamma_mag") || has("gamma_db") || has("gamma_deg"));
+    if (forms != 1)
+      fail(key,
+           "must give exactly one of {r_ohm, x_ohm}, {rp_ohm, xp_ohm}, {rp_ohm, cp_pf}, "
+           "{gamma_mag, gamma_deg} or {gamma_db, gamma_deg}");
+    auto both = [&](const char* a, const char* b) {
+      if (!has(a) || !has(b)) fail(key, std::string("needs both ") + a + " and " + b);
+    };
+    double u = 0, v = 0;
+    if (has("r_ohm") || has("x_ohm")) {
+      both("r_ohm", "x_ohm");
+      r.form = PortRequest::Form::Series;
+      r.a = num(p, path, "r_ohm", 0, 1e12);
+      r.b = num(p, path, "x_ohm", -1e12, 1e12);
+      // The dialogue asks again for the one reactance its offset makes zero.
+      if (!typedSeries(r.a, r.b, u, v))
+        fail(path + "x_ohm", "= " + p.at("x_ohm").dump() + " is refused: it stands for zero");
+    } else if (has("cp_pf")) {
+      both("rp_ohm", "cp_pf");
+      if (has("xp_ohm")) fail(key, "needs rp_ohm with one of xp_ohm and cp_pf, not both");
+      r.form = PortRequest::Form::ParallelC;
+      r.a = num(p, path, "rp_ohm", 0, 1e12);
+      r.b = num(p, path, "cp_pf", -1e12, 1e12);
+      if (!typedParallelCapacitance(r.b, 1, v))
+        fail(path + "cp_pf", "= " + p.at("cp_pf").dump() + " is refused: it stands for zero");
+    } else if (has("rp_ohm") || has("xp_ohm")) {
+      both("rp_ohm", "xp_ohm");
+      r.form = PortRequest::Form::Parallel;
+      r.a = num(p, path, "rp_ohm", 0, 1e12);
+      r.b = num(p, path, "xp_ohm", -1e12, 1e12);
+      if (!typedParallelReactance(r.a, r.b, u, v))
+        fail(path + "xp_ohm", "= " + p.at("xp_ohm").dump() + " is refused: it stands for zero");
+    } else {
+      const bool db = has("gamma_db");
+      if (db && has("gamma_mag")) fail(key, "needs one of gamma_mag and gamma_db, not both");
+      const char* mag = db ? "gamma_db" : "gamma_mag";
+      both(mag, "gamma_deg");
+      r.form = db ? PortRequest::Form::ReflectionDb : PortRequest::Form::Reflection;
+      r.a = num(p, path, mag, -100, 100);
+      r.b = num(p, path, "gamma_deg", -180, 180);
+      if (!typedReflectionMagnitude(r.a, db, u))
+        fail(path + mag,
+             "= " + p.at(mag).dump() + " is refused: a lossless termination has no resistance");
+    }
+    return r;
+  }
+
+  DesignRequest request(const json& o) const {
+    if (!o.is_object()) fail("", "a request must be a JSON object, not " + o.dump());
+    onlyKeys(o, "",
+             {"frequency_mhz", "load", "device", "network", "working_q", "ct_pf", "c3", "stray_nh",
+              "c3_stray_nh", "c4_stray_nh", "comment", "title"});
+    DesignRequest r;
+    for (const char* k : {"frequency_mhz", "load", "device", "network"})
+      if (!o.contains(k)) fail(k, "is missing");
+    // The frequency prompt takes 0 to 100000 MHz and asks again below 1 Hz.
+    r.frequencyMhz = num(o, "", "frequency_mhz", 1e-06, 100000);
+    r.load = port(o, "load");
+    r.device = port(o, "device");
+    const json& n = o.at("network");
+    const std::string nets = "one of \"A\", \"B\", \"C\", \"D\", \"E\", \"W\"";
+    if (!n.is_string()) fail("network", "must be " + nets + ", not " + n.dump());
+    const std::string ns = n.get<std::string>();
+    if (ns.size() != 1 || std::string("abcdewABCDEW").find(ns[0]) == std::string::npos)
+      fail("network", "= " + n.dump() + " is not " + nets);
+    r.network = static_cast<char>(ns[0] | 0x20);
+    const char nw = r.network;
+
+    if (o.contains("working_q")) {
+      if (nw == 'w') fail("working_q", "is not asked for network W (it gives its own)");
+      const json& q = o.at("working_q");
+      if (q.is_string() && q.get<std::string>() == "minimum") {
+        r.minimumQ = true;
+      } else if (q.is_number()) {
+        r.workingQ = num(o, "", "working_q", 0, 1e12);
+      } else {
+        fail("working_q", "must be a number from 0 to 1e+12 or \"minimum\", not " + q.dump());
+      }
+      r.hasQ = true;
+    } else if (nw != 'w' && nw != 'c') {
+      fail("working_q", "is missing (a number from 0 to 1e+12 or \"minimum\")");
+    }
+    if (o.contains("ct_pf")) {
+      if (nw != 'c') fail("ct_pf", "is asked for network C only");
+      r.ctPf = num(o, "", "ct_pf", 0, 1e12);
+      r.hasCt = true;
+    } else if (nw == 'c') {
+      fail("ct_pf", "is missing (network C asks for its tuning capacitance, 0 to 1e+12 pF)");
+    }
+    if (o.contains("c3")) {
+      if (nw != 'a' && nw != 'b' && nw != 'w') fail("c3", "is asked for networks A, B and W only");
+      const json& c = o.at("c3");
+      if (!c.is_boolean()) fail("c3", "must be true or false, not " + c.dump());
+      r.c3 = c.get<bool>();
+    }
+    if (o.contains("c3_stray_nh") && !r.c3) fail("c3_stray_nh", "is asked only with \"c3\": true");
+    r.strayNh = optNum(o, "stray_nh", 0, 1e12);
+    r.c3StrayNh = optNum(o, "c3_stray_nh", 0, 1e12);
+    r.c4StrayNh = optNum(o, "c4_stray_nh", 0, 1e12);
+    if (o.contains("comment")) r.comment = text(o, "", "comment", kMaxLine);
+    if (o.contains("title")) {
+      r.title = text(o, "", "title", 64);
+      // The report files' stem: a plain file name, never a path.
+      const bool plain = !r.title.empty() && r.title[0] != '.' && r.title[0] != '-' &&
+                         r.title.find_first_not_of(
+                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                             "0123456789._-") == std::string::npos;
+      if (!plain)
+        fail("title", "= " + o.at("title").dump() +
+                          " is not a file stem (letters, digits, '.', '_', '-'; not first '.' "
+                          "or '-')");
+    }
+    return r;
+  }
+
+ private:
+  std::string where_;
+};
+
+// The port as its entry dialogue takes the values typed, in both forms.
+// The device's parallel form is taken from its series form afterwards, as
+// the device entry does.
+void enterPort(const PortRequest& p, double omega, double& Rs, double& Xs, double& Rp, double& Xp) {
+  switch (p.form) {
+    case PortRequest::Form::Series:
+      (void)typedSeries(p.a, p.b, Rs, Xs);
+      seriesToParallel(Rs, Xs, Rp, Xp);
+      break;
+    case PortRequest::Form::Parallel:
+      (void)typedParallelReactance(p.a, p.b, Rp, Xp);
+      parallelToSeries(Rp, Xp, Rs, Xs);
+      break;
+    case PortRequest::Form::ParallelC:
+      Rp = p.a + kTypedZero;
+      (void)typedParallelCapacitance(p.b, omega, Xp);
+      parallelToSeries(Rp, Xp, Rs, Xs);
+      break;
+    case PortRequest::Form::Reflection:
+    case PortRequest::Form::ReflectionDb: {
+      double m = 0;
+      (void)typedReflectionMagnitude(p.a, p.form == PortRequest::Form::ReflectionDb, m);
+      reflectionTaken(m, p.b, Rs, Xs);
+      seriesToParallel(Rs, Xs, Rp, Xp);
+      break;
+    }
+  }
+}
+
+bool parallelForm(const PortRequest& p) {
+  return p.form == PortRequest::Form::Parallel || p.form == PortRequest::Form::ParallelC;
+}
+
+// The road's questions answered from the request; each step kept in the
+// design state as the screen dialogue keeps it. An answer the dialogue
+// would ask again for ends the road, with what the screen shows then.
+class RequestRoad final : public RoadDialogue {
+ public:
+  RequestRoad(const DesignRequest& rq, Session& s) : rq_(rq), s_(s) {}
+
+  bool wantC3(const Road&) override { return rq_.c3; }
+  double workingQ(const Road& r, double proposal) override {
+    shownMinimum = proposal;
+    if (!rq_.minimumQ) return rq_.workingQ;
+    // The least the road takes: the proposal, or just above the bound when
+    // the proposal is the bound itself.
+    return proposal > r.Qm ? proposal : std::nextafter(r.Qm, INFINITY);
+  }
+  double tuningCtPf(const Road&, double, bool) override { return rq_.ctPf; }
+  double designQ(const Road& r) override {
+    shownMinimum = r.c.minDesignQ;
+    const double q = rq_.minimumQ ? r.c.minDesignQ : rq_.workingQ;
+    // The design-Q prompt refuses 0 (the inductor would be undefined).
+    if (!rq_.hasQ || !(q != 0)) designQRefused = true;
+    return designQRefused ? 1 : q;
+  }
+  double strayNh(const Road&, Stray which) override {
+    return which == Stray::C3 ? rq_.c3StrayNh : which == Stray::C4 ? rq_.c4StrayNh : rq_.strayNh;
+  }
+  bool askAgain(const Road&, RoadAsk what) override {
+    refused = what;
+    return false;
+  }
+  bool anotherPass(const Road&) override { return false; }
+  void report(RoadStep step, const Road& r) override {
+    if (!designQRefused) keepRoadStep(s_.st, s_.saved, step, r);
+  }
+
+  std::optional<RoadAsk> refused;
+  bool designQRefused = false;
+  double shownMinimum = 0;
+
+ private:
+  const DesignRequest& rq_;
+  Session& s_;
+};
+
+// What the screen shows when a road ends without a design that stands.
+std::string unbuiltMessage(const Road& r) {
+  switch (r.network) {
+    case 'c':
+      return r.c.computed ? "Working Q Too Low!" : "No Solut.Try New Ri,Xi,Ro,Q or Netw.!";
+    case 'e':
+      return "Working Q Too Low or Not Possible!";
+    case 'w':
+      return r.branch == 1 ? "First Variant Not Possible (Rd<=Rl)" : "No Variant Possible (Rd=Rl)";
+    default:
+      return "Not Possible!";
+  }
+}
+
+// The screen's "Minim. ... = " line without its leading blank.
+std::string minimumLine(const char* what, double q) {
+  return std::string("Minim. ") + what + " = " + fitted(q, 4, 1, 10);
+}
+
+}  // namespace
+
+std::vector<DesignRequest> parseDesignRequests(const std::string& text) {
+  std::vector<DesignRequest> out;
+  const json whole = json::parse(text, nullptr, false);
+  if (!whole.is_discarded()) {
+    if (whole.is_array()) {
+      for (std::size_t i = 0; i < whole.size(); ++i)
+        out.push_back(RequestReader("request " + std::to_string(i + 1)).request(whole[i]));
+      if (out.empty()) throw std::invalid_argument("an empty array holds no request");
+    } else {
+      out.push_back(RequestReader("request").request(whole));
+    }
+    return out;
+  }
+  // One request a line (blank lines skipped).
+  std::istringstream in(text);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const std::string where = "line " + std::to_string(n);
+    const json j = json::parse(line, nullptr, false);
+    if (j.is_discarded()) throw std::invalid_argument(where + ": not valid JSON");
+    out.push_back(RequestReader(where).request(j));
+  }
+  if (out.empty()) throw std::invalid_argument("no request given");
+  return out;
+}
+
+DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
+                              const DesignOptions& opts,
+                              std::vector<std::pair<std::string, std::string>>* files) {
+  Session s;
+  DesignState& st = s.st;
+  st.powerOptionW = opts.powerW;
+  st.toleranceOptionPercent = opts.tolerancePercent;
+  st.bandOptionLoHz = opts.bandLoHz;
+  st.bandOptionHiHz = opts.bandHiHz;
+  // The entries as typed, then accepted as the run accepts them.
+  st.freq = workingFrequency(rq.frequencyMhz * 1000000);
+  st.loadName = (rq.load.name + "        ").substr(0, 8);
+  st.loadParallelEntry = parallelForm(rq.load);
+  enterPort(rq.load, st.freq.omega, st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+  loadAccepted(st);
+  st.devName = rq.device.name;
+  st.devParallelEntry = parallelForm(rq.device);
+  enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
+  seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
+  deviceAccepted(s);
+  newDesign(st);
+  st.networkKey = rq.network;
+
+  RequestRoad io(rq, s);
+  const Road r = runRoad(rq.network, designPorts(st), io);
+  report::RefusedDesign refusal;
+  if (!r.impossible.empty()) {
+    refusal.error = r.impossible;
+  } else if (io.refused == RoadAsk::WorkingQ) {
+    refusal.error = minimumLine("Working Q", io.shownMinimum);
+    refusal.minimumWorkingQ = io.shownMinimum;
+  } else if (io.refused == RoadAsk::TuningCt) {
+    refusal.error = "Tuning Cap. Ct (pF) refused: it cancels the device's own capacitance";
+  } else if (io.designQRefused) {
+    refusal.error = minimumLine("Design Q", io.shownMinimum);
+    refusal.minimumWorkingQ = io.shownMinimum;
+  } else if (!st.record.network) {
+    // Values the screen shows with a warning (C's "Working Q Too Low!", E
+    // not possible) stand in its record as in the print-screen's; only a
+    // road that left no design is refused.
+    refusal.error = unbuiltMessage(r);
+  }
+  if (!refusal.error.empty()) {
+    refusal.frequencyHz = st.freq.hz;
+    refusal.network = rq.network;
+    refusal.comment = rq.comment;
+    return {report::refusedRecordJson(refusal, title), false};
+  }
+  // The comment as if typed at the print pause.
+  s.printPause = true;
+  s.typing = rq.comment;
+  if (files == nullptr) {
+    const report::BuiltReport built = report::buildReport(report::reportInputFrom(s));
+    return {report::designRecordJson(built, title), true};
+  }
+  std::optional<report::ReportFiles> f = report::designReportFiles(s, title, "");
+  if (!f) return {{}, false};
+  files->clear();
+  files->emplace_back("html", std::move(f->html));
+  if (!f->netlist.empty()) files->emplace_back("cir", std::move(f->netlist));
+  if (!f->touchstone.empty()) files->emplace_back("s2p", std::move(f->touchstone));
+  files->emplace_back("json", f->record);
+  return {std::move(f->record), true};
+}
+
+DesignOutcome designFromRequest(const DesignRequest& rq, const std::string& title,
+                                const DesignOptions& opts) {
+  return designWithFiles(rq, title, opts, nullptr);
+}
+
+bool splitDesignCommand(int argc, char** argv, std::vector<std::string>& own,
+                        std::vector<char*>& shared) {
+  if (argc < 2 || std::string(argv[1]) != "design") return false;
+  shared.push_back(argv[0]);
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const std::string name = a.substr(0, a.find('='));
+    // The options the program shares with the dialogue, with their values.
+    if (name == "--power" || name == "--band" || name == "--tolerance") {
+      shared.push_back(argv[i]);
+      if (a.find('=') == std::string::npos && i + 1 < argc) shared.push_back(argv[++i]);
+    } else if (name == "-h" || name == "--help" || name == "--version") {
+      shared.push_back(argv[i]);
+    } else if (a == "--out" && i + 1 < argc) {
+      own.push_back(a);
+      own.push_back(argv[++i]);
+    } else {
+      own.push_back(a);
+    }
+  }
+  return true;
+}
+
+int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts) {
+  std::string path = "-";
+  bool havePath = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--out" || a.rfind("--out=", 0) == 0) {
+      const std::string dir = a == "--out" ? (i + 1 < args.size() ? args[++i] : "") : a.substr(6);
+      if (dir.empty()) {
+        std::fprintf(stderr, "zarvolin design: --out needs a folder\n");
+        return 64;
+      }
+      opts.outDir = dir;
+      continue;
+    }
+    if (a != "-" && !a.empty() && a[0] == '-') {
+      std::fprintf(stderr, "zarvolin design: unknown option '%s'\n", a.c_str());
+      return 64;
+    }
+    if (havePath) {
+      std::fprintf(stderr, "zarvolin design: one request file only, not also '%s'\n", a.c_str());
+      return 64;
+    }
+    path = a;
+    havePath = true;
+  }
+  std::string text;
+  if (path == "-") {
+    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  } else {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+      std::fprintf(stderr, "zarvolin design: cannot read '%s'\n", path.c_str());
+      return 66;
+    }
+    text.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  std::vector<DesignRequest> requests;
+  try {
+    requests = parseDesignRequests(text);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvolin design: %s\n", e.what());
+    return 64;
+  }
+  // The records' titles as a print-screen names its files.
+  char stamp[64];
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(stamp, sizeof stamp, "zarvolin-%Y%m%d-%H%M%S", &tm);
+  int status = 0;
+  // Each record as the print-screen's .json has it; an array of requests
+  // gives an array of records, one request a line one record a line (its
+  // line feeds all stand between values: a string holds none).
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  const bool array = first != std::string::npos && text[first] == '[';
+  const bool lines = !array && requests.size() > 1;
+  std::string out = array ? "[" : "";
+  CaptureNumbering numbering;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    const DesignRequest& rq = requests[i];
+    const std::string stem = rq.title.empty() ? stamp : rq.title;
+    DesignOutcome o;
+    if (opts.outDir.empty()) {
+      o = designFromRequest(rq, stem, opts);
+    } else {
+      // The files are composed for the stem they are written under: a
+      // stem already taken gets the next number, as a print-screen's does.
+      const CaptureResult w = writeFileSet(
+          opts.outDir, stem,
+          [&](const std::string& name) {
+            std::vector<std::pair<std::string, std::string>> files;
+            o = designWithFiles(rq, name, opts, &files);
+            if (!o.ok) files.clear();
+            return files;
+          },
+          rq.title.empty() ? &numbering : nullptr);
+      if (o.ok && !w.written) {
+        std::fprintf(stderr, "zarvolin design: report files not written: %s\n", w.message.c_str());
+        if (status == 0) status = 73;
+      }
+    }
+    if (!o.record.empty() && o.record.back() == '\n') o.record.pop_back();
+    if (lines) o.record.erase(std::remove(o.record.begin(), o.record.end(), '\n'), o.record.end());
+    if (array && i > 0) out += ",\n";
+    out += o.record;
+    if (!array) out += '\n';
+    if (!o.ok) status = 65;
+  }
+  if (array) out += "]\n";
+  if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
+    return 74;
+  return status;
+}
+
+}  // namespace zv

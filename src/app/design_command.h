@@ -1,0 +1,77 @@
+// `zarvolin design`: design requests in as JSON, design records out, through
+// the same entry offsets, network roads and report composition as the
+// dialogue (docs/design-request.schema.json describes a request).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv {
+
+// One port (the load or the device) as a request gives it: the entry's form
+// and its two typed values.
+struct PortRequest {
+  enum class Form { Series, Parallel, ParallelC, Reflection, ReflectionDb };
+  Form form = Form::Series;
+  // R and X, Rp and Xp, Rp and Cp (pF), |G| (or |G| in dB) and its angle (deg)
+  double a = 0, b = 0;
+  std::string name;
+};
+
+struct DesignRequest {
+  double frequencyMhz = 0;
+  PortRequest load, device;
+  char network = 0;  // 'a' .. 'e', 'w'
+  bool hasQ = false, minimumQ = false;
+  double workingQ = 0;
+  bool hasCt = false;
+  double ctPf = 0;
+  bool c3 = false;
+  double strayNh = 0, c3StrayNh = 0, c4StrayNh = 0;
+  std::string comment, title;  // title empty: the command's own stem
+};
+
+// The requests in `text`: one JSON object, an array of them, or one object a
+// line. Throws std::invalid_argument naming the request, the key, the value
+// and the range the dialogue accepts.
+std::vector<DesignRequest> parseDesignRequests(const std::string& text);
+
+// What the command line gives every request: the options shared with the
+// dialogue (0: not given) and where report files go (empty: nowhere).
+struct DesignOptions {
+  double powerW = 0, tolerancePercent = 0, bandLoHz = 0, bandHiHz = 0;
+  std::string outDir;
+};
+
+// What one request gave: the design record (or the record of the refusal,
+// with its `error`), and the report files of a design that stands, each
+// (extension, contents).
+struct DesignOutcome {
+  std::string record;
+  bool ok = false;
+};
+
+// Designs one request as the dialogue would with these answers; `title` is
+// the record's title (the report files' stem).
+DesignOutcome designFromRequest(const DesignRequest& rq, const std::string& title,
+                                const DesignOptions& opts);
+// The same with the report files composed too: .html, .cir, .s2p, .json.
+DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
+                              const DesignOptions& opts,
+                              std::vector<std::pair<std::string, std::string>>* files);
+
+// The command after `design` has been split off the command line: args are
+// its own arguments (the request file or -, --out DIR). Returns the exit
+// status: 0; 64 for a malformed request or command line (nothing on
+// standard output); 65 when a design was refused; 66 when the request file
+// cannot be read; 73 when report files could not be written; 74 when
+// standard output cannot be written.
+int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts);
+
+// Splits `zarvolin design ...`: true when argv[1] is "design", with `own`
+// its own arguments (the request file, --out DIR) and `shared` argv without
+// them, for the options the program shares with the dialogue.
+bool splitDesignCommand(int argc, char** argv, std::vector<std::string>& own,
+                        std::vector<char*>& shared);
+
+}  // namespace zv

@@ -1,0 +1,430 @@
+// `zarvolin design`: a request gives the very record the dialogue's
+// print-screen writes for the same design, and malformed or refused
+// requests end as documented.
+#include "app/design_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+struct BinaryRun {
+  std::string out, err;
+  int rc = -1;
+  std::vector<std::string> records;          // the .json files written, by name
+  std::map<std::string, std::string> files;  // every file written, by name
+};
+
+// The binary in a folder of its own with `stdinText` on standard input;
+// `args` may name the folder "out" there.
+BinaryRun runBinary(const std::string& args, const std::string& stdinText, const std::string& tag) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("zv-design-" + tag + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "out");
+  std::ofstream(dir / "in", std::ios::binary) << stdinText;
+  const std::string cmd =
+      "cd '" + dir.string() + "' && '" + std::string(ZV_BINARY) + "' " + args + " < in 2> err";
+  BinaryRun r;
+  if (FILE* p = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = ::pclose(p);
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<fs::path> jsons;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), dir);
+    if (rel == "in" || rel == "err") continue;
+    r.files[rel.string()] = slurp(e.path());
+    if (e.path().extension() == ".json") jsons.push_back(e.path());
+  }
+  std::sort(jsons.begin(), jsons.end());
+  for (const fs::path& p : jsons) r.records.push_back(slurp(p));
+  r.err = slurp(dir / "err");
+  fs::remove_all(dir);
+  return r;
+}
+
+// The keys of a session file as the session test feeds them.
+std::string sessionKeys(const std::string& name) {
+  const std::string keys = slurp(fs::path(ZV_SOURCE_DIR) / "tests" / "sessions" / (name + ".keys"));
+  std::string out;
+  std::size_t i = 0;
+  while (i < keys.size()) {
+    const std::size_t end = keys.find('\n', i);
+    const std::size_t next = end == std::string::npos ? keys.size() : end + 1;
+    if (keys[i] != '#') out.append(keys, i, next - i);
+    i = next;
+  }
+  return out;
+}
+
+// The record with its time stamp (the title, the print-screen's stem) masked.
+std::string untimed(const std::string& record) {
+  static const std::regex title("\"title\": \"[^\"]*\"");
+  return std::regex_replace(record, title, "\"title\": \"T\"");
+}
+
+// The network record a run's print-screens wrote with this comment.
+std::string networkRecord(const BinaryRun& run, const std::string& comment) {
+  for (const std::string& r : run.records)
+    if (r.find("\"kind\": \"network\"") != std::string::npos &&
+        r.find("\"comment\": " + nlohmann::json(comment).dump() + ",") != std::string::npos)
+      return r;
+  return {};
+}
+
+struct SessionCase {
+  std::string name;     // a session file, or a case of keys of its own
+  std::string keys;     // the dialogue's answers, with a print-screen of the design
+  std::string comment;  // the print-screen's comment
+  std::string request;  // the same design as a request
+};
+
+// Every session file whose print-screen holds a network design without a
+// realisation (resonators_three_quarter has one: a request carries none),
+// then designs of our own that reach the forms, C3, C4 and the strays.
+std::vector<SessionCase> sessionCases() {
+  const std::string e50 =
+      R"("load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+         "device": {"name": "DUT", "r_ohm": 50, "x_ohm": 0}, "network": "E", "working_q": 3,
+         "stray_nh": 0)";
+  const std::string a36 =
+      R"({"frequency_mhz": 3.6, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+          "device": {"name": "DEV", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
+          "stray_nh": 0)";
+  return {
+      {"calculators_choke", sessionKeys("calculators_choke"), "",
+       "{\"frequency_mhz\": 14, " + e50 + "}"},
+      {"calculators_heatsink", sessionKeys("calculators_heatsink"), "",
+       "{\"frequency_mhz\": 145, " + e50 + "}"},
+      {"calculators_wilkinson", sessionKeys("calculators_wilkinson"), "",
+       "{\"frequency_mhz\": 145, " + e50 + "}"},
+      {"networks_c_paths", sessionKeys("networks_c_paths"), "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "dut", "r_ohm": 200, "x_ohm": 0}, "network": "C",
+           "ct_pf": 10, "stray_nh": 0})"},
+      {"screen_nothing_lost", sessionKeys("screen_nothing_lost"), "", a36 + "}"},
+      {"screen_nothing_lost", sessionKeys("screen_nothing_lost"),
+       "Matching unit for the 3.6 MHz vertical, tuned with the bridge",
+       a36 + R"(, "comment": "Matching unit for the 3.6 MHz vertical, tuned with the bridge"})"},
+      {"w_reflection_load",
+       "x51.17\nLOAD50\nsn0.722\n-68.9\nnnDEV\nzs23.9\n467\nnwn3.5\nqn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 51.17,
+           "load": {"name": "LOAD50", "gamma_mag": 0.722, "gamma_deg": -68.9},
+           "device": {"name": "DEV", "r_ohm": 23.9, "x_ohm": 467}, "network": "W",
+           "stray_nh": 3.5})"},
+      {"w_both_compensations",
+       "x5.03\nLOAD50\nzs21.8\n1310\nnnQ1\nzs952\n38.3\nnw6\ny6\n4.8\nq\x10nqqq\n\nq", "",
+       R"({"frequency_mhz": 5.03, "load": {"name": "LOAD50", "r_ohm": 21.8, "x_ohm": 1310},
+           "device": {"name": "Q1", "r_ohm": 952, "x_ohm": 38.3}, "network": "W",
+           "c4_stray_nh": 6, "c3": true, "c3_stray_nh": 6, "stray_nh": 4.8})"},
+      {"c_design_q_parallel_load",
+       "x1849\nRX\nzp53.8\nr90.7\nnnTUBE\nzs114\n0\nnc74.1\n215.5\n5.8\nn0\nq\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 1849, "load": {"name": "RX", "rp_ohm": 53.8, "xp_ohm": 90.7},
+           "device": {"name": "TUBE", "r_ohm": 114, "x_ohm": 0}, "network": "C",
+           "ct_pf": 74.1, "working_q": 215.5, "stray_nh": 5.8, "c4_stray_nh": 0})"},
+      {"b", "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "DEV", "r_ohm": 10, "x_ohm": -5}, "network": "B",
+           "working_q": 4})"},
+      {"d", "x145\nANT\nzs50\n0\nnnDEV\nzs200\n-50\nnd4\n0\nn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "DEV", "r_ohm": 200, "x_ohm": -50}, "network": "D",
+           "working_q": 4})"},
+      {"e_reflection_db_device", "x145\nANT\nzs50\n0\nnnDEV\nsoy-3\n40\nne4\n0\nn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "DEV", "gamma_db": -3, "gamma_deg": 40}, "network": "E",
+           "working_q": 4, "stray_nh": 0})"},
+      {"a_compensated_parallel_c",
+       "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnq\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 8.249, "load": {"name": "Coax", "rp_ohm": 347, "cp_pf": -16.3},
+           "device": {"name": "PA", "r_ohm": 159, "x_ohm": 15.2}, "network": "A", "c3": true,
+           "c3_stray_nh": 7.9, "working_q": 3.5, "stray_nh": 6.9, "c4_stray_nh": 3.8})"},
+  };
+}
+
+TEST(DesignCommand, EachSessionDesignGivesThePrintScreensRecord) {
+  std::map<std::string, BinaryRun> sessions;
+  for (const SessionCase& c : sessionCases()) {
+    SCOPED_TRACE(c.name);
+    if (!sessions.count(c.name)) sessions[c.name] = runBinary("", c.keys, "s-" + c.name);
+    const std::string record = networkRecord(sessions[c.name], c.comment);
+    ASSERT_FALSE(record.empty()) << "the session wrote no network record";
+    const BinaryRun design = runBinary("design", c.request, "d-" + c.name);
+    EXPECT_EQ(design.rc, 0) << design.err;
+    EXPECT_EQ(untimed(design.out), untimed(record));
+    EXPECT_TRUE(design.files.empty()) << "design wrote files without --out";
+  }
+}
+
+// --power, --band and --tolerance reach the record as in the dialogue.
+TEST(DesignCommand, SharedOptionsAreTakenAsInTheDialogue) {
+  const std::string keys = "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10qqq\n\nq";
+  const char* request = R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+      "device": {"name": "DEV", "r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})";
+  for (const std::string opts : {"--power 5", "--band 140:150", "--tolerance=2 --power=7"}) {
+    SCOPED_TRACE(opts);
+    const BinaryRun session = runBinary(opts, keys, "ps");
+    const std::string record = networkRecord(session, "");
+    ASSERT_FALSE(record.empty());
+    const BinaryRun design = runBinary("design " + opts + " -", request, "pd");
+    EXPECT_EQ(design.rc, 0) << design.err;
+    EXPECT_EQ(untimed(design.out), untimed(record));
+  }
+  const BinaryRun plain = runBinary("design", request, "plain");
+  const BinaryRun banded = runBinary("design --band 140:150", request, "banded");
+  EXPECT_NE(plain.out, banded.out) << "--band changed nothing";
+}
+
+TEST(DesignCommand, ArraysAndLinesGiveOneRecordEach) {
+  const std::string one =
+      R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})";
+  const std::string other =
+      R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 6})";
+  const BinaryRun a = runBinary("design", one, "one"), b = runBinary("design", other, "other");
+  ASSERT_EQ(a.rc, 0);
+  // One request a line gives one record a line.
+  const BinaryRun lines = runBinary("design -", one + "\n\n" + other + "\n", "lines");
+  EXPECT_EQ(lines.rc, 0);
+  std::istringstream in(lines.out);
+  std::string first, second, rest;
+  ASSERT_TRUE(std::getline(in, first) && std::getline(in, second));
+  EXPECT_FALSE(std::getline(in, rest));
+  EXPECT_EQ(nlohmann::json::parse(first), nlohmann::json::parse(a.out));
+  EXPECT_EQ(nlohmann::json::parse(second)["working_q"], 6);
+  EXPECT_EQ(nlohmann::json::parse(second), nlohmann::json::parse(b.out));
+  const BinaryRun array = runBinary("design", "[" + one + ",\n" + other + "]", "array");
+  EXPECT_EQ(array.rc, 0);
+  const nlohmann::json parsed = nlohmann::json::parse(array.out);
+  ASSERT_TRUE(parsed.is_array());
+  ASSERT_EQ(parsed.size(), 2u);
+  EXPECT_EQ(parsed[0]["working_q"], 4);
+  EXPECT_EQ(parsed[1]["working_q"], 6);
+}
+
+// "minimum" takes the least working Q the dialogue accepts: the proposal it
+// shows, or just above the bound when that is the proposal.
+TEST(DesignCommand, MinimumWorkingQIsTheLeastTheDialogueTakes) {
+  for (const char* net : {"B", "D"}) {
+    SCOPED_TRACE(net);
+    const std::string dev = std::string(net) == "B" ? "10" : "200";
+    const std::string rq = R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0},
+        "device": {"r_ohm": )" +
+                           dev + R"(, "x_ohm": -5}, "network": ")" + net +
+                           R"(", "working_q": "minimum"})";
+    const zv::DesignOutcome o =
+        zv::designFromRequest(zv::parseDesignRequests(rq).at(0), "T", zv::DesignOptions{});
+    ASSERT_TRUE(o.ok) << o.record;
+    const nlohmann::json j = nlohmann::json::parse(o.record);
+    EXPECT_GT(j["working_q"].get<double>(), j["qm"].get<double>());
+    EXPECT_LT(j["working_q"].get<double>(), j["qm"].get<double>() * (1 + 1e-12) + 1e-12);
+  }
+}
+
+// A malformed request: exit 64, a message naming the key, the value and the
+// range on standard error, nothing on standard output, no files.
+TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
+  const std::string base =
+      R"("load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B")";
+  const std::string good = "{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4}";
+  struct Case {
+    std::string request, says;
+  };
+  const std::vector<Case> cases{
+      {"{\"frequency_mhz\": 0, " + base + ", \"working_q\": 4}",
+       "request: 'frequency_mhz' = 0 is outside the accepted range 1e-06 to 100000"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"strays\": 1}",
+       "'strays' is not a request key"},
+      {"{\"frequency_mhz\": \"145\", " + base + ", \"working_q\": 4}",
+       "'frequency_mhz' must be a number from 1e-06 to 100000, not \"145\""},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": -1}",
+       "'working_q' = -1 is outside the accepted range 0 to 1e+12"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": \"least\"}",
+       "'working_q' must be a number from 0 to 1e+12 or \"minimum\", not \"least\""},
+      {"{\"frequency_mhz\": 145, " + base + "}", "'working_q' is missing"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load' needs both r_ohm and x_ohm"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0, "rp_ohm": 3}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load' must give exactly one of"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 1e-06}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load.x_ohm' = 1e-06 is refused: it stands for zero"},
+      {R"({"frequency_mhz": 145, "load": {"rp_ohm": 50, "cp_pf": -0.1}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load.cp_pf' = -0.1 is refused"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"gamma_mag": 1, "gamma_deg": 0}, "network": "B", "working_q": 4})",
+       "'device.gamma_mag' = 1 is refused"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"gamma_mag": 0.5, "gamma_deg": 181}, "network": "B", "working_q": 4})",
+       "'device.gamma_deg' = 181 is outside the accepted range -180 to 180"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0, "name": "NINECHARS"}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load.name' = \"NINECHARS\" is longer than 8 characters"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "Q", "working_q": 4})",
+       "'network' = \"Q\" is not one of"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"c3\": 1}",
+       "'c3' must be true or false, not 1"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"c3_stray_nh\": 2}",
+       "'c3_stray_nh' is asked only with \"c3\": true"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"ct_pf\": 2}",
+       "'ct_pf' is asked for network C only"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 100, "x_ohm": 0}, "network": "C"})",
+       "'ct_pf' is missing"},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 100, "x_ohm": 0}, "network": "W", "working_q": 3})",
+       "'working_q' is not asked for network W"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"stray_nh\": -2}",
+       "'stray_nh' = -2 is outside the accepted range 0 to 1e+12"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"title\": \"../x\"}",
+       "'title' = \"../x\" is not a file stem"},
+      {good + "\n{nonsense", "line 2: not valid JSON"},
+      {"[" + good + ", 3]", "request 2: a request must be a JSON object"},
+      {"[]", "an empty array holds no request"},
+      {"", "no request given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const BinaryRun r = runBinary("design --out out", c.request, "bad");
+    EXPECT_EQ(r.rc, 64);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.files.empty());
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  const BinaryRun missing = runBinary("design no-such.json", "", "missing");
+  EXPECT_EQ(missing.rc, 66);
+  EXPECT_EQ(missing.out, "");
+  for (const char* args : {"design --bogus", "design a.json b.json", "design --out"}) {
+    const BinaryRun r = runBinary(args, good, "args");
+    EXPECT_EQ(r.rc, 64) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+}
+
+// The request schema names every key the reader knows, at the top and in
+// a port, and nothing else.
+TEST(DesignCommand, TheRequestSchemaNamesEveryKey) {
+  const nlohmann::json schema =
+      nlohmann::json::parse(slurp(fs::path(ZV_SOURCE_DIR) / "docs" / "design-request.schema.json"));
+  auto named = [](const nlohmann::json& props) {
+    std::set<std::string> keys;
+    for (auto it = props.begin(); it != props.end(); ++it) keys.insert(it.key());
+    return keys;
+  };
+  // The reader lists the keys it knows in its message for an unknown one.
+  auto known = [](const std::string& request) {
+    std::set<std::string> keys;
+    try {
+      (void)zv::parseDesignRequests(request);
+    } catch (const std::invalid_argument& e) {
+      const std::string m = e.what();
+      const auto from = m.find("known here: ") + 12;
+      std::stringstream list(m.substr(from, m.rfind(')') - from));
+      std::string k;
+      while (std::getline(list, k, ',')) keys.insert(k.substr(k.find_first_not_of(' ')));
+    }
+    return keys;
+  };
+  EXPECT_EQ(known(R"({"zzz": 1})"), named(schema["properties"]));
+  EXPECT_EQ(known(R"({"frequency_mhz": 1, "load": {"zzz": 1}, "device": {}, "network": "A"})"),
+            named(schema["$defs"]["port"]["properties"]));
+}
+
+// A design the dialogue refuses: its message in the record's `error`, exit
+// 65, the other requests still designed, and no files for the refused one.
+TEST(DesignCommand, RefusedDesignsCarryTheDialoguesMessage) {
+  struct Case {
+    std::string request, error;
+    double minimum;  // the least Q the screen shows, 0: none
+  };
+  const std::string ports =
+      R"("load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5})";
+  const std::vector<Case> cases{
+      {"{\"frequency_mhz\": 145, " + ports + ", \"network\": \"D\", \"working_q\": 4}",
+       "(Rd<Rl)Try Netw.A,B,C or Exchange(Rd=Rl,Rl=Rd)!", 0},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 200, "x_ohm": -5}, "network": "A", "working_q": 4})",
+       "Not Possible! (Rs>=Rl) Try Netw. C or D !", 0},
+      {"{\"frequency_mhz\": 145, " + ports + ", \"network\": \"B\", \"working_q\": 1}",
+       "Minim. Working Q =  2.0", 1.9999999000000079},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 50, "x_ohm": 0}, "network": "W"})",
+       "Not Possible! (Rd=Rl) Try Netw. C, D or E !", 0},
+      {R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"gamma_mag": 1.5, "gamma_deg": 10}, "network": "E", "working_q": 4})",
+       "Not Possible! (R<=0) Negative Resistance !", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.request);
+    const zv::DesignOutcome o =
+        zv::designFromRequest(zv::parseDesignRequests(c.request).at(0), "T", zv::DesignOptions{});
+    EXPECT_FALSE(o.ok);
+    const nlohmann::json j = nlohmann::json::parse(o.record);
+    EXPECT_EQ(j["error"], c.error);
+    EXPECT_EQ(j["kind"], "network");
+    EXPECT_DOUBLE_EQ(j["frequency_hz"].get<double>(), 145e6);
+    if (c.minimum > 0) {
+      EXPECT_NEAR(j["minimum_working_q"].get<double>(), c.minimum, 1e-9);
+    } else {
+      EXPECT_FALSE(j.contains("minimum_working_q"));
+    }
+  }
+  const std::string good = "{\"frequency_mhz\": 145, " + ports +
+                           ", \"network\": \"B\", \"working_q\": 4, \"title\": \"good\"}";
+  const BinaryRun r = runBinary(
+      "design --out out", cases[0].request + "\n" + good + "\n" + cases[2].request, "refused");
+  EXPECT_EQ(r.rc, 65);
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
+  std::set<std::string> names;
+  for (const auto& [name, body] : r.files) names.insert(name);
+  EXPECT_EQ(names, (std::set<std::string>{"out/good.cir", "out/good.html", "out/good.json",
+                                          "out/good.s2p"}));
+}
+
+// --out writes the print-screen's report files beside the record, the
+// .json the very record on standard output; a stem taken gets a number.
+TEST(DesignCommand, OutWritesTheReportFiles) {
+  const std::string rq =
+      R"({"frequency_mhz": 145, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})";
+  const BinaryRun r = runBinary("design --out out -", rq + "\n" + rq, "out");
+  ASSERT_EQ(r.rc, 0) << r.err;
+  std::vector<std::string> jsons;
+  for (const auto& [name, body] : r.files) {
+    EXPECT_EQ(name.rfind("out/zarvolin-", 0), 0u) << name;
+    if (name.size() > 5 && name.substr(name.size() - 5) == ".json") jsons.push_back(body);
+  }
+  EXPECT_EQ(r.files.size(), 8u);
+  ASSERT_EQ(jsons.size(), 2u);
+  // Standard output has the records one a line, in the order given.
+  std::set<nlohmann::json> written, shown;
+  for (const std::string& j : jsons) written.insert(nlohmann::json::parse(j));
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) shown.insert(nlohmann::json::parse(line));
+  EXPECT_EQ(written, shown);
+  EXPECT_NE(jsons[0], jsons[1]) << "two designs under one stem";
+  for (const auto& [name, body] : r.files) {
+    if (name.find(".html") != std::string::npos) {
+      EXPECT_NE(body.find("<h1>Design report"), std::string::npos);
+    }
+  }
+  const BinaryRun bad = runBinary("design --out no/such/folder", rq, "noout");
+  EXPECT_EQ(bad.rc, 73);
+  EXPECT_NE(bad.err.find("report files not written"), std::string::npos) << bad.err;
+}
+
+}  // namespace
