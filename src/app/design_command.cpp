@@ -8,6 +8,7 @@
 #include "app/design_command.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -18,6 +19,8 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 
 #include "control/main_loop.h"
 #include "entry/impedance.h"
@@ -454,7 +457,44 @@ bool splitDesignCommand(int argc, char** argv, std::vector<std::string>& own,
   return true;
 }
 
-int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts) {
+std::vector<DesignOutcome> designRequests(const std::vector<DesignRequest>& requests,
+                                          const std::vector<std::string>& titles,
+                                          const DesignOptions& opts,
+                                          std::vector<ReportFileList>* files) {
+  const std::size_t n = requests.size();
+  std::vector<DesignOutcome> out(n);
+  if (files) files->assign(n, {});
+  std::vector<std::exception_ptr> failed(n);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < n;) {
+      try {
+        out[i] = designWithFiles(requests[i], titles[i], opts, files ? &(*files)[i] : nullptr);
+      } catch (...) {
+        failed[i] = std::current_exception();
+      }
+    }
+  };
+  // A design takes a few milliseconds (most of it the tolerance builds):
+  // a thread for every few requests, up to one a core.
+  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const std::size_t helpers = std::min(cores, (n + 3) / 4) - 1;
+  std::vector<std::thread> threads;
+  try {
+    for (std::size_t k = 0; k < helpers; ++k) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No thread to be had: the designs left run here.
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  return out;
+}
+
+namespace {
+
+int designCommand(const std::vector<std::string>& args, DesignOptions opts) {
   std::string path = "-";
   bool havePath = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -510,27 +550,30 @@ int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
   const bool array = first != std::string::npos && text[first] == '[';
   const bool lines = !array && requests.size() > 1;
+  // The titles as a print-screen numbers its captures within a second.
+  std::vector<std::string> titles;
+  std::size_t untitled = 0;
+  for (const DesignRequest& rq : requests)
+    titles.push_back(!rq.title.empty() ? rq.title
+                     : ++untitled == 1 ? std::string(stamp)
+                                       : std::string(stamp) + "-" + std::to_string(untitled));
+  std::vector<ReportFileList> files;
+  std::vector<DesignOutcome> outcomes =
+      designRequests(requests, titles, opts, opts.outDir.empty() ? nullptr : &files);
   std::string out = array ? "[" : "";
-  CaptureNumbering numbering;
   for (std::size_t i = 0; i < requests.size(); ++i) {
-    const DesignRequest& rq = requests[i];
-    const std::string stem = rq.title.empty() ? stamp : rq.title;
-    DesignOutcome o;
-    if (opts.outDir.empty()) {
-      o = designFromRequest(rq, stem, opts);
-    } else {
-      // The files are composed for the stem they are written under: a
-      // stem already taken gets the next number, as a print-screen's does.
-      const CaptureResult w = writeFileSet(
-          opts.outDir, stem,
-          [&](const std::string& name) {
-            std::vector<std::pair<std::string, std::string>> files;
-            o = designWithFiles(rq, name, opts, &files);
-            if (!o.ok) files.clear();
-            return files;
-          },
-          rq.title.empty() ? &numbering : nullptr);
-      if (o.ok && !w.written) {
+    DesignOutcome& o = outcomes[i];
+    if (o.ok && !opts.outDir.empty()) {
+      // The files as composed for their title, or, when someone else has
+      // taken that stem, composed again for the next free one.
+      const CaptureResult w =
+          writeFileSet(opts.outDir, titles[i], [&](const std::string& stem) -> ReportFileList {
+            if (stem == titles[i]) return std::move(files[i]);
+            ReportFileList again;
+            o = designWithFiles(requests[i], stem, opts, &again);
+            return again;
+          });
+      if (!w.written) {
         std::fprintf(stderr, "zarvolin design: report files not written: %s\n", w.message.c_str());
         if (status == 0) status = 73;
       }
@@ -546,6 +589,19 @@ int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts) {
   if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0)
     return 74;
   return status;
+}
+
+}  // namespace
+
+int runDesignCommand(const std::vector<std::string>& args, DesignOptions opts) {
+  try {
+    return designCommand(args, opts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zarvolin design: %s\n", e.what());
+  } catch (...) {
+    std::fputs("zarvolin design: unexpected error\n", stderr);
+  }
+  return 70;
 }
 
 }  // namespace zv

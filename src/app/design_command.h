@@ -60,6 +60,15 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
                               const DesignOptions& opts,
                               std::vector<std::pair<std::string, std::string>>* files);
 
+// Every request designed, on as many threads as the machine has cores (the
+// designs share nothing); titles[i] is request i's title. With `files`,
+// each design's report files too (empty for a refused one).
+using ReportFileList = std::vector<std::pair<std::string, std::string>>;
+std::vector<DesignOutcome> designRequests(const std::vector<DesignRequest>& requests,
+                                          const std::vector<std::string>& titles,
+                                          const DesignOptions& opts,
+                                          std::vector<ReportFileList>* files = nullptr);
+
 // The command after `design` has been split off the command line: args are
 // its own arguments (the request file or -, --out DIR). Returns the exit
 // status: 0; 64 for a malformed request or command line (nothing on

@@ -214,9 +214,13 @@ TEST(DesignCommand, ArraysAndLinesGiveOneRecordEach) {
   std::string first, second, rest;
   ASSERT_TRUE(std::getline(in, first) && std::getline(in, second));
   EXPECT_FALSE(std::getline(in, rest));
-  EXPECT_EQ(nlohmann::json::parse(first), nlohmann::json::parse(a.out));
-  EXPECT_EQ(nlohmann::json::parse(second)["working_q"], 6);
-  EXPECT_EQ(nlohmann::json::parse(second), nlohmann::json::parse(b.out));
+  auto untitled = [](const std::string& record) {
+    nlohmann::json j = nlohmann::json::parse(record);
+    j.erase("title");
+    return j;
+  };
+  EXPECT_EQ(untitled(first), untitled(a.out));
+  EXPECT_EQ(untitled(second), untitled(b.out));
   const BinaryRun array = runBinary("design", "[" + one + ",\n" + other + "]", "array");
   EXPECT_EQ(array.rc, 0);
   const nlohmann::json parsed = nlohmann::json::parse(array.out);
