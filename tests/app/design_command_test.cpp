@@ -313,6 +313,9 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
     EXPECT_TRUE(r.files.empty());
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+  const BinaryRun help = runBinary("--help", "", "help");
+  EXPECT_NE(help.out.find("zarvolin design [those options] [--out DIR] [REQUEST.json | -]"),
+            std::string::npos);
   const BinaryRun missing = runBinary("design no-such.json", "", "missing");
   EXPECT_EQ(missing.rc, 66);
   EXPECT_EQ(missing.out, "");
