@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -435,3 +436,63 @@ TEST(DesignCommand, OutWritesTheReportFiles) {
 }
 
 }  // namespace
+
+// Requests drawn at random across the ranges the prompts accept, the
+// extremes and the typed zeros among them: each gives one valid JSON record
+// (a design or a refusal), never a number JSON cannot hold.
+TEST(DesignCommand, RandomRequestsAlwaysGiveAValidRecord) {
+  std::mt19937_64 rng(20270102);
+  auto pick = [&](std::initializer_list<double> special, double lo, double hi) {
+    const std::vector<double> s(special);
+    if (rng() % 3 == 0) return s[rng() % s.size()];
+    return lo + (hi - lo) * std::uniform_real_distribution<double>(0, 1)(rng);
+  };
+  auto port = [&] {
+    nlohmann::json p;
+    switch (rng() % 4) {
+      case 0:
+        p["r_ohm"] = pick({0, 1e-3, 50, 1e12}, 0, 2000);
+        p["x_ohm"] = pick({0, -1e12, 1e12, -50}, -3000, 3000);
+        break;
+      case 1:
+        p["rp_ohm"] = pick({0, 50, 1e12}, 0, 5000);
+        p["xp_ohm"] = pick({0, -1e12, 1e12}, -5000, 5000);
+        break;
+      case 2:
+        p["rp_ohm"] = pick({0, 50, 1e12}, 0, 5000);
+        p["cp_pf"] = pick({0, -1e12, 1e12, -0.2}, -500, 500);
+        break;
+      default:
+        p["gamma_mag"] = pick({0, 0.999999, 1.000001, -100, 100}, -1.5, 1.5);
+        p["gamma_deg"] = pick({0, -180, 180}, -180, 180);
+        break;
+    }
+    return p;
+  };
+  const char* nets[] = {"A", "B", "C", "D", "E", "W"};
+  for (int i = 0; i < 240; ++i) {
+    nlohmann::json rq;
+    rq["frequency_mhz"] = pick({1e-06, 100000, 145}, 0.1, 3000);
+    rq["load"] = port();
+    rq["device"] = port();
+    const std::string net = nets[rng() % 6];
+    rq["network"] = net;
+    if (net != "W" && (net != "C" || rng() % 2)) {
+      if (rng() % 4 == 0)
+        rq["working_q"] = "minimum";
+      else
+        rq["working_q"] = pick({0, 1e12, 1}, 0, 40);
+    }
+    if (net == "C") rq["ct_pf"] = pick({0, 1e12}, 0, 200);
+    if (net == "A" || net == "B" || net == "W") rq["c3"] = rng() % 2 == 0;
+    rq["stray_nh"] = pick({0, 1e12}, 0, 20);
+    rq["c4_stray_nh"] = pick({0}, 0, 20);
+    SCOPED_TRACE(rq.dump());
+    const zv::DesignOutcome o =
+        zv::designFromRequest(zv::parseDesignRequests(rq.dump()).at(0), "T", zv::DesignOptions{});
+    const nlohmann::json j = nlohmann::json::parse(o.record, nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << o.record.substr(0, 400);
+    EXPECT_EQ(o.ok, !j.contains("error"));
+    EXPECT_EQ(j["network"].get<std::string>().substr(0, 1), net);
+  }
+}
