@@ -24,6 +24,7 @@
 
 #include "control/main_loop.h"
 #include "entry/impedance.h"
+#include "entry/touchstone.h"
 #include "networks/networks.h"
 #include "report/json_record.h"
 #include "report/report_capture.h"
@@ -105,24 +106,47 @@ class RequestReader {
     return t;
   }
 
-  PortRequest port(const json& o, const char* key) const {
+  PortRequest port(const json& o, const char* key, double hz) const {
     const std::string path = std::string(key) + ".";
     if (!o.contains(key)) fail(key, "is missing");
     const json& p = o.at(key);
     if (!p.is_object()) fail(key, "must be an object, not " + p.dump());
     onlyKeys(p, path,
              {"name", "r_ohm", "x_ohm", "rp_ohm", "xp_ohm", "cp_pf", "gamma_mag", "gamma_db",
-              "gamma_deg"});
+              "gamma_deg", "touchstone"});
     PortRequest r;
     if (p.contains("name")) r.name = text(p, path, "name", 8);
     auto has = [&p](const char* k) { return p.contains(k); };
+    if (has("touchstone")) {
+      if (p.size() != (has("name") ? 2u : 1u))
+        fail(key, "gives a touchstone file and nothing else but a name");
+      const json& f = p.at("touchstone");
+      if (!f.is_string() || f.get<std::string>().empty())
+        fail(path + "touchstone", "must be the path of a one-port file, not " + f.dump());
+      const std::string file = f.get<std::string>();
+      TouchstoneData data;
+      TouchstonePoint at;
+      TouchstoneError err;
+      if (!touchstoneFileAt(file, 1, hz, data, at, err))
+        fail(path + "touchstone",
+             "= " + f.dump() + ": " +
+                 (err.line > 0 ? "line " + std::to_string(err.line) + ": " : std::string()) +
+                 err.what);
+      OnePortTaken t = onePortTaken(file, data, at);
+      r.form = PortRequest::Form::Touchstone;
+      r.a = t.magnitude;
+      r.b = t.angleDeg;
+      r.measured = std::move(t.measured);
+      r.file = std::move(t.file);
+      return r;
+    }
     const int forms = int(has("r_ohm") || has("x_ohm")) +
                       int(has("rp_ohm") || has("xp_ohm") || has("cp_pf")) +
                       int(has("gamma_mag") || has("gamma_db") || has("gamma_deg"));
     if (forms != 1)
       fail(key,
            "must give exactly one of {r_ohm, x_ohm}, {rp_ohm, xp_ohm}, {rp_ohm, cp_pf}, "
-           "{gamma_mag, gamma_deg} or {gamma_db, gamma_deg}");
+           "{gamma_mag, gamma_deg}, {gamma_db, gamma_deg} or {touchstone}");
     auto both = [&](const char* a, const char* b) {
       if (!has(a) || !has(b)) fail(key, std::string("needs both ") + a + " and " + b);
     };
@@ -175,8 +199,9 @@ class RequestReader {
       if (!o.contains(k)) fail(k, "is missing");
     // The frequency prompt takes 0 to 100000 MHz and asks again below 1 Hz.
     r.frequencyMhz = num(o, "", "frequency_mhz", 1e-06, 100000);
-    r.load = port(o, "load");
-    r.device = port(o, "device");
+    const double hz = workingFrequency(r.frequencyMhz * 1000000).hz;
+    r.load = port(o, "load", hz);
+    r.device = port(o, "device", hz);
     const json& n = o.at("network");
     const std::string nets = "one of \"A\", \"B\", \"C\", \"D\", \"E\", \"W\"";
     if (!n.is_string()) fail("network", "must be " + nets + ", not " + n.dump());
@@ -254,6 +279,12 @@ void enterPort(const PortRequest& p, double omega, double& Rs, double& Xs, doubl
       Rp = p.a + kTypedZero;
       (void)typedParallelCapacitance(p.b, omega, Xp);
       parallelToSeries(Rp, Xp, Rs, Xs);
+      break;
+    case PortRequest::Form::Touchstone:
+      // As the one-port entry takes its file: as if typed, without the
+      // typed-zero offsets of the magnitude prompt.
+      reflectionTaken(p.a, p.b, Rs, Xs);
+      seriesToParallel(Rs, Xs, Rp, Xp);
       break;
     case PortRequest::Form::Reflection:
     case PortRequest::Form::ReflectionDb: {
@@ -378,6 +409,9 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
   st.loadName = (rq.load.name + "        ").substr(0, 8);
   st.loadParallelEntry = parallelForm(rq.load);
   enterPort(rq.load, st.freq.omega, st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+  // A measured load goes with the design (the device's file does not).
+  st.loadMeasured = rq.load.measured;
+  st.loadFile = rq.load.file;
   loadAccepted(st);
   st.devName = rq.device.name;
   st.devParallelEntry = parallelForm(rq.device);

@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "state/design_state.h"
+
 namespace zv {
 
 // One port (the load or the device) as a request gives it: the entry's form
 // and its two typed values.
 struct PortRequest {
-  enum class Form { Series, Parallel, ParallelC, Reflection, ReflectionDb };
+  enum class Form { Series, Parallel, ParallelC, Reflection, ReflectionDb, Touchstone };
   Form form = Form::Series;
-  // R and X, Rp and Xp, Rp and Cp (pF), |G| (or |G| in dB) and its angle (deg)
+  // R and X, Rp and Xp, Rp and Cp (pF), |G| (or |G| in dB) and its angle
+  // (deg); for a one-port file its reflection at the working frequency
   double a = 0, b = 0;
   std::string name;
+  // A one-port file: every point referred to 50 ohm, and its name.
+  std::vector<MeasuredLoadPoint> measured;
+  std::string file;
 };
 
 struct DesignRequest {
@@ -33,7 +39,8 @@ struct DesignRequest {
 
 // The requests in `text`: one JSON object, an array of them, or one object a
 // line. Throws std::invalid_argument naming the request, the key, the value
-// and the range the dialogue accepts.
+// and the range the dialogue accepts. One-port Touchstone files named are
+// read here, and a file that cannot be used is such an error too.
 std::vector<DesignRequest> parseDesignRequests(const std::string& text);
 
 // What the command line gives every request: the options shared with the

@@ -84,16 +84,10 @@ bool askFile(Session& s, int want, std::string& path, TouchstoneData& data, Touc
       return false;
     }
     TouchstoneError err;
-    TouchstoneData read;
-    if (!readTouchstoneFile(path, want, read, err)) {
+    if (!touchstoneFileAt(path, want, s.st.freq.hz, data, at, err)) {
       showError(s, name, err);
       continue;
     }
-    if (!touchstoneAtChecked(read, s.st.freq.hz, at, err)) {
-      showError(s, name, err);
-      continue;
-    }
-    data = std::move(read);
     clearMessage(s);
     return true;
   }
@@ -144,16 +138,34 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   TouchstoneData data;
   TouchstonePoint p;
   if (!askFile(s, 1, path, data, p)) return false;
-  measured.clear();
+  const OnePortTaken t = onePortTaken(path, data, p);
+  measured = t.measured;
+  file = t.file;
+  takeReflection(s, t.magnitude, t.angleDeg, Rs, Xs);
+  return true;
+}
+
+bool touchstoneFileAt(const std::string& path, int want, double hz, TouchstoneData& data,
+                      TouchstonePoint& at, TouchstoneError& err) {
+  TouchstoneData read;
+  if (!readTouchstoneFile(path, want, read, err)) return false;
+  if (!touchstoneAtChecked(read, hz, at, err)) return false;
+  data = std::move(read);
+  return true;
+}
+
+OnePortTaken onePortTaken(const std::string& path, const TouchstoneData& data,
+                          const TouchstonePoint& at) {
+  OnePortTaken t;
   // Every point, those out of range too: the report's sweep takes the load's
   // model where one of them would be used, and says so.
   for (const TouchstonePoint& q : data.points)
-    measured.push_back({q.frequency, touchstoneOn50(data, q).s11});
-  file = std::filesystem::path(path).filename().string();
+    t.measured.push_back({q.frequency, touchstoneOn50(data, q).s11});
+  t.file = std::filesystem::path(path).filename().string();
   // Taken as if typed: magnitude and angle in degrees.
-  takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs,
-                 Xs);
-  return true;
+  t.magnitude = std::abs(at.s11);
+  t.angleDeg = polarAngle(at.s11.real(), at.s11.imag()) * kProgramDegPerRad;
+  return t;
 }
 
 }  // namespace zv

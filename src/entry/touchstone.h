@@ -33,4 +33,20 @@ void enterTouchstoneFile(Session& s);
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,
                       std::string& file);
 
+// The file at `path` read as `want`-port data and its values at `hz`, or
+// why it cannot be used (the same refusals the prompt shows).
+bool touchstoneFileAt(const std::string& path, int want, double hz, TouchstoneData& data,
+                      TouchstonePoint& at, TouchstoneError& err);
+
+// A one-port file as its entry takes it: every point referred to 50 ohm,
+// the file's name, and the reflection at the working frequency as magnitude
+// and angle, to be taken as if typed (reflectionTaken).
+struct OnePortTaken {
+  std::vector<MeasuredLoadPoint> measured;
+  std::string file;
+  double magnitude = 0, angleDeg = 0;
+};
+OnePortTaken onePortTaken(const std::string& path, const TouchstoneData& data,
+                          const TouchstonePoint& at);
+
 }  // namespace zv

@@ -117,6 +117,7 @@ std::vector<SessionCase> sessionCases() {
       R"({"frequency_mhz": 3.6, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
           "device": {"name": "DEV", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
           "stray_nh": 0)";
+  const std::string s1p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/antenna.s1p";
   return {
       {"calculators_choke", sessionKeys("calculators_choke"), "",
        "{\"frequency_mhz\": 14, " + e50 + "}"},
@@ -160,6 +161,14 @@ std::vector<SessionCase> sessionCases() {
        R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
            "device": {"name": "DEV", "gamma_db": -3, "gamma_deg": 40}, "network": "E",
            "working_q": 4, "stray_nh": 0})"},
+      {"b_measured_load", "x145\nANT\nt" + s1p + "\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 145, "load": {"name": "ANT", "touchstone": ")" + s1p + R"("},
+           "device": {"name": "DEV", "r_ohm": 10, "x_ohm": -5}, "network": "B",
+           "working_q": 4})"},
+      {"w_measured_device", "x142.5\nLOAD\nzs20\n0\nnnDEV\nt" + s1p + "\nnw0\nq\x10nqqq\n\nq", "",
+       R"({"frequency_mhz": 142.5, "load": {"name": "LOAD", "r_ohm": 20, "x_ohm": 0},
+           "device": {"name": "DEV", "touchstone": ")" +
+           s1p + R"("}, "network": "W"})"},
       {"a_compensated_parallel_c",
        "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnq\x10qqq\n\nq", "",
        R"({"frequency_mhz": 8.249, "load": {"name": "Coax", "rp_ohm": 347, "cp_pf": -16.3},
@@ -305,6 +314,13 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
       {"[" + good + ", 3]", "request 2: a request must be a JSON object"},
       {"[]", "an empty array holds no request"},
       {"", "no request given"},
+      {R"({"frequency_mhz": 145, "load": {"touchstone": "no-such.s1p"}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load.touchstone' = \"no-such.s1p\": cannot open"},
+      {R"({"frequency_mhz": 100, "load": {"touchstone": ")" + std::string(ZV_SOURCE_DIR) +
+           R"(/tests/touchstone/antenna.s1p"}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "/antenna.s1p\": f0 outside 140.000-150.000 MHz"},
+      {R"({"frequency_mhz": 145, "load": {"touchstone": "a.s1p", "r_ohm": 3}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
+       "'load' gives a touchstone file and nothing else but a name"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.request);
