@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -28,7 +29,9 @@
 #include "networks/networks.h"
 #include "report/json_record.h"
 #include "report/report_capture.h"
+#include "resonators/helical_resonator.h"
 #include "screen/format.h"
+#include "screen/panels.h"
 #include "screen/prompt.h"
 #include "state/constants.h"
 #include "state/session.h"
@@ -189,11 +192,76 @@ class RequestReader {
     return r;
   }
 
+  // A number the prompt takes from lo to hi and asks again for at 0.
+  double nonZero(const json& o, const std::string& path, const char* key, double lo,
+                 double hi) const {
+    if (!o.contains(key)) fail(path + key, "is missing");
+    const double v = num(o, path, key, lo, hi);
+    if (v == 0) fail(path + key, "= 0 is refused: the dialogue asks again for a non-zero value");
+    return v;
+  }
+
+  // A helix's shield length, which its prompt asks again for until it is
+  // above 1.1 times the shield's diameter.
+  double shieldLength(const json& o, const std::string& path, const char* key, double Ds) const {
+    if (!o.contains(key)) fail(path + key, "is missing");
+    const double Hs = num(o, path, key, 0, 1e12);
+    if (!shieldLongEnough(Ds, Hs))
+      fail(path + key, "= " + o.at(key).dump() + " is refused: Minim. Shield Inner Lenght = " +
+                           fitted(1.1 * Ds, 5, 1, 9) + " mm");
+    return Hs;
+  }
+
+  RealisationRequest realisation(const json& o, char nw) const {
+    const std::string path = "realisation.";
+    if (!o.is_object()) fail("realisation", "must be an object, not " + o.dump());
+    if (!o.contains("kind")) fail("realisation.kind", "is missing (\"coil\" or \"helix\")");
+    const json& k = o.at("kind");
+    if (k != "coil" && k != "helix")
+      fail("realisation.kind", "= " + k.dump() + " is not one of \"coil\", \"helix\"");
+    RealisationRequest r;
+    r.kind = k == "coil" ? 'c' : 'h';
+    // Network W realises both its inductors, one after the other.
+    const bool two = nw == 'w';
+    if (r.kind == 'c') {
+      if (two)
+        onlyKeys(
+            o, path,
+            {"kind", "diameter_mm", "length_mm", "qu_ct", "diameter2_mm", "length2_mm", "qu_c2"});
+      else
+        onlyKeys(o, path, {"kind", "diameter_mm", "length_mm", "qu_ct"});
+      r.dim1 = nonZero(o, path, "diameter_mm", 0, 1e12);
+      r.length1 = nonZero(o, path, "length_mm", 0, 1e12);
+      r.qu1 = nonZero(o, path, "qu_ct", 0, 1e6);
+      if (two) {
+        r.dim2 = nonZero(o, path, "diameter2_mm", 0, 1e12);
+        r.length2 = nonZero(o, path, "length2_mm", 0, 1e12);
+        r.qu2 = nonZero(o, path, "qu_c2", 0, 1e6);
+      }
+    } else {
+      if (two)
+        onlyKeys(o, path,
+                 {"kind", "shield_mm", "shield_length_mm", "qu_ct", "shield2_mm",
+                  "shield2_length_mm", "qu_c2"});
+      else
+        onlyKeys(o, path, {"kind", "shield_mm", "shield_length_mm", "qu_ct"});
+      r.dim1 = nonZero(o, path, "shield_mm", 0, 1e12);
+      r.length1 = shieldLength(o, path, "shield_length_mm", r.dim1);
+      r.qu1 = nonZero(o, path, "qu_ct", 0, 1e6);
+      if (two) {
+        r.dim2 = nonZero(o, path, "shield2_mm", 0, 1e12);
+        r.length2 = shieldLength(o, path, "shield2_length_mm", r.dim2);
+        r.qu2 = nonZero(o, path, "qu_c2", 0, 1e6);
+      }
+    }
+    return r;
+  }
+
   DesignRequest request(const json& o) const {
     if (!o.is_object()) fail("", "a request must be a JSON object, not " + o.dump());
     onlyKeys(o, "",
              {"frequency_mhz", "load", "device", "network", "working_q", "ct_pf", "c3", "stray_nh",
-              "c3_stray_nh", "c4_stray_nh", "comment", "title"});
+              "c3_stray_nh", "c4_stray_nh", "realisation", "comment", "title"});
     DesignRequest r;
     for (const char* k : {"frequency_mhz", "load", "device", "network"})
       if (!o.contains(k)) fail(k, "is missing");
@@ -242,6 +310,7 @@ class RequestReader {
     r.strayNh = optNum(o, "stray_nh", 0, 1e12);
     r.c3StrayNh = optNum(o, "c3_stray_nh", 0, 1e12);
     r.c4StrayNh = optNum(o, "c4_stray_nh", 0, 1e12);
+    if (o.contains("realisation")) r.realisation = realisation(o.at("realisation"), nw);
     if (o.contains("comment")) r.comment = text(o, "", "comment", kMaxLine);
     if (o.contains("title")) {
       r.title = text(o, "", "title", 64);
@@ -364,6 +433,59 @@ std::string minimumLine(const char* what, double q) {
   return std::string("Minim. ") + what + " = " + fitted(q, 4, 1, 10);
 }
 
+// A value typed at a prompt: the shortest text that reads back as the same
+// number.
+std::string typed(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr) + "\n";
+}
+
+// The realisation dialogue's answers as the keys it reads: the choice, each
+// element's dimensions and Qu, no change of dimensions, and for the menus of
+// A, B and W no other choice.
+std::string realisationKeys(const RealisationRequest& r, char network) {
+  std::string keys(1, r.kind);
+  auto element = [&](double dim, double length, double qu) {
+    keys += typed(dim) + typed(length) + typed(qu) + "n";
+  };
+  element(r.dim1, r.length1, r.qu1);
+  if (network == 'w') element(r.dim2, r.length2, r.qu2);
+  if (network == 'a' || network == 'b' || network == 'w') keys += "n";
+  return keys;
+}
+
+std::string panelText(const Session& s, Panel p) {
+  const PanelSpec& rect = panelSpec(p);
+  std::string t;
+  for (int row = rect.y1; row <= rect.y2; ++row) {
+    std::string r = s.screen.rowText(row, rect.x1, rect.x2);
+    const std::size_t a = r.find_first_not_of(' '), b = r.find_last_not_of(' ');
+    if (a == std::string::npos) continue;
+    t += (t.empty() ? "" : " ") + r.substr(a, b - a + 1);
+  }
+  return t;
+}
+
+// Runs the realisation dialogue of the network designed with the request's
+// answers; why it would not take them when it does not: the message it
+// shows, or the question it asks again.
+std::string realise(Session& s, const RealisationRequest& r) {
+  ScriptedKeyboard keys(realisationKeys(r, s.st.networkKey));
+  s.keys = &keys;
+  s.now = [] { return DateTime{}; };
+  std::string why;
+  try {
+    realiseNetwork(s);
+    if (keys.remaining() == 0) return {};
+    why = panelText(s, Panel::MessageLine);
+  } catch (const InputExhausted&) {
+    why = panelText(s, Panel::MessageLine);
+    if (why.empty()) why = "asked again: " + panelText(s, Panel::PromptLine);
+  }
+  return why.empty() ? "the realisation was not made" : why;
+}
+
 }  // namespace
 
 std::vector<DesignRequest> parseDesignRequests(const std::string& text) {
@@ -440,6 +562,7 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
     // road that left no design is refused.
     refusal.error = unbuiltMessage(r);
   }
+  if (refusal.error.empty() && rq.realisation.kind != 0) refusal.error = realise(s, rq.realisation);
   if (!refusal.error.empty()) {
     refusal.frequencyHz = st.freq.hz;
     refusal.network = rq.network;

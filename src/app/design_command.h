@@ -24,6 +24,16 @@ struct PortRequest {
   std::string file;
 };
 
+// The realisation of the network's inductance, answered as its dialogue
+// asks: a coil (inner diameter, length, the tuning capacitor's Qu) or a
+// helical resonator (shield diameter and length, Qu); network W's second
+// element after its first.
+struct RealisationRequest {
+  char kind = 0;  // 'c' coil, 'h' helix; 0: none
+  double dim1 = 0, length1 = 0, qu1 = 0;
+  double dim2 = 0, length2 = 0, qu2 = 0;
+};
+
 struct DesignRequest {
   double frequencyMhz = 0;
   PortRequest load, device;
@@ -34,6 +44,7 @@ struct DesignRequest {
   double ctPf = 0;
   bool c3 = false;
   double strayNh = 0, c3StrayNh = 0, c4StrayNh = 0;
+  RealisationRequest realisation;
   std::string comment, title;  // title empty: the command's own stem
 };
 

@@ -244,8 +244,22 @@ void designScreenSetUp(Session& s) {
 // The chosen network designed on its road, then the realisation of its
 // inductance.
 void networkPath(Session& s) {
-  DesignState& st = s.st;
   designNetwork(s);
+  realiseNetwork(s);
+}
+
+void sideCalculators(Session& s) {
+  DesignState& st = s.st;
+  if (askKey(s, " Resonant Choke Calc.or Quit (c/Q)= ") == 'c') resonantChokeCalc(s);
+  if (askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= ") == 'w')
+    wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
+  if (askKey(s, " Heatsink Calc. or Quit (h/Q)= ") == 'h') heatsinkCalc(s);
+}
+
+}  // namespace
+
+void realiseNetwork(Session& s) {
+  DesignState& st = s.st;
   switch (st.networkKey) {
     case 'w':
       realisationMenuW(s);
@@ -272,16 +286,6 @@ void networkPath(Session& s) {
       break;
   }
 }
-
-void sideCalculators(Session& s) {
-  DesignState& st = s.st;
-  if (askKey(s, " Resonant Choke Calc.or Quit (c/Q)= ") == 'c') resonantChokeCalc(s);
-  if (askKey(s, " Wilkinson Hybrid Calc.or Quit (w/Q)= ") == 'w')
-    wilkinsonHybridCalc(s, st.freq.omega, st.freq.wavelength);
-  if (askKey(s, " Heatsink Calc. or Quit (h/Q)= ") == 'h') heatsinkCalc(s);
-}
-
-}  // namespace
 
 void loadAccepted(DesignState& st) {
   st.Rl = st.loadRs;

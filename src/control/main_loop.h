@@ -21,6 +21,9 @@ int runProgram(Session& s, const std::vector<std::string>& dataDirs);
 void loadAccepted(DesignState& st);
 void deviceAccepted(Session& s);
 void newDesign(DesignState& st);
+// The realisation menu of the network just designed (st.networkKey), as the
+// run asks it after the design.
+void realiseNetwork(Session& s);
 
 // The three-quarter-wave set-up of the device fields: devXs := -netX4 (a
 // netX4 of 0 stays +0), devRs := Rl, and the parallel form from them.

@@ -169,6 +169,26 @@ std::vector<SessionCase> sessionCases() {
        R"({"frequency_mhz": 142.5, "load": {"name": "LOAD", "r_ohm": 20, "x_ohm": 0},
            "device": {"name": "DEV", "touchstone": ")" +
            s1p + R"("}, "network": "W"})"},
+      {"a_coil", "x145\nANT\nzs50\n0\nnnBFR96\nzs10\n-5\nna3\n0\nnc6\n10\n500\nnn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 145, "load": {"name": "ANT", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "BFR96", "r_ohm": 10, "x_ohm": -5}, "network": "A",
+           "working_q": 3, "stray_nh": 0, "realisation": {"kind": "coil", "diameter_mm": 6,
+           "length_mm": 10, "qu_ct": 500}})"},
+      {"c_helix", " 100\nload\nzs50\n0\nnndut\nzs200\n0\nnc10\n0\nnh30\n45\n500\nn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "dut", "r_ohm": 200, "x_ohm": 0}, "network": "C", "ct_pf": 10,
+           "realisation": {"kind": "helix", "shield_mm": 30, "shield_length_mm": 45,
+           "qu_ct": 500}})"},
+      {"w_two_coils",
+       "x5.03\nLOAD50\nzs21.8\n1310\nnnQ1\nzs952\n38.3\nnw6\ny6\n4."
+       "8\nc20\n30\n400\nn15\n20\n300\nnn"
+       "\x10qqq\n\nq",
+       "",
+       R"({"frequency_mhz": 5.03, "load": {"name": "LOAD50", "r_ohm": 21.8, "x_ohm": 1310},
+           "device": {"name": "Q1", "r_ohm": 952, "x_ohm": 38.3}, "network": "W",
+           "c4_stray_nh": 6, "c3": true, "c3_stray_nh": 6, "stray_nh": 4.8,
+           "realisation": {"kind": "coil", "diameter_mm": 20, "length_mm": 30, "qu_ct": 400,
+           "diameter2_mm": 15, "length2_mm": 20, "qu_c2": 300}})"},
       {"a_compensated_parallel_c",
        "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnq\x10qqq\n\nq", "",
        R"({"frequency_mhz": 8.249, "load": {"name": "Coax", "rp_ohm": 347, "cp_pf": -16.3},
@@ -314,6 +334,21 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
       {"[" + good + ", 3]", "request 2: a request must be a JSON object"},
       {"[]", "an empty array holds no request"},
       {"", "no request given"},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"line\"}}",
+       "'realisation.kind' = \"line\" is not one of \"coil\", \"helix\""},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"coil\", \"diameter_mm\": 0, "
+           "\"length_mm\": 3, \"qu_ct\": 9}}",
+       "'realisation.diameter_mm' = 0 is refused"},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"coil\", \"diameter_mm\": 5, "
+           "\"length_mm\": 3, \"qu_ct\": 9, \"qu_c2\": 9}}",
+       "'realisation.qu_c2' is not a request key"},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"helix\", \"shield_mm\": 30, "
+           "\"shield_length_mm\": 20, \"qu_ct\": 500}}",
+       "'realisation.shield_length_mm' = 20 is refused: Minim. Shield Inner Lenght =  33.0 mm"},
       {R"({"frequency_mhz": 145, "load": {"touchstone": "no-such.s1p"}, "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4})",
        "'load.touchstone' = \"no-such.s1p\": cannot open"},
       {R"({"frequency_mhz": 100, "load": {"touchstone": ")" + std::string(ZV_SOURCE_DIR) +
