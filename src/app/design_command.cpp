@@ -718,18 +718,23 @@ int designCommand(const std::vector<std::string>& args, DesignOptions opts) {
   std::vector<DesignOutcome> outcomes =
       designRequests(requests, titles, opts, opts.outDir.empty() ? nullptr : &files);
   std::string out = array ? "[" : "";
+  CaptureNumbering numbering;
   for (std::size_t i = 0; i < requests.size(); ++i) {
     DesignOutcome& o = outcomes[i];
     if (o.ok && !opts.outDir.empty()) {
       // The files as composed for their title, or, when someone else has
-      // taken that stem, composed again for the next free one.
-      const CaptureResult w =
-          writeFileSet(opts.outDir, titles[i], [&](const std::string& stem) -> ReportFileList {
+      // taken that stem, composed again for the next free one. Untitled
+      // designs are numbered on from the stamp as print-screens are.
+      const bool untitledHere = requests[i].title.empty();
+      const CaptureResult w = writeFileSet(
+          opts.outDir, untitledHere ? std::string(stamp) : titles[i],
+          [&](const std::string& stem) -> ReportFileList {
             if (stem == titles[i]) return std::move(files[i]);
             ReportFileList again;
             o = designWithFiles(requests[i], stem, opts, &again);
             return again;
-          });
+          },
+          untitledHere ? &numbering : nullptr);
       if (!w.written) {
         std::fprintf(stderr, "zarvolin design: report files not written: %s\n", w.message.c_str());
         if (status == 0) status = 73;

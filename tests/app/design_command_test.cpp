@@ -481,6 +481,16 @@ TEST(DesignCommand, OutWritesTheReportFiles) {
       EXPECT_NE(body.find("<h1>Design report"), std::string::npos);
     }
   }
+  // A stem someone has taken already: the next number, and the record
+  // titled as written.
+  const BinaryRun taken = runBinary("design --out out -",
+                                    rq.substr(0, rq.size() - 1) + R"(, "title": "mine"})" + "\n" +
+                                        rq.substr(0, rq.size() - 1) + R"(, "title": "mine"})",
+                                    "taken");
+  EXPECT_EQ(taken.rc, 0) << taken.err;
+  EXPECT_NE(taken.out.find("\"title\": \"mine\""), std::string::npos);
+  EXPECT_NE(taken.out.find("\"title\": \"mine-2\""), std::string::npos);
+  EXPECT_EQ(taken.files.count("out/mine-2.json"), 1u);
   const BinaryRun bad = runBinary("design --out no/such/folder", rq, "noout");
   EXPECT_EQ(bad.rc, 73);
   EXPECT_NE(bad.err.find("report files not written"), std::string::npos) << bad.err;
