@@ -10,8 +10,8 @@ secs=${1:-600}
 sessions=${2:-100000}
 CXX=clang++ cmake -S . -B build-fuzz -DZARVOLIN_FUZZ=ON -DZARVOLIN_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target fuzz_number fuzz_keys fuzz_tables fuzz_touchstone
-for t in number keys tables touchstone; do
+cmake --build build-fuzz -j"$(nproc)" --target fuzz_number fuzz_keys fuzz_tables fuzz_touchstone fuzz_design
+for t in number keys tables touchstone design; do
   work=build-fuzz/corpus-$t
   mkdir -p "$work"
   cp -n fuzz/corpus/$t/* "$work"/ 2>/dev/null || true
