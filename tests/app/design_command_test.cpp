@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "report/json_reader.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,6 +98,17 @@ std::string networkRecord(const BinaryRun& run, const std::string& comment) {
         r.find("\"comment\": " + nlohmann::json(comment).dump() + ",") != std::string::npos)
       return r;
   return {};
+}
+
+// What does not follow the schema in docs/ named `file`, one line each.
+std::string schemaErrors(const std::string& file, const std::string& json) {
+  const zv::test::Json schema =
+      zv::test::JsonReader(slurp(fs::path(ZV_SOURCE_DIR) / "docs" / file)).parse();
+  std::string out;
+  for (const std::string& e :
+       zv::test::SchemaCheck(schema).check(zv::test::JsonReader(json).parse()))
+    out += e + "\n";
+  return out;
 }
 
 struct SessionCase {
@@ -204,6 +217,7 @@ TEST(DesignCommand, EachSessionDesignGivesThePrintScreensRecord) {
     if (!sessions.count(c.name)) sessions[c.name] = runBinary("", c.keys, "s-" + c.name);
     const std::string record = networkRecord(sessions[c.name], c.comment);
     ASSERT_FALSE(record.empty()) << "the session wrote no network record";
+    EXPECT_EQ(schemaErrors("design-request.schema.json", c.request), "");
     const BinaryRun design = runBinary("design", c.request, "d-" + c.name);
     EXPECT_EQ(design.rc, 0) << design.err;
     EXPECT_EQ(untimed(design.out), untimed(record));
@@ -433,6 +447,7 @@ TEST(DesignCommand, RefusedDesignsCarryTheDialoguesMessage) {
     const zv::DesignOutcome o =
         zv::designFromRequest(zv::parseDesignRequests(c.request).at(0), "T", zv::DesignOptions{});
     EXPECT_FALSE(o.ok);
+    EXPECT_EQ(schemaErrors("design-record.schema.json", o.record), "");
     const nlohmann::json j = nlohmann::json::parse(o.record);
     EXPECT_EQ(j["error"], c.error);
     EXPECT_EQ(j["kind"], "network");
