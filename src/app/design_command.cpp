@@ -662,6 +662,10 @@ int designCommand(const std::vector<std::string>& args, DesignOptions opts) {
         std::fprintf(stderr, "zarvolin design: --out needs a folder\n");
         return 64;
       }
+      if (!opts.outDir.empty()) {
+        std::fprintf(stderr, "zarvolin design: --out is given twice\n");
+        return 64;
+      }
       opts.outDir = dir;
       continue;
     }

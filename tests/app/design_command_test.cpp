@@ -385,7 +385,8 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
   const BinaryRun missing = runBinary("design no-such.json", "", "missing");
   EXPECT_EQ(missing.rc, 66);
   EXPECT_EQ(missing.out, "");
-  for (const char* args : {"design --bogus", "design a.json b.json", "design --out"}) {
+  for (const char* args :
+       {"design --bogus", "design a.json b.json", "design --out", "design --out a --out=b"}) {
     const BinaryRun r = runBinary(args, good, "args");
     EXPECT_EQ(r.rc, 64) << args;
     EXPECT_EQ(r.out, "") << args;
