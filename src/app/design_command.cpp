@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -116,10 +117,40 @@ class RequestReader {
     if (!p.is_object()) fail(key, "must be an object, not " + p.dump());
     onlyKeys(p, path,
              {"name", "r_ohm", "x_ohm", "rp_ohm", "xp_ohm", "cp_pf", "gamma_mag", "gamma_db",
-              "gamma_deg", "touchstone"});
+              "gamma_deg", "touchstone", "s11_mag", "s11_deg", "s12_mag", "s12_deg", "s21_mag",
+              "s21_deg", "s22_mag", "s22_deg", "s_db"});
     PortRequest r;
     if (p.contains("name")) r.name = text(p, path, "name", 8);
     auto has = [&p](const char* k) { return p.contains(k); };
+    static const char* const kSKeys[] = {"s11_mag", "s11_deg", "s12_mag", "s12_deg",
+                                         "s21_mag", "s21_deg", "s22_mag", "s22_deg"};
+    bool twoPort = has("s_db");
+    for (const char* k : kSKeys) twoPort = twoPort || has(k);
+    if (twoPort) {
+      if (std::string(key) != "device") fail(path + "s11_mag", "is for a two-port device only");
+      if (has("s_db")) {
+        const json& d = p.at("s_db");
+        if (!d.is_boolean()) fail(path + "s_db", "must be true or false, not " + d.dump());
+        r.sDb = d.get<bool>();
+      }
+      for (auto it = p.begin(); it != p.end(); ++it) {
+        bool known = it.key() == "name" || it.key() == "s_db";
+        for (const char* k : kSKeys) known = known || it.key() == k;
+        if (!known)
+          fail(key, "gives S-parameters (s11_mag ... s22_deg) and nothing else but a name");
+      }
+      // The S-parameter prompts' ranges: a reflection or the reverse
+      // transmission at most 1 (0 dB), the forward gain at most 100 (40 dB).
+      for (int i = 0; i < 8; ++i) {
+        if (!has(kSKeys[i])) fail(path + kSKeys[i], "is missing");
+        const bool mag = i % 2 == 0, s21 = i / 2 == 2;
+        const double lo = !mag ? -180 : r.sDb ? -100 : 0;
+        const double hi = !mag ? 180 : r.sDb ? (s21 ? 40 : 0) : (s21 ? 100 : 1);
+        r.s[i] = num(p, path, kSKeys[i], lo, hi);
+      }
+      r.form = PortRequest::Form::TwoPort;
+      return r;
+    }
     if (has("touchstone")) {
       if (p.size() != (has("name") ? 2u : 1u))
         fail(key, "gives a touchstone file and nothing else but a name");
@@ -257,19 +288,74 @@ class RequestReader {
     return r;
   }
 
+  // The amplifier road of a two-port device: the match, the port, and the
+  // print pause's comment and the title; no network.
+  void amplifier(const json& o, DesignRequest& r) const {
+    for (auto it = o.begin(); it != o.end(); ++it)
+      for (const char* k : {"network", "working_q", "ct_pf", "c3", "stray_nh", "c3_stray_nh",
+                            "c4_stray_nh", "realisation"})
+        if (it.key() == k)
+          fail(k, "is not asked for a two-port device (its amplifier is designed instead)");
+    if (!o.contains("match")) fail("match", "is missing (\"conjugate\" or {gain_db, ...})");
+    const json& m = o.at("match");
+    if (m == "conjugate") {
+      r.amplifier.conjugate = true;
+    } else if (m.is_object()) {
+      onlyKeys(m, "match.", {"gain_db", "gamma_l_mag", "gamma_l_deg"});
+      for (const char* k : {"gain_db", "gamma_l_mag", "gamma_l_deg"})
+        if (!m.contains(k)) fail(std::string("match.") + k, "is missing");
+      r.amplifier.conjugate = false;
+      r.amplifier.gainDb = num(m, "match.", "gain_db", 0, 1000000);
+      r.amplifier.gammaLMag = num(m, "match.", "gamma_l_mag", 0, 1);
+      r.amplifier.gammaLDeg = num(m, "match.", "gamma_l_deg", 0, 180);
+    } else {
+      fail("match",
+           "must be \"conjugate\" or {gain_db, gamma_l_mag, gamma_l_deg}, not " + m.dump());
+    }
+    if (o.contains("port")) {
+      const json& p = o.at("port");
+      if (p != "input" && p != "output")
+        fail("port", "= " + p.dump() + " is not one of \"input\", \"output\"");
+      r.amplifier.port = p == "input" ? 'i' : 'o';
+    }
+    if (o.contains("comment")) r.comment = text(o, "", "comment", kMaxLine);
+    if (o.contains("title")) r.title = title(o);
+  }
+
+  std::string title(const json& o) const {
+    std::string t = text(o, "", "title", 64);
+    // The report files' stem: a plain file name, never a path.
+    const bool plain = !t.empty() && t[0] != '.' && t[0] != '-' &&
+                       t.find_first_not_of(
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                           "0123456789._-") == std::string::npos;
+    if (!plain)
+      fail("title", "= " + o.at("title").dump() +
+                        " is not a file stem (letters, digits, '.', '_', '-'; not first '.' "
+                        "or '-')");
+    return t;
+  }
+
   DesignRequest request(const json& o) const {
     if (!o.is_object()) fail("", "a request must be a JSON object, not " + o.dump());
     onlyKeys(o, "",
              {"frequency_mhz", "load", "device", "network", "working_q", "ct_pf", "c3", "stray_nh",
-              "c3_stray_nh", "c4_stray_nh", "realisation", "comment", "title"});
+              "c3_stray_nh", "c4_stray_nh", "realisation", "match", "port", "comment", "title"});
     DesignRequest r;
-    for (const char* k : {"frequency_mhz", "load", "device", "network"})
+    for (const char* k : {"frequency_mhz", "load", "device"})
       if (!o.contains(k)) fail(k, "is missing");
     // The frequency prompt takes 0 to 100000 MHz and asks again below 1 Hz.
     r.frequencyMhz = num(o, "", "frequency_mhz", 1e-06, 100000);
     const double hz = workingFrequency(r.frequencyMhz * 1000000).hz;
     r.load = port(o, "load", hz);
     r.device = port(o, "device", hz);
+    if (r.device.form == PortRequest::Form::TwoPort) {
+      amplifier(o, r);
+      return r;
+    }
+    for (const char* k : {"match", "port"})
+      if (o.contains(k)) fail(k, "is asked for a two-port device (S-parameters) only");
+    if (!o.contains("network")) fail("network", "is missing");
     const json& n = o.at("network");
     const std::string nets = "one of \"A\", \"B\", \"C\", \"D\", \"E\", \"W\"";
     if (!n.is_string()) fail("network", "must be " + nets + ", not " + n.dump());
@@ -312,18 +398,7 @@ class RequestReader {
     r.c4StrayNh = optNum(o, "c4_stray_nh", 0, 1e12);
     if (o.contains("realisation")) r.realisation = realisation(o.at("realisation"), nw);
     if (o.contains("comment")) r.comment = text(o, "", "comment", kMaxLine);
-    if (o.contains("title")) {
-      r.title = text(o, "", "title", 64);
-      // The report files' stem: a plain file name, never a path.
-      const bool plain = !r.title.empty() && r.title[0] != '.' && r.title[0] != '-' &&
-                         r.title.find_first_not_of(
-                             "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                             "0123456789._-") == std::string::npos;
-      if (!plain)
-        fail("title", "= " + o.at("title").dump() +
-                          " is not a file stem (letters, digits, '.', '_', '-'; not first '.' "
-                          "or '-')");
-    }
+    if (o.contains("title")) r.title = title(o);
     return r;
   }
 
@@ -349,6 +424,8 @@ void enterPort(const PortRequest& p, double omega, double& Rs, double& Xs, doubl
       (void)typedParallelCapacitance(p.b, omega, Xp);
       parallelToSeries(Rp, Xp, Rs, Xs);
       break;
+    case PortRequest::Form::TwoPort:
+      break;  // entered by the device entry itself (amplifierRoad)
     case PortRequest::Form::Touchstone:
       // As the one-port entry takes its file: as if typed, without the
       // typed-zero offsets of the magnitude prompt.
@@ -486,6 +563,70 @@ std::string realise(Session& s, const RealisationRequest& r) {
   return why.empty() ? "the realisation was not made" : why;
 }
 
+// Keys for a dialogue from a script, and once it has run out, the rest of
+// the answers from `more` (which may look at what the dialogue has computed
+// by then); past those the dialogue's next question ends it (InputExhausted).
+class AnswerKeys final : public Keyboard {
+ public:
+  AnswerKeys(std::string script, std::function<std::string()> more)
+      : script_(std::move(script)), more_(std::move(more)) {}
+  int readKey() override {
+    if (pos_ >= script_.size() && more_) {
+      script_ += more_();
+      more_ = nullptr;
+    }
+    if (pos_ >= script_.size()) throw InputExhausted{};
+    const int c = static_cast<unsigned char>(script_[pos_++]);
+    return c == '\n' ? key::kReturn : c;
+  }
+
+ private:
+  std::string script_;
+  std::function<std::string()> more_;
+  std::size_t pos_ = 0;
+};
+
+// The device entry of a two-port device answered from the request: its name,
+// its S-parameters as typed, then, once the stability is known, the port
+// (asked for a device stable at f0) and the match with its L-match. The
+// design stands when the entry has come to ask whether the device should be
+// changed (stable) or whether another resistor or gain is wanted (not
+// stable), where a print-screen records it; otherwise why not.
+std::string amplifierRoad(Session& s, const DesignRequest& rq) {
+  const PortRequest& d = rq.device;
+  const AmplifierRequest& a = rq.amplifier;
+  std::string keys = d.name + "\nsf" + (d.sDb ? "y" : "n");
+  for (double v : d.s) keys += typed(v);
+  DesignState& st = s.st;
+  AnswerKeys answers(keys, [&]() -> std::string {
+    const std::string gain = "g" + typed(a.gainDb) + typed(a.gammaLMag) + typed(a.gammaLDeg);
+    if (st.stability.K >= 1) {
+      if (a.port == 0) return {};
+      return std::string(1, a.port) + (a.conjugate ? std::string("m") : gain);
+    }
+    // Not stable: no conjugate match, gain circles only.
+    return a.conjugate ? std::string() : gain;
+  });
+  s.keys = &answers;
+  s.now = [] { return DateTime{}; };
+  try {
+    enterDevice(s);
+  } catch (const InputExhausted&) {
+    const std::string prompt = panelText(s, Panel::PromptLine);
+    if ((prompt.rfind("Do You Want Change Device", 0) == 0 ||
+         prompt.rfind("New Res.or Gain Value", 0) == 0) &&
+        st.record.amplifier)
+      return {};
+    if (st.stability.K >= 1 && a.port == 0)
+      return "the device is stable (K >= 1): give \"port\" for " + prompt;
+    if (st.stability.K < 1 && a.conjugate)
+      return "the device is not stable (K < 1): no conjugate match; " + prompt;
+    const std::string message = panelText(s, Panel::MessageLine);
+    return message.empty() ? "asked again: " + prompt : message;
+  }
+  return "the amplifier was not designed";
+}
+
 }  // namespace
 
 std::vector<DesignRequest> parseDesignRequests(const std::string& text) {
@@ -517,6 +658,13 @@ std::vector<DesignRequest> parseDesignRequests(const std::string& text) {
   return out;
 }
 
+namespace {
+// The record (and with `files` the report files) of the design the session
+// holds, as a print-screen composes them.
+DesignOutcome composed(Session& s, const DesignRequest& rq, const std::string& title,
+                       std::vector<std::pair<std::string, std::string>>* files);
+}  // namespace
+
 DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
                               const DesignOptions& opts,
                               std::vector<std::pair<std::string, std::string>>* files) {
@@ -535,6 +683,16 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
   st.loadMeasured = rq.load.measured;
   st.loadFile = rq.load.file;
   loadAccepted(st);
+  if (rq.device.form == PortRequest::Form::TwoPort) {
+    report::RefusedDesign refusal;
+    refusal.error = amplifierRoad(s, rq);
+    if (!refusal.error.empty()) {
+      refusal.frequencyHz = st.freq.hz;
+      refusal.comment = rq.comment;
+      return {report::refusedRecordJson(refusal, title), false};
+    }
+    return composed(s, rq, title, files);
+  }
   st.devName = rq.device.name;
   st.devParallelEntry = parallelForm(rq.device);
   enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
@@ -569,6 +727,13 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
     refusal.comment = rq.comment;
     return {report::refusedRecordJson(refusal, title), false};
   }
+  return composed(s, rq, title, files);
+}
+
+namespace {
+
+DesignOutcome composed(Session& s, const DesignRequest& rq, const std::string& title,
+                       std::vector<std::pair<std::string, std::string>>* files) {
   // The comment as if typed at the print pause.
   s.printPause = true;
   s.typing = rq.comment;
@@ -585,6 +750,8 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
   files->emplace_back("json", f->record);
   return {std::move(f->record), true};
 }
+
+}  // namespace
 
 DesignOutcome designFromRequest(const DesignRequest& rq, const std::string& title,
                                 const DesignOptions& opts) {

@@ -13,12 +13,16 @@ namespace zv {
 // One port (the load or the device) as a request gives it: the entry's form
 // and its two typed values.
 struct PortRequest {
-  enum class Form { Series, Parallel, ParallelC, Reflection, ReflectionDb, Touchstone };
+  enum class Form { Series, Parallel, ParallelC, Reflection, ReflectionDb, Touchstone, TwoPort };
   Form form = Form::Series;
   // R and X, Rp and Xp, Rp and Cp (pF), |G| (or |G| in dB) and its angle
   // (deg); for a one-port file its reflection at the working frequency
   double a = 0, b = 0;
   std::string name;
+  // A two-port device: S11, S12, S21, S22 as typed (magnitude, in dB when
+  // sDb, and angle in degrees).
+  double s[8] = {};
+  bool sDb = false;
   // A one-port file: every point referred to 50 ohm, and its name.
   std::vector<MeasuredLoadPoint> measured;
   std::string file;
@@ -34,10 +38,20 @@ struct RealisationRequest {
   double dim2 = 0, length2 = 0, qu2 = 0;
 };
 
+// The amplifier designer's answers for a two-port device: the conjugate
+// match or a constant-gain design (gain and the load's reflection chosen),
+// each with its L-match; for a device stable at f0, the port the match is
+// designed for.
+struct AmplifierRequest {
+  bool conjugate = true;
+  double gainDb = 0, gammaLMag = 0, gammaLDeg = 0;
+  char port = 0;  // 'i', 'o'; 0: not given
+};
+
 struct DesignRequest {
   double frequencyMhz = 0;
   PortRequest load, device;
-  char network = 0;  // 'a' .. 'e', 'w'
+  char network = 0;  // 'a' .. 'e', 'w'; 0 for a two-port device's amplifier
   bool hasQ = false, minimumQ = false;
   double workingQ = 0;
   bool hasCt = false;
@@ -45,6 +59,7 @@ struct DesignRequest {
   bool c3 = false;
   double strayNh = 0, c3StrayNh = 0, c4StrayNh = 0;
   RealisationRequest realisation;
+  AmplifierRequest amplifier;  // with a two-port device (no network then)
   std::string comment, title;  // title empty: the command's own stem
 };
 

@@ -287,6 +287,8 @@ void realiseNetwork(Session& s) {
   }
 }
 
+void enterDevice(Session& s) { deviceEntry(s); }
+
 void loadAccepted(DesignState& st) {
   st.Rl = st.loadRs;
   st.Qrl = std::fabs(st.loadXs / st.loadRs);

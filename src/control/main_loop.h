@@ -24,6 +24,9 @@ void newDesign(DesignState& st);
 // The realisation menu of the network just designed (st.networkKey), as the
 // run asks it after the design.
 void realiseNetwork(Session& s);
+// The device entry as the run asks it, the amplifier designer of a two-port
+// device included, until the device is accepted.
+void enterDevice(Session& s);
 
 // The three-quarter-wave set-up of the device fields: devXs := -netX4 (a
 // netX4 of 0 stays +0), devRs := Rl, and the parallel form from them.

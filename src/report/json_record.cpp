@@ -520,9 +520,10 @@ std::string refusedRecordJson(const RefusedDesign& in, const std::string& title)
   o.add("program", str("zarvolin")).add("version", str(ZARVOLIN_VERSION));
   o.add("title", str(title));
   o.add("comment", str(in.comment));
-  o.add("kind", str("network"));
+  o.add("kind", str(in.network != 0 ? "network" : "amplifier"));
   o.addNum("frequency_hz", in.frequencyHz);
-  o.add("network", str(std::string(1, static_cast<char>(std::toupper(in.network)))));
+  if (in.network != 0)
+    o.add("network", str(std::string(1, static_cast<char>(std::toupper(in.network)))));
   o.add("error", str(in.error));
   if (in.minimumWorkingQ > 0) o.addNum("minimum_working_q", in.minimumWorkingQ);
   return "{" + o.body + "}\n";

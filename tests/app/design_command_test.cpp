@@ -225,6 +225,77 @@ TEST(DesignCommand, EachSessionDesignGivesThePrintScreensRecord) {
   }
 }
 
+// The n-th record a run's print-screens wrote (1: the first), by the
+// numbers after their stamp.
+std::string recordNumber(const BinaryRun& run, int n) {
+  static const std::regex title(R"re("title": "zarvolin-\d{8}-\d{6}(-(\d+))?")re");
+  for (const std::string& r : run.records) {
+    std::smatch m;
+    if (std::regex_search(r, m, title) && (m[2].matched ? std::stoi(m[2]) : 1) == n) return r;
+  }
+  return {};
+}
+
+// The amplifier designer's print-screens of the amplifier sessions, each as
+// a request for its two-port device: the conjugate match and the
+// constant-gain design, of a device stable at f0 and of one that is not.
+TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
+  const std::string fet =
+      R"("device": {"name": "FET", "s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04,
+          "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25})";
+  const std::string bjt =
+      R"("device": {"name": "BJT", "s11_mag": 0.5, "s11_deg": -150, "s12_mag": 0.05,
+          "s12_deg": 30, "s21_mag": 5, "s21_deg": 80, "s22_mag": 0.4, "s22_deg": -40})";
+  const std::string unstable =
+      R"("device": {"name": "BJT", "s11_mag": 0.6, "s11_deg": -120, "s12_mag": 0.08,
+          "s12_deg": 40, "s21_mag": 4, "s21_deg": 90, "s22_mag": 0.5, "s22_deg": -60})";
+  const std::string load =
+      R"("frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0})";
+  struct Case {
+    const char* session;
+    int record;
+    std::string request;
+  };
+  const std::vector<Case> cases{
+      {"amplifier_stable", 1,
+       "{" + load + ", " + fet + R"(, "match": "conjugate", "port": "input"})"},
+      {"amplifier_stable", 2,
+       "{" + load + ", " + bjt +
+           R"(, "match": {"gain_db": 12, "gamma_l_mag": 0.3, "gamma_l_deg": 40}, "port": "output"})"},
+      {"amplifier_unstable", 2,
+       "{" + load + ", " + unstable +
+           R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}})"},
+  };
+  std::map<std::string, BinaryRun> sessions;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.session) + " " + std::to_string(c.record));
+    if (!sessions.count(c.session))
+      sessions[c.session] = runBinary("", sessionKeys(c.session), std::string("s-") + c.session);
+    const std::string record = recordNumber(sessions[c.session], c.record);
+    ASSERT_FALSE(record.empty());
+    EXPECT_EQ(schemaErrors("design-request.schema.json", c.request), "");
+    const BinaryRun design = runBinary("design", c.request, "amp");
+    EXPECT_EQ(design.rc, 0) << design.err;
+    EXPECT_EQ(untimed(design.out), untimed(record));
+  }
+  // What the dialogue would not take.
+  const std::vector<std::pair<std::string, std::string>> refused{
+      {"{" + load + ", " + fet + R"(, "match": "conjugate"})",
+       "the device is stable (K >= 1): give \"port\""},
+      {"{" + load + ", " + unstable + R"(, "match": "conjugate"})",
+       "the device is not stable (K < 1): no conjugate match"},
+  };
+  for (const auto& [request, says] : refused) {
+    const zv::DesignOutcome o =
+        zv::designFromRequest(zv::parseDesignRequests(request).at(0), "T", zv::DesignOptions{});
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(schemaErrors("design-record.schema.json", o.record), "");
+    const nlohmann::json j = nlohmann::json::parse(o.record);
+    EXPECT_EQ(j["kind"], "amplifier");
+    EXPECT_NE(j["error"].get<std::string>().find(says), std::string::npos) << o.record;
+  }
+}
+
 // --power, --band and --tolerance reach the record as in the dialogue.
 TEST(DesignCommand, SharedOptionsAreTakenAsInTheDialogue) {
   const std::string keys = "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10qqq\n\nq";
@@ -348,6 +419,12 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
       {"[" + good + ", 3]", "request 2: a request must be a JSON object"},
       {"[]", "an empty array holds no request"},
       {"", "no request given"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 400, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate"})",
+       "'device.s21_mag' = 400 is outside the accepted range 0 to 100"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate", "network": "A"})",
+       "'network' is not asked for a two-port device"},
+      {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"match\": \"conjugate\"}",
+       "'match' is asked for a two-port device (S-parameters) only"},
       {"{\"frequency_mhz\": 145, " + base +
            ", \"working_q\": 4, \"realisation\": {\"kind\": \"line\"}}",
        "'realisation.kind' = \"line\" is not one of \"coil\", \"helix\""},
