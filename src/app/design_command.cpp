@@ -291,11 +291,16 @@ class RequestReader {
   // The amplifier road of a two-port device: the match, the port, and the
   // print pause's comment and the title; no network.
   void amplifier(const json& o, DesignRequest& r) const {
-    for (auto it = o.begin(); it != o.end(); ++it)
-      for (const char* k : {"network", "working_q", "ct_pf", "c3", "stray_nh", "c3_stray_nh",
-                            "c4_stray_nh", "realisation"})
-        if (it.key() == k)
-          fail(k, "is not asked for a two-port device (its amplifier is designed instead)");
+    // A network may follow, matched to the device impedance the amplifier
+    // hands on; without one the request ends with the amplifier.
+    if (!o.contains("network"))
+      for (auto it = o.begin(); it != o.end(); ++it)
+        for (const char* k :
+             {"working_q", "ct_pf", "c3", "stray_nh", "c3_stray_nh", "c4_stray_nh", "realisation"})
+          if (it.key() == k)
+            fail(k,
+                 "is asked for a network only (a two-port device without \"network\" gets "
+                 "its amplifier designed)");
     if (!o.contains("match")) fail("match", "is missing (\"conjugate\" or {gain_db, ...})");
     const json& m = o.at("match");
     if (m == "conjugate") {
@@ -318,6 +323,7 @@ class RequestReader {
         fail("port", "= " + p.dump() + " is not one of \"input\", \"output\"");
       r.amplifier.port = p == "input" ? 'i' : 'o';
     }
+    if (o.contains("network")) return;
     if (o.contains("comment")) r.comment = text(o, "", "comment", kMaxLine);
     if (o.contains("title")) r.title = title(o);
   }
@@ -351,10 +357,11 @@ class RequestReader {
     r.device = port(o, "device", hz);
     if (r.device.form == PortRequest::Form::TwoPort) {
       amplifier(o, r);
-      return r;
+      if (!o.contains("network")) return r;
+    } else {
+      for (const char* k : {"match", "port"})
+        if (o.contains(k)) fail(k, "is asked for a two-port device (S-parameters) only");
     }
-    for (const char* k : {"match", "port"})
-      if (o.contains(k)) fail(k, "is asked for a two-port device (S-parameters) only");
     if (!o.contains("network")) fail("network", "is missing");
     const json& n = o.at("network");
     const std::string nets = "one of \"A\", \"B\", \"C\", \"D\", \"E\", \"W\"";
@@ -602,21 +609,28 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     const std::string gain = "g" + typed(a.gainDb) + typed(a.gammaLMag) + typed(a.gammaLDeg);
     if (st.stability.K >= 1) {
       if (a.port == 0) return {};
-      return std::string(1, a.port) + (a.conjugate ? std::string("m") : gain);
+      // With a network to follow, the device is kept as the amplifier
+      // hands it on.
+      return std::string(1, a.port) + (a.conjugate ? std::string("m") : gain) +
+             (rq.network != 0 ? "n" : "");
     }
-    // Not stable: no conjugate match, gain circles only.
-    return a.conjugate ? std::string() : gain;
+    // Not stable: no conjugate match, gain circles only, and no way on to a
+    // network but a shunt resistor.
+    return a.conjugate || rq.network != 0 ? std::string() : gain;
   });
   s.keys = &answers;
   s.now = [] { return DateTime{}; };
   try {
     enterDevice(s);
+    if (rq.network != 0) return {};
   } catch (const InputExhausted&) {
     const std::string prompt = panelText(s, Panel::PromptLine);
     if ((prompt.rfind("Do You Want Change Device", 0) == 0 ||
          prompt.rfind("New Res.or Gain Value", 0) == 0) &&
-        st.record.amplifier)
+        st.record.amplifier && rq.network == 0)
       return {};
+    if (st.stability.K < 1 && rq.network != 0)
+      return "the device is not stable (K < 1): no network follows its gain circles; " + prompt;
     if (st.stability.K >= 1 && a.port == 0)
       return "the device is stable (K >= 1): give \"port\" for " + prompt;
     if (st.stability.K < 1 && a.conjugate)
@@ -688,16 +702,18 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
     refusal.error = amplifierRoad(s, rq);
     if (!refusal.error.empty()) {
       refusal.frequencyHz = st.freq.hz;
+      refusal.network = rq.network;
       refusal.comment = rq.comment;
       return {report::refusedRecordJson(refusal, title), false};
     }
-    return composed(s, rq, title, files);
+    if (rq.network == 0) return composed(s, rq, title, files);
+  } else {
+    st.devName = rq.device.name;
+    st.devParallelEntry = parallelForm(rq.device);
+    enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
+    seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
+    deviceAccepted(s);
   }
-  st.devName = rq.device.name;
-  st.devParallelEntry = parallelForm(rq.device);
-  enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
-  seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
-  deviceAccepted(s);
   newDesign(st);
   st.networkKey = rq.network;
 

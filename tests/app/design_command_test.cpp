@@ -202,6 +202,15 @@ std::vector<SessionCase> sessionCases() {
            "c4_stray_nh": 6, "c3": true, "c3_stray_nh": 6, "stray_nh": 4.8,
            "realisation": {"kind": "coil", "diameter_mm": 20, "length_mm": 30, "qu_ct": 400,
            "diameter2_mm": 15, "length2_mm": 20, "qu_c2": 300}})"},
+      {"a_after_the_amplifier",
+       "1100\nload\nzs50\n0\nnnFET\nsfn0.6\n-60\n0.04\n50\n4\n120\n0.7\n-"
+       "25\nimna3\n0\nn\x10qqq\n\nq",
+       "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "FET", "s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04,
+           "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25},
+           "match": "conjugate", "port": "input", "network": "A", "working_q": 3,
+           "stray_nh": 0})"},
       {"a_compensated_parallel_c",
        "x8.249\nCoax\nzp347\nc-16.3\nnnPA\nzs159\n15.2\nnay7.9\n3.5\n6.9\n3.8\nnq\x10qqq\n\nq", "",
        R"({"frequency_mhz": 8.249, "load": {"name": "Coax", "rp_ohm": 347, "cp_pf": -16.3},
@@ -284,6 +293,10 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
        "the device is stable (K >= 1): give \"port\""},
       {"{" + load + ", " + unstable + R"(, "match": "conjugate"})",
        "the device is not stable (K < 1): no conjugate match"},
+      {"{" + load + ", " + unstable +
+           R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}, "network": "A",
+           "working_q": 3})",
+       "the device is not stable (K < 1): no network follows"},
   };
   for (const auto& [request, says] : refused) {
     const zv::DesignOutcome o =
@@ -291,7 +304,7 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(schemaErrors("design-record.schema.json", o.record), "");
     const nlohmann::json j = nlohmann::json::parse(o.record);
-    EXPECT_EQ(j["kind"], "amplifier");
+    EXPECT_EQ(j["kind"], j.contains("network") ? "network" : "amplifier");
     EXPECT_NE(j["error"].get<std::string>().find(says), std::string::npos) << o.record;
   }
 }
@@ -421,8 +434,10 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
       {"", "no request given"},
       {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 400, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate"})",
        "'device.s21_mag' = 400 is outside the accepted range 0 to 100"},
-      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate", "network": "A"})",
-       "'network' is not asked for a two-port device"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate", "network": "Q"})",
+       "'network' = \"Q\" is not one of"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "conjugate", "working_q": 3})",
+       "'working_q' is asked for a network only"},
       {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"match\": \"conjugate\"}",
        "'match' is asked for a two-port device (S-parameters) only"},
       {"{\"frequency_mhz\": 145, " + base +
