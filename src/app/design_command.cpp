@@ -161,6 +161,25 @@ class RequestReader {
       TouchstoneData data;
       TouchstonePoint at;
       TouchstoneError err;
+      // A device's two-port file goes to the amplifier designer, which
+      // reads it at its own prompt: the path is typed there as given.
+      if (std::string(key) == "device" && portsFromFileName(file) == 2) {
+        if (cleanPastedPath(file) != file)
+          fail(path + "touchstone", "= " + f.dump() +
+                                        " would be changed at the file prompt (blanks or quotes "
+                                        "around it, a leading ~/ or an escaped blank)");
+        for (char c : file)
+          if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            fail(path + "touchstone", "= " + f.dump() + " holds a control character");
+        if (!touchstoneFileAt(file, 2, hz, data, at, err))
+          fail(path + "touchstone",
+               "= " + f.dump() + ": " +
+                   (err.line > 0 ? "line " + std::to_string(err.line) + ": " : std::string()) +
+                   err.what);
+        r.form = PortRequest::Form::TwoPort;
+        r.path = file;
+        return r;
+      }
       if (!touchstoneFileAt(file, 1, hz, data, at, err))
         fail(path + "touchstone",
              "= " + f.dump() + ": " +
@@ -602,8 +621,13 @@ class AnswerKeys final : public Keyboard {
 std::string amplifierRoad(Session& s, const DesignRequest& rq) {
   const PortRequest& d = rq.device;
   const AmplifierRequest& a = rq.amplifier;
-  std::string keys = d.name + "\nsf" + (d.sDb ? "y" : "n");
-  for (double v : d.s) keys += typed(v);
+  std::string keys = d.name + "\ns";
+  if (!d.path.empty()) {
+    keys += "t" + d.path + "\n";
+  } else {
+    keys += std::string("f") + (d.sDb ? "y" : "n");
+    for (double v : d.s) keys += typed(v);
+  }
   DesignState& st = s.st;
   AnswerKeys answers(keys, [&]() -> std::string {
     const std::string gain = "g" + typed(a.gainDb) + typed(a.gammaLMag) + typed(a.gammaLDeg);

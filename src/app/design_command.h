@@ -20,9 +20,10 @@ struct PortRequest {
   double a = 0, b = 0;
   std::string name;
   // A two-port device: S11, S12, S21, S22 as typed (magnitude, in dB when
-  // sDb, and angle in degrees).
+  // sDb, and angle in degrees), or the two-port file named (path).
   double s[8] = {};
   bool sDb = false;
+  std::string path;
   // A one-port file: every point referred to 50 ohm, and its name.
   std::vector<MeasuredLoadPoint> measured;
   std::string file;

@@ -275,8 +275,16 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
        "{" + load + ", " + unstable +
            R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}})"},
   };
-  std::map<std::string, BinaryRun> sessions;
-  for (const Case& c : cases) {
+  // And a device from a two-port file, read at the amplifier's own prompt.
+  const std::string s2p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/ma_ghz.s2p";
+  std::map<std::string, BinaryRun> sessions{
+      {"s2p", runBinary("", "x100\nload\nzs50\n0\nnnDEV\nst" + s2p + "\nim\x10", "s-s2p")}};
+  const std::vector<Case> fromFile{{"s2p", 1,
+                                    "{" + load + R"(, "device": {"name": "DEV", "touchstone": ")" +
+                                        s2p + R"("}, "match": "conjugate", "port": "input"})"}};
+  std::vector<Case> all = cases;
+  all.insert(all.end(), fromFile.begin(), fromFile.end());
+  for (const Case& c : all) {
     SCOPED_TRACE(std::string(c.session) + " " + std::to_string(c.record));
     if (!sessions.count(c.session))
       sessions[c.session] = runBinary("", sessionKeys(c.session), std::string("s-") + c.session);
