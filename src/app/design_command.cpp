@@ -24,6 +24,8 @@
 #include <system_error>
 #include <thread>
 
+#include "app/app.h"
+#include "control/data_tables.h"
 #include "control/main_loop.h"
 #include "entry/impedance.h"
 #include "entry/touchstone.h"
@@ -262,13 +264,59 @@ class RequestReader {
     return Hs;
   }
 
+  // A line resonator: each key the line dialogues ask for with these
+  // values, and no other.
+  RealisationRequest line(const json& o) const {
+    const std::string path = "realisation.";
+    RealisationRequest r;
+    r.kind = 'l';
+    r.zc = nonZero(o, path, "zc_ohm", 0, 10000);
+    if (!o.contains("er")) fail(path + "er", "is missing");
+    r.er = num(o, path, "er", 1, 100);
+    if (!o.contains("form")) fail(path + "form", "is missing (\"coax\" or \"strip\")");
+    const json& f = o.at("form");
+    if (f != "coax" && f != "strip")
+      fail(path + "form", "= " + f.dump() + " is not one of \"coax\", \"strip\"");
+    r.lineForm = f == "coax" ? 'c' : 's';
+    const bool air = r.er == 1;
+    const char* size = r.lineForm == 'c' ? "outer_mm" : "height_mm";
+    const char* other = r.lineForm == 'c' ? "inner_mm" : "width_mm";
+    std::vector<const char*> keys{"kind", "zc_ohm", "er", "form", size};
+    if (!o.contains(size)) fail(path + size, "is missing (0 to have it computed)");
+    r.size = num(o, path, size, 0, 1e6);
+    // Given as 0, the size is computed from the other one.
+    if (r.size == 0) {
+      keys.push_back(other);
+      r.otherSize = nonZero(o, path, other, 0, 1e6);
+    }
+    if (r.lineForm == 's') {
+      keys.push_back("thickness_mm");
+      if (o.contains("thickness_mm")) r.thickness = num(o, path, "thickness_mm", 0, 1e6);
+    }
+    // The tuning capacitor's Qu is asked with an air line only.
+    if (air) {
+      keys.push_back("qu_ct");
+      r.quCt = nonZero(o, path, "qu_ct", 0, r.lineForm == 'c' ? 1e12 : 1e6);
+    }
+    for (auto it = o.begin(); it != o.end(); ++it) {
+      bool known = false;
+      for (const char* k : keys) known = known || it.key() == k;
+      if (known) continue;
+      std::string list;
+      for (const char* k : keys) list += std::string(list.empty() ? "" : ", ") + k;
+      fail(path + it.key(), "is not asked for this line (asked here: " + list + ")");
+    }
+    return r;
+  }
+
   RealisationRequest realisation(const json& o, char nw) const {
     const std::string path = "realisation.";
     if (!o.is_object()) fail("realisation", "must be an object, not " + o.dump());
     if (!o.contains("kind")) fail("realisation.kind", "is missing (\"coil\" or \"helix\")");
     const json& k = o.at("kind");
-    if (k != "coil" && k != "helix")
-      fail("realisation.kind", "= " + k.dump() + " is not one of \"coil\", \"helix\"");
+    if (k != "coil" && k != "helix" && k != "line")
+      fail("realisation.kind", "= " + k.dump() + " is not one of \"coil\", \"helix\", \"line\"");
+    if (k == "line") return line(o);
     RealisationRequest r;
     r.kind = k == "coil" ? 'c' : 'h';
     // Network W realises both its inductors, one after the other.
@@ -549,6 +597,18 @@ std::string typed(double v) {
 // A, B and W no other choice.
 std::string realisationKeys(const RealisationRequest& r, char network) {
   std::string keys(1, r.kind);
+  if (r.kind == 'l') {
+    keys += typed(r.zc) + typed(r.er) + "n" + r.lineForm + typed(r.size);
+    if (r.size == 0) keys += typed(r.otherSize);
+    if (r.lineForm == 's') keys += typed(r.thickness);
+    if (r.er == 1) keys += typed(r.quCt);
+    // No other dimensions, no other line; for A, B and W no other choice,
+    // and for A no three-quarter-wave line.
+    keys += "nn";
+    if (network == 'a' || network == 'b' || network == 'w') keys += "n";
+    if (network == 'a') keys += "n";
+    return keys;
+  }
   auto element = [&](double dim, double length, double qu) {
     keys += typed(dim) + typed(length) + typed(qu) + "n";
   };
@@ -708,6 +768,8 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
                               std::vector<std::pair<std::string, std::string>>* files) {
   Session s;
   DesignState& st = s.st;
+  st.tableQ = opts.tableQ;
+  st.tableH = opts.tableH;
   st.powerOptionW = opts.powerW;
   st.toleranceOptionPercent = opts.tolerancePercent;
   st.bandOptionLoHz = opts.bandLoHz;
@@ -904,6 +966,18 @@ int designCommand(const std::vector<std::string>& args, DesignOptions opts) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "zarvolin design: %s\n", e.what());
     return 64;
+  }
+  // A line resonator reads its bandwidth from the data tables, found as
+  // the run finds them.
+  for (const DesignRequest& rq : requests) {
+    if (rq.realisation.kind != 'l') continue;
+    try {
+      readDataTables(dataSearchPath(), opts.tableQ, opts.tableH);
+    } catch (const DataFileError& e) {
+      std::fprintf(stderr, "zarvolin design: %s\n", e.what());
+      return e.exitCode;
+    }
+    break;
   }
   // The records' titles as a print-screen names its files.
   char stamp[64];

@@ -3,6 +3,7 @@
 // dialogue (docs/design-request.schema.json describes a request).
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -34,9 +35,15 @@ struct PortRequest {
 // helical resonator (shield diameter and length, Qu); network W's second
 // element after its first.
 struct RealisationRequest {
-  char kind = 0;  // 'c' coil, 'h' helix; 0: none
+  char kind = 0;  // 'c' coil, 'h' helix, 'l' line; 0: none
   double dim1 = 0, length1 = 0, qu1 = 0;
   double dim2 = 0, length2 = 0, qu2 = 0;
+  // A line resonator: its Zc and Er, then a coaxial ('c': outer diameter,
+  // or 0 and the inner one) or strip ('s': height, or 0 and the width; the
+  // thickness, 0 for one-ounce copper) form; Qu of Ct with air (Er = 1).
+  double zc = 0, er = 0;
+  char lineForm = 0;
+  double size = 0, otherSize = 0, thickness = 0, quCt = 0;
 };
 
 // The amplifier designer's answers for a two-port device: the conjugate
@@ -75,6 +82,11 @@ std::vector<DesignRequest> parseDesignRequests(const std::string& text);
 struct DesignOptions {
   double powerW = 0, tolerancePercent = 0, bandLoHz = 0, bandHiHz = 0;
   std::string outDir;
+  // The data tables a line resonator's bandwidth is read from, as the run
+  // reads them at its start (runDesignCommand reads them when a request
+  // realises a line).
+  std::array<double, 15> tableQ{};
+  std::array<double, 29> tableH{};
 };
 
 // What one request gave: the design record (or the record of the refusal,

@@ -118,9 +118,9 @@ struct SessionCase {
   std::string request;  // the same design as a request
 };
 
-// Every session file whose print-screen holds a network design without a
-// realisation (resonators_three_quarter has one: a request carries none),
-// then designs of our own that reach the forms, C3, C4 and the strays.
+// Every session file whose print-screen holds a network design (the
+// amplifier's follow in a test of their own), then designs of our own that
+// reach the forms, C3, C4, the strays and the realisations.
 std::vector<SessionCase> sessionCases() {
   const std::string e50 =
       R"("load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
@@ -146,6 +146,17 @@ std::vector<SessionCase> sessionCases() {
       {"screen_nothing_lost", sessionKeys("screen_nothing_lost"),
        "Matching unit for the 3.6 MHz vertical, tuned with the bridge",
        a36 + R"(, "comment": "Matching unit for the 3.6 MHz vertical, tuned with the bridge"})"},
+      {"resonators_three_quarter", sessionKeys("resonators_three_quarter"), "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
+           "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 1,
+           "form": "coax", "outer_mm": 20, "qu_ct": 1000}})"},
+      {"b_strip_line",
+       " 100\nload\nzs50\n0\nnndut\nzs10\n0\nnb3\n0\nnl50\n4.5\nns1.6\n0\nnnn\x10qqq\n\nq", "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "B", "working_q": 3,
+           "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 4.5,
+           "form": "strip", "height_mm": 1.6, "thickness_mm": 0}})"},
       {"w_reflection_load",
        "x51.17\nLOAD50\nsn0.722\n-68.9\nnnDEV\nzs23.9\n467\nnwn3.5\nqn\x10qqq\n\nq", "",
        R"({"frequency_mhz": 51.17,
@@ -449,8 +460,13 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
       {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"match\": \"conjugate\"}",
        "'match' is asked for a two-port device (S-parameters) only"},
       {"{\"frequency_mhz\": 145, " + base +
-           ", \"working_q\": 4, \"realisation\": {\"kind\": \"line\"}}",
-       "'realisation.kind' = \"line\" is not one of \"coil\", \"helix\""},
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"wire\"}}",
+       "'realisation.kind' = \"wire\" is not one of \"coil\", \"helix\", \"line\""},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"line\", \"zc_ohm\": 50, \"er\": 2, "
+           "\"form\": \"coax\", \"outer_mm\": 20, \"qu_ct\": 500}}",
+       "'realisation.qu_ct' is not asked for this line (asked here: kind, zc_ohm, er, form, "
+       "outer_mm)"},
       {"{\"frequency_mhz\": 145, " + base +
            ", \"working_q\": 4, \"realisation\": {\"kind\": \"coil\", \"diameter_mm\": 0, "
            "\"length_mm\": 3, \"qu_ct\": 9}}",
