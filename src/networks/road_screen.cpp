@@ -507,6 +507,8 @@ class ScreenRoad final : public RoadDialogue {
     }
     // The results on screen are the design now, whatever is asked next.
     recordNetwork(st_, s_.saved);
+    // The road's start and answers, for the report to run it again.
+    if (st_.record.network) st_.record.network->road = roadRecord(r);
   }
 
   Session& s_;

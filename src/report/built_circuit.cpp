@@ -50,6 +50,7 @@ BandMatch bandMatch(const BuiltCircuit& c) {
       inRun = !measured;
     }
   }
+  b.best = bestWorkingQ(c.rec, c.load, c.device, b.f1, b.f2, f0, b.bestMissing);
   b.boundLoadDb = bodeFanoBoundDb(c.loadModel, b.f1, b.f2);
   b.boundDeviceDb = bodeFanoBoundDb(c.device, b.f1, b.f2);
   return b;
