@@ -27,11 +27,14 @@ std::string impedance(Complex z) {
          fixed(std::fabs(z.imag()), 0, 3) + " &Omega;";
 }
 
-std::string row(std::initializer_list<std::string> cells, bool head = false) {
+std::string row(const std::vector<std::string>& cells, bool head = false) {
   std::string out = "<tr>";
   for (const std::string& c : cells)
     out += (head ? "<th>" : "<td>") + c + (head ? "</th>" : "</td>");
   return out + "</tr>\n";
+}
+std::string row(std::initializer_list<std::string> cells, bool head = false) {
+  return row(std::vector<std::string>(cells), head);
 }
 
 const char* kindText(Element::Kind k) { return kindNames(k).text; }
@@ -425,10 +428,32 @@ void toleranceSection(std::string& out, const BuiltCircuit& c) {
       (t.lossy ? ", with the realisation's losses" : ", the parts lossless") +
       ". Every part at the value it is built with: " + rlText(t.nominalDb) + " at f0.</p>\n<ul>\n";
   for (const VariedPart& v : t.parts) out += "<li>" + variedText(v) + "</li>\n";
-  out += "</ul>\n<table>\n" + row({"Return loss at f0", "Share of builds", "Standard error"}, true);
-  for (const YieldFigure& y : t.yields)
-    out += row({"&ge; " + fixed(y.limitDb, 0, 0) + " dB", percent(y.atF0), percent(y.atF0Se)});
-  out += "</table>\n<table>\n" + row({"Corner build", "Return loss at f0"}, true) +
+  const bool band = t.bandPoints > 0;
+  out += "</ul>\n<table>\n";
+  if (band)
+    out += row({"Return loss", "Share of builds at f0", "Standard error",
+                "Share of builds across the band", "Standard error"},
+               true);
+  else
+    out += row({"Return loss at f0", "Share of builds", "Standard error"}, true);
+  for (const YieldFigure& y : t.yields) {
+    std::vector<std::string> cells{"&ge; " + fixed(y.limitDb, 0, 0) + " dB", percent(y.atF0),
+                                   percent(y.atF0Se)};
+    if (band && y.band && y.bandSe) {
+      cells.push_back(percent(*y.band));
+      cells.push_back(percent(*y.bandSe));
+    }
+    out += row(cells);
+  }
+  out += "</table>\n";
+  if (band) {
+    const int d = mhzDecimals(c.rec.f0);
+    out += "<p>Across the band a build counts where its worst return loss on " +
+           std::to_string(t.bandPoints) + " frequencies evenly from " +
+           fixed(t.bandLo * 1e-6, 0, d) + " to " + fixed(t.bandHi * 1e-6, 0, d) +
+           " MHz (both edges included) reaches the limit.</p>\n";
+  }
+  out += "<table>\n" + row({"Corner build", "Return loss at f0"}, true) +
          row({"Every part at the top of its range", rlText(t.cornerPlusDb)}) +
          row({"Every part at the bottom of its range", rlText(t.cornerMinusDb)}) + "</table>\n";
   out += returnLossHistogramSvg(t.histogram, t.trials);

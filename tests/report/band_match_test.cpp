@@ -16,6 +16,7 @@
 #include "json_reader.h"
 #include "networks/network_roads.h"
 #include "report/built_circuit.h"
+#include "screen/format.h"
 #include "state/constants.h"
 
 namespace {
@@ -244,6 +245,22 @@ TEST(BandMatch, TheBandOptionWritesTheSectionAndItsWorstIsTheLaddersWorst) {
   EXPECT_LT(b["best_q"].n, 3);
   EXPECT_GT(b["best_q_worst_return_loss_db"].n, worst + 1);
   EXPECT_FALSE(b["best_q_below_screen_minimum"].b);
+  // The builds' yields across the band, on the page and in the record.
+  const std::string& page = r.files.at(".html");
+  EXPECT_NE(page.find("worst return loss on 21 frequencies evenly from 140.000 to 152.000 MHz"),
+            std::string::npos);
+  for (const zv::test::Json& y : j["tolerance"]["yield"].a) {
+    ASSERT_EQ(y["band"].kind, zv::test::Json::Number);
+    EXPECT_LE(y["band"].n, y["at_f0"].n + 0.02);
+    EXPECT_LT(y["band_se"].n, 0.005);
+    EXPECT_NE(page.find("<tr><td>&ge; " + zv::fixed(y["limit_db"].n, 0, 0) + " dB</td><td>" +
+                        zv::fixed(100 * y["at_f0"].n, 0, 2) + " %</td><td>" +
+                        zv::fixed(100 * y["at_f0_se"].n, 0, 2) + " %</td><td>" +
+                        zv::fixed(100 * y["band"].n, 0, 2) + " %</td><td>" +
+                        zv::fixed(100 * y["band_se"].n, 0, 2) + " %</td></tr>"),
+              std::string::npos)
+        << y["limit_db"].n;
+  }
   // With the coil's and the capacitor's losses the match differs a little.
   ASSERT_EQ(b["worst_return_loss_lossy_db"].kind, zv::test::Json::Number);
   EXPECT_NE(b["worst_return_loss_lossy_db"].n, b["worst_return_loss_db"].n);
