@@ -154,6 +154,9 @@ class ScreenRoad final : public RoadDialogue {
           s_.writeLn(" Lstray = " + fitted(r.LstrayC4Nh, 1, 1, 6) + " nH:");
           s_.write(" C4(com)= " + net::shown(r.ladder.c4.value * 1e12, 5, 1) + " pF");
         }
+        // Network C asks C4's stray after its last pass: the design now has
+        // C4 as corrected.
+        if (r.network == 'c') record(r);
         break;
       case RoadStep::PassDone:
         passDone(r);
@@ -506,6 +509,10 @@ class ScreenRoad final : public RoadDialogue {
         break;
     }
     // The results on screen are the design now, whatever is asked next.
+    record(r);
+  }
+
+  void record(const Road& r) {
     recordNetwork(st_, s_.saved);
     // The road's start and answers, for the report to run it again.
     if (st_.record.network) st_.record.network->road = roadRecord(r);

@@ -373,6 +373,22 @@ TEST(Figures, NetworkWsRecordHasNoQm) {
   EXPECT_EQ(r.files.at(".html").find("<td>Qm</td>"), std::string::npos);
 }
 
+// Network C asks C4's stray inductance after its passes: the record's C4 is
+// the corrected one the screen shows, with that stray.
+TEST(Figures, NetworkCsC4CarriesItsStrayAsTheScreenShowsIt) {
+  const BatchRun r = runIn("x100\nload\nzs50\n50\nnndut\nzs300\n0\nnc10\n0\nn3\n\x10", "c4c");
+  const Json j = record(r);
+  ASSERT_GE(j["elements"].a.size(), 1u);
+  const Json& c4 = j["elements"].a[0];
+  EXPECT_EQ(c4["name"].s, "C4");
+  EXPECT_DOUBLE_EQ(c4["stray_h"].n, 3e-9);
+  EXPECT_NE(r.out.find(" C4(com)=  " + zv::fixed(c4["fitted_value"].n * 1e12, 0, 1) + " pF"),
+            std::string::npos);
+  // It presents, with its stray, the 15.9 pF that cancels the load's 50 ohm.
+  const double w = 2 * kPi * 100e6, c = c4["fitted_value"].n;
+  EXPECT_NEAR(c / (1 - w * w * 3e-9 * c), 1 / (w * 100), 1e-15);
+}
+
 // The page names the program, the time of the print-screen and the design
 // above the screen, and the comment typed at the print pause is the page's
 // text and the record's `comment`.
