@@ -134,7 +134,7 @@ std::optional<DesignAtAnswer> designAtAnswer(const NetworkRecord& rec, const QSe
       break;
   }
   const Road r = runWith(rec, answers);
-  if (!r.built) return std::nullopt;
+  if (!r.built || !std::isfinite(r.workingQ)) return std::nullopt;
   if (rec.network == 'c' && r.c.designQPath != rec.road.designQPath) return std::nullopt;
   DesignAtAnswer d;
   d.q = r.workingQ;
@@ -173,14 +173,16 @@ std::optional<BestQ> bestWorkingQ(const NetworkRecord& rec, const Termination& l
     }
     return w.rlDb;
   };
+  // The design's own answer first, where it lies inside the range: only a
+  // better design displaces it (a band matched perfectly at every Q keeps
+  // the user's).
+  const double uOwn = s.logScale ? std::log(s.own) : s.own;
+  if (uOwn > uLo && uOwn < uHi) score(uOwn);
   std::vector<double> us(kGridPoints + 1), scores(kGridPoints + 1);
   for (int k = 0; k <= kGridPoints; ++k) {
     us[static_cast<std::size_t>(k)] = uLo + (uHi - uLo) * k / kGridPoints;
     scores[static_cast<std::size_t>(k)] = score(us[static_cast<std::size_t>(k)]);
   }
-  // The design's own answer, where it lies inside the range.
-  const double uOwn = s.logScale ? std::log(s.own) : s.own;
-  if (uOwn > uLo && uOwn < uHi) score(uOwn);
   // The grid's local maxima, the best first, each refined between its
   // neighbours: the worst across the band is a minimum of smooth curves,
   // unimodal in Q about each maximum.

@@ -16,6 +16,8 @@
 #include "json_reader.h"
 #include "networks/network_roads.h"
 #include "report/built_circuit.h"
+#include "report/design_report.h"
+#include "report/json_record.h"
 #include "screen/format.h"
 #include "state/constants.h"
 
@@ -142,6 +144,24 @@ TEST(BestQ, NoDesignBeatsTheBoundAndTheBestBeatsEveryAnswerOfAFineGrid) {
         if (bound) {
           EXPECT_LE(w.rlDb, *bound + 1e-9) << what << " answer " << x;
         }
+    }
+    // The page's band and tolerance sections and the record hold numbers
+    // only.
+    if (checked % 4 == 0) {
+      report::ReportInput in;
+      in.network = rec;
+      const report::BuiltReport built = report::buildReport(in);
+      const std::string page = report::reportHtml(built, "t", "");
+      for (const char* section : {"<h2>Across the band", "<h2>Tolerance"}) {
+        const std::size_t from = page.find(section);
+        ASSERT_NE(from, std::string::npos) << what;
+        const std::string text = page.substr(from, page.find("</section>", from) - from);
+        for (const char* bad : {"nan", "inf"})
+          EXPECT_EQ(text.find(bad), std::string::npos) << what << ": " << bad;
+      }
+      const std::string json = report::designRecordJson(built, "t");
+      for (const char* bad : {"nan", "inf", "NaN", "Infinity"})
+        EXPECT_EQ(json.find(bad), std::string::npos) << what << ": " << bad;
     }
     networks.insert(net);
     ++checked;
