@@ -577,7 +577,7 @@ void networkBandSection(std::string& out, const BuiltCircuit& c) {
     out +=
         row({"Best working Q across the band",
              "<b>" + fixed(q.q, 0, 2) + "</b>" + bestAnswerText(q) + ": " + worstText(q.worst, d)});
-    out += row({"Its parts, parts lossless", bestPartsText(q.parts)});
+    out += row({"Its parts", bestPartsText(q.parts)});
   } else {
     out += row({"Best working Q across the band", "none: " + htmlEscape(b.bestMissing)});
   }
