@@ -154,6 +154,9 @@ class ScreenRoad final : public RoadDialogue {
           s_.writeLn(" Lstray = " + fitted(r.LstrayC4Nh, 1, 1, 6) + " nH:");
           s_.write(" C4(com)= " + net::shown(r.ladder.c4.value * 1e12, 5, 1) + " pF");
         }
+        // Network C asks C4's stray after its passes: the design on screen
+        // now has C4 as corrected for it.
+        if (r.network == 'c') recordNetwork(st_, s_.saved);
         break;
       case RoadStep::PassDone:
         passDone(r);
