@@ -9,6 +9,20 @@
 
 namespace zv {
 
+namespace {
+
+// The series form of a reflection m at phiDeg degrees as typed, with the
+// program's own pi as the entry takes it; `used` where it has no resistance
+// or no finite value (|G| = 1).
+std::complex<double> typedReflection(double m, double phiDeg, std::complex<double> used) {
+  double Rs = 0, Xs = 0;
+  reflectionToSeries(m, phiDeg * kProgramPi / 180, Rs, Xs);
+  if (!(std::isfinite(Rs) && std::isfinite(Xs)) || Rs == 0) return used;
+  return {Rs, Xs};
+}
+
+}  // namespace
+
 void seriesToParallel(double Rs, double Xs, double& Rp, double& Xp) {
   Rp = (Rs * Rs + Xs * Xs) / Rs;
   Xp = (Xs * Xs + Rs * Rs) / Xs;
@@ -28,13 +42,18 @@ void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
   Xs = ((2 * m * std::sin(phi)) * 50) / D;
 }
 
-void enterSeriesForm(Session& s, double& Rs, double& Xs) {
+void enterSeriesForm(Session& s, double& Rs, double& Xs, std::complex<double>* typed) {
   readValue(s, Rs, 0, 1e+12, "  Series Resistance (Ohm) = ");
+  const double rTyped = Rs;
   Rs = Rs + kTypedZero;
+  double xTyped = 0;
   do {
     readValue(s, Xs, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
+    xTyped = Xs;
     Xs = Xs - kTypedZero;
   } while (Xs == 0);
+  // A load of no resistance takes no power: the stand-in keeps one.
+  if (typed) *typed = {rTyped != 0 ? rTyped : Rs, xTyped};
 }
 
 void enterParallelCapacitance(Session& s, double& Xp) {
@@ -45,26 +64,40 @@ void enterParallelCapacitance(Session& s, double& Xp) {
   Xp = -1 / ((C + 0.1) * s.st.freq.omega * 1e-12);
 }
 
-void enterParallelForm(Session& s, double& Rp, double& Xp) {
+void enterParallelForm(Session& s, double& Rp, double& Xp, std::complex<double>* typed) {
   readValue(s, Rp, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
+  const double rTyped = Rp;
   Rp = Rp + kTypedZero;
+  double xTyped = 0;
   const int k = askKeyHere(s, "  Parallel Reactance or Capacitance (r/C) = ");
   if (k == 'r') {
     do {
       readValue(s, Xp, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
+      xTyped = Xp;
       Xp = Xp - kTypedZero;
     } while (Xp == 0);
   } else {
     enterParallelCapacitance(s, Xp);
+    xTyped = Xp;
   }
+  if (!typed) return;
+  double Rs = 0, Xs = 0;
+  // A resistance or a reactance of 0 across the side is a short: only the
+  // stand-ins give it an impedance.
+  if (rTyped != 0 && xTyped != 0)
+    parallelToSeries(rTyped, xTyped, Rs, Xs);
+  else
+    parallelToSeries(Rp, Xp, Rs, Xs);
+  *typed = {Rs, Xs};
 }
 
-void enterReflection(Session& s, double& Rs, double& Xs) {
+void enterReflection(Session& s, double& Rs, double& Xs, std::complex<double>* typed) {
   const int dbKey = askKey(s, "  Magnitude in dB ? (y/N) = ");
   s.writeLn();
-  double m = 0, phi = 0;
+  double m = 0, phi = 0, mTyped = 0;
   for (;;) {
     readValue(s, m, -100, 100, "  Magnitude = ");
+    mTyped = dbKey == 'y' ? std::exp(std::log(10.0) * m / 20) : m;
     if (m == 0) m = kTypedZero;
     if (dbKey == 'y') m = std::exp(std::log(10.0) * m / 20);
     // A magnitude below the stand-in for a typed zero is zero for every
@@ -77,14 +110,18 @@ void enterReflection(Session& s, double& Rs, double& Xs) {
   }
   readValue(s, phi, -180, 180, std::string("  Phase angle (") + std::string(kDeg) + ") = ");
   takeReflection(s, m, phi, Rs, Xs);
+  if (typed) *typed = typedReflection(mTyped, phi, {Rs, Xs});
 }
 
-void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs) {
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs,
+                    std::complex<double>* typed) {
+  const double mTyped = m;
   double phi = phiDeg;
   if (m == 0) m = 1e-06;
   if (phi == 0) phi = -1e-06;
   phi = phi * kProgramPi / 180;
   reflectionToSeries(m, phi, Rs, Xs);
+  if (typed) *typed = typedReflection(mTyped, phiDeg, {Rs, Xs});
   selectPanel(s, Panel::ImpedanceLine);
   s.write(" Z = " + fitted(Rs, 8, 1, 10) + " " + (Xs < 0 ? "-" : "+") + " j " +
           fitted(std::fabs(Xs), 8, 1, 10) + " ohm");

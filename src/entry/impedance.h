@@ -2,6 +2,8 @@
 // inductive), their entry dialogues and the conversions between them.
 #pragma once
 
+#include <complex>
+
 #include "state/session.h"
 
 namespace zv {
@@ -19,12 +21,19 @@ void reflectionToSeries(double m, double phiRad, double& Rs, double& Xs);
 // offsets would turn into an exact zero (a reactance of exactly 1e-06 ohm, a
 // capacitance of exactly -0.1 pF) or a reflection of magnitude exactly 1,
 // which has no finite impedance with a non-zero resistance.
-void enterSeriesForm(Session& s, double& Rs, double& Xs);
-void enterParallelForm(Session& s, double& Rp, double& Xp);
+// `typed`, where given, receives the series form of the values as typed:
+// without the 1e-06 stand-ins for typed zeros (a reactance typed as 0 is
+// none), except where the stand-in is the only thing that gives the side
+// a resistance (a resistance typed as 0, a parallel form that is a short,
+// a reflection of magnitude 1). The 0.1 pF added to a typed capacitance
+// stays: the design matches the side with it.
+void enterSeriesForm(Session& s, double& Rs, double& Xs, std::complex<double>* typed = nullptr);
+void enterParallelForm(Session& s, double& Rp, double& Xp, std::complex<double>* typed = nullptr);
 void enterParallelCapacitance(Session& s, double& Xp);
-void enterReflection(Session& s, double& Rs, double& Xs);
+void enterReflection(Session& s, double& Rs, double& Xs, std::complex<double>* typed = nullptr);
 // A reflection of magnitude m at phiDeg degrees taken as if typed there:
 // the offsets for zeros, Rs + jXs, and the impedance line.
-void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs);
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs,
+                    std::complex<double>* typed = nullptr);
 
 }  // namespace zv

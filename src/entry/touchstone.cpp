@@ -139,7 +139,7 @@ void enterTouchstoneFile(Session& s) {
 }
 
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,
-                      std::string& file) {
+                      std::string& file, std::complex<double>* typed) {
   std::string path;
   TouchstoneData data;
   TouchstonePoint p;
@@ -152,7 +152,7 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   file = std::filesystem::path(path).filename().string();
   // Taken as if typed: magnitude and angle in degrees.
   takeReflection(s, std::abs(p.s11), polarAngle(p.s11.real(), p.s11.imag()) * kProgramDegPerRad, Rs,
-                 Xs);
+                 Xs, typed);
   return true;
 }
 

@@ -45,10 +45,16 @@ void recordNetwork(DesignState& st, const DesignPorts& saved) {
   rec.devParallel = st.devParallelEntry;
   // With a compensation capacitor in the ladder the state holds the
   // compensated side; the side as entered is the copy taken at acceptance.
-  rec.loadUsed = {st.Rl, st.loadXs};
-  rec.devUsed = {st.devRs, st.devXs};
-  rec.loadEntered = rec.c4Used ? std::complex<double>(saved.Rl, saved.loadXs) : rec.loadUsed;
-  rec.devEntered = rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : rec.devUsed;
+  // Each is stated as typed: the stand-ins for typed zeros and the markers
+  // of a compensated side's "no reactance" are the dialogue's, not the
+  // user's (their share of the match is below 1e-8 in Gamma).
+  const std::complex<double> load(st.Rl, st.loadXs), dev(st.devRs, st.devXs);
+  rec.loadEntered =
+      asTyped(st.loadTyped, rec.c4Used ? std::complex<double>(saved.Rl, saved.loadXs) : load);
+  rec.devEntered =
+      asTyped(st.devTyped, rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : dev);
+  rec.loadUsed = rec.c4Used ? asTyped(std::nullopt, load) : rec.loadEntered;
+  rec.devUsed = rec.c3Used ? asTyped(std::nullopt, dev) : rec.devEntered;
   // A load measured from a file goes with the design; the report uses it
   // while its value at f0 is the load the network matched.
   for (const MeasuredLoadPoint& p : st.loadMeasured)

@@ -64,6 +64,19 @@ void checkFiles(const ReportFiles& files, const std::string& keys, const zv::tes
       ASSERT_TRUE(e.find("built_as")) << keys << " " << e["name"].s;
       ASSERT_GE(e["built_as"]["value"].n, 0) << keys << " " << e["name"].s;
     }
+  // The standard values and the builds' ranges are of the parts as built.
+  if (const zv::test::Json* e24 = j.find("e24")) {
+    for (const zv::test::Json& p : (*e24)["parts"].a) {
+      if (p["value"].kind == zv::test::Json::Null) continue;
+      ASSERT_GE(p["value"].n, 0) << keys << " " << p["name"].s;
+    }
+  }
+  const zv::test::Json* tol = j.find("tolerance");
+  if (const zv::test::Json* ranges = tol ? tol->find("coil_range_h") : nullptr) {
+    for (const zv::test::Json& p : ranges->a)
+      for (const char* v : {"value", "from", "to"})
+        ASSERT_GE(p[v].n, 0) << keys << " " << p["name"].s;
+  }
   if (!files.touchstone.empty()) {
     ASSERT_FALSE(test::showsNonFinite(files.touchstone)) << keys;
     TouchstoneData data;
