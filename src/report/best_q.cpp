@@ -63,7 +63,9 @@ std::optional<QSearch> qSearchFor(const NetworkRecord& rec, double f1, double f2
   }
   ProbeRoad probe(answersOf(a));
   const Road r = runRoad(rec.network, portsOf(a), probe);
-  if (!r.built || !sameParts(roadParts(r), rec.parts)) {
+  // The screen records what it shows, a design with a part of the wrong
+  // sign too (built as the other kind): the ladder is what must agree.
+  if (!sameParts(roadParts(r), rec.parts)) {
     missing = "its steps, run again with the design's answers, do not give the design";
     return std::nullopt;
   }
@@ -133,6 +135,8 @@ std::optional<DesignAtAnswer> designAtAnswer(const NetworkRecord& rec, const QSe
       answers.wSplit = x;
       break;
   }
+  // Only what the road itself calls built: every value exists and has its
+  // sign (the screen says "Working Q Too Low" of the rest).
   const Road r = runWith(rec, answers);
   if (!r.built || !std::isfinite(r.workingQ)) return std::nullopt;
   if (rec.network == 'c' && r.c.designQPath != rec.road.designQPath) return std::nullopt;

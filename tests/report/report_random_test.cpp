@@ -126,6 +126,46 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
   EXPECT_GT(reports, 100) << reports;  // enough runs stop with a design on screen
 }
 
+// Random sessions printed with a band around f0: the band section and the
+// band's yields hold numbers too, and the network's road, run again from
+// what the screen recorded, gives the design on screen (else there would be
+// no best working Q).
+TEST(ReportRandom, EveryBandReportOfARandomSessionHoldsOnlyNumbers) {
+  std::mt19937 rng(20270103);
+  const std::string nets = "abcdew";
+  int reports = 0, withBest = 0;
+  const zv::test::Json schema = schemaOfTheRecord();
+  for (int run = 0; run < 150; ++run) {
+    std::string keys = zv::test::upToChoice(number(rng, 0.5, 500), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000));
+    keys += nets[static_cast<std::size_t>(run) % nets.size()];
+    keys += randomAnswers(rng);
+    zv::test::ProgramRun r(keys);
+    std::uniform_real_distribution<double> side(0.002, 0.4);
+    const double f0 = r.st().freq.hz;
+    r.t.s.st.bandOptionLoHz = f0 * (1 - side(rng));
+    r.t.s.st.bandOptionHiHz = f0 * (1 + side(rng));
+    const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
+    if (!files) continue;
+    zv::test::Json j;
+    checkFiles(*files, keys, schema, j);
+    if (HasFatalFailure()) return;
+    const zv::test::Json* band = j.find("band");
+    if (!band || !j.find("elements")) continue;
+    ASSERT_EQ(files->html.find("do not give the design"), std::string::npos) << keys;
+    if (files->html.find("no answer across the range builds a design") == std::string::npos) {
+      ASSERT_EQ((*band)["best_q"].kind, zv::test::Json::Number) << keys;
+      ++withBest;
+    }
+    for (const zv::test::Json& y : j["tolerance"]["yield"].a)
+      ASSERT_EQ(y["band"].kind, zv::test::Json::Number) << keys;
+    ++reports;
+  }
+  EXPECT_GT(reports, 25) << reports;
+  EXPECT_GT(withBest, reports / 2) << withBest;
+}
+
 // Random sessions with a load measured at a few random frequencies around
 // f0, some points out of range away from f0: besides the files' soundness,
 // no band edge sits where the measurement stops unless the record says it
