@@ -73,8 +73,10 @@ std::optional<QSearch> qSearchFor(const NetworkRecord& rec, double f1, double f2
   const double f0 = a.omega / kTwoPi;
   // A Q well above the band's own (f0 over its width) only narrows the match.
   const double bandQ = f2 > f1 ? 2 * f0 / (f2 - f1) : 10;
+  // From the least (or the design's own, where it is lower) to beyond the
+  // band's Q, the proposal and the design's own.
   auto qRange = [&](double least, double own) {
-    s.lo = least;
+    s.lo = own > 0 ? std::min(least, own) : least;
     s.hi = std::max({4 * s.screenMinimumQ, bandQ, 1.25 * own, 10 * least});
   };
   switch (rec.network) {
