@@ -1206,24 +1206,16 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   // erase, pieces with no order of their own) are left out.
   const bool erases = start.erasesAny(), orders = start.ordersPieces();
   // The erase pass from the top is the same in every painting that starts
-  // with it: it is made once and the paintings go on from a copy.
+  // with it: it is made once and the paintings go on from a copy. Where it
+  // leaves pieces with no order of their own, ordering them after it would
+  // only repeat the rows after it.
   Painter erased = start;
   if (erases) erased.eraseRowEnds(1);
-  for (const PaintOptions& how :
-       {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
-        PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
-        PaintOptions{.erasedFirst = true, .ordered = true}}) {
-    if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
-    PaintOptions after = how;
-    after.erasedFirst = false;
-    Candidate c = how.erasedFirst ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
-                                  : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
-    if (costsLess(c, best, frame, mode)) best = std::move(c);
-  }
-  // The erase pass may also start lower and come round to the top (one
-  // row move back up) so that it ends beside the first row of text: then
-  // the pieces start with a line feed where they would start with a jump
-  // from the foot of the pass.
+  const bool ordersErased = erases && erased.ordersPieces();
+  // The erase pass may also start lower and come round to the top (one row
+  // move back up) so that it ends in the first row of text: then the pieces
+  // start there where they would start with a jump from the foot of the
+  // pass.
   int firstText = 0;
   for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
     for (int c = 1; c <= Screen::kCols; ++c)
@@ -1231,11 +1223,31 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         firstText = r;
         break;
       }
-  for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
-       ++from) {
-    Candidate c = paintFrom(start, bodyStart, afterClear,
-                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
-                            bound(), shifts);
+  // Left out too, since on every scripted session in both colour modes
+  // another painting costs as little wherever they do: the erase pass
+  // followed by the rows (the pieces ordered after it cover the same rows
+  // for less), the erase pass ending a row above the first text (a line
+  // feed more than ending in it), and after a clear the erase pass with one
+  // background at a time (a clear leaves one background, and few colour
+  // changes to save).
+  std::array<PaintOptions, 5> trials;
+  std::size_t count = 0;
+  trials[count++] = PaintOptions{.byBackground = true};
+  if (erases && !afterClear)
+    trials[count++] = PaintOptions{.byBackground = true, .erasedFirst = true};
+  if (orders) trials[count++] = PaintOptions{.ordered = true};
+  if (ordersErased) trials[count++] = PaintOptions{.erasedFirst = true, .ordered = true};
+  if (erases && firstText > 0)
+    trials[count++] = PaintOptions{.erasedFirst = true,
+                                   .ordered = true,
+                                   .eraseFrom = std::clamp(firstText + 1, 2, Screen::kRows)};
+  for (std::size_t k = 0; k < count; ++k) {
+    const PaintOptions& how = trials[k];
+    PaintOptions after = how;
+    after.erasedFirst = false;
+    Candidate c = how.erasedFirst && how.eraseFrom == 1
+                      ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
+                      : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
