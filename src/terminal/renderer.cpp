@@ -1198,9 +1198,16 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   start.out() = prefix;
   const std::size_t bodyStart = prefix.size();
   ShiftCache shifts;
-  Candidate rows = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
-  if (!rows.lost && rows.bytes.size() < 100) return rows;
-  Candidate best = std::move(rows);
+  // After a clear of the screen alone the row by row painting never beat
+  // the others on any scripted session (what follows a clear is a whole
+  // screen): it is made for an update, where it is the one kept when it is
+  // short, and in a wide window.
+  Candidate best;
+  best.lost = true;
+  if (!afterClear || st.wide) {
+    best = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
+    if (!best.lost && best.bytes.size() < 100) return best;
+  }
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   // Paintings that would only repeat another (an erase pass with nothing to
   // erase, pieces with no order of their own) are left out.
@@ -1229,7 +1236,8 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   // for less), the erase pass ending a row above the first text (a line
   // feed more than ending in it), and after a clear the erase pass with one
   // background at a time (a clear leaves one background, and few colour
-  // changes to save).
+  // changes to save) and the erase pass started lower (the screens after a
+  // clear have text in their first row).
   std::array<PaintOptions, 5> trials;
   std::size_t count = 0;
   trials[count++] = PaintOptions{.byBackground = true};
@@ -1237,7 +1245,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
     trials[count++] = PaintOptions{.byBackground = true, .erasedFirst = true};
   if (orders) trials[count++] = PaintOptions{.ordered = true};
   if (ordersErased) trials[count++] = PaintOptions{.erasedFirst = true, .ordered = true};
-  if (erases && firstText > 0)
+  if (erases && firstText > 0 && !afterClear)
     trials[count++] = PaintOptions{.erasedFirst = true,
                                    .ordered = true,
                                    .eraseFrom = std::clamp(firstText + 1, 2, Screen::kRows)};
