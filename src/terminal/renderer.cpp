@@ -18,16 +18,21 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::size_t utf8Length(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
 
-// Per character code: whether it shows as a blank, and its UTF-8 length;
-// looked up for every cell of every painting tried.
+// Per character code: whether it shows as a blank, its UTF-8 length and
+// bytes; looked up for every cell of every painting tried.
 struct CodeFacts {
   std::array<bool, 256> blank{};
   std::array<std::uint8_t, 256> bytes{};
+  std::array<std::array<char, 4>, 256> utf8{};
   CodeFacts() {
     for (int c = 0; c < 256; ++c) {
+      const auto i = static_cast<std::size_t>(c);
       const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
-      blank[static_cast<std::size_t>(c)] = u == U' ';
-      bytes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(utf8Length(u));
+      blank[i] = u == U' ';
+      bytes[i] = static_cast<std::uint8_t>(utf8Length(u));
+      std::string text;
+      appendUtf8(text, u);
+      std::copy(text.begin(), text.end(), utf8[i].begin());
     }
   }
 };
@@ -162,7 +167,8 @@ constexpr MoveLengths makeMoveLengths() {
 }
 constexpr MoveLengths kMoveLengths = makeMoveLengths();
 
-std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
+[[gnu::always_inline]] inline std::size_t cursorToLength(int fromCol, int fromRow, int col,
+                                                         int row) {
   const bool onScreen = col >= 1 && col <= Screen::kCols && row >= 1 && row <= Screen::kRows &&
                         fromRow <= Screen::kRows && fromCol <= Screen::kCols;
   if (!onScreen) return cursorToLengthWorkedOut(fromCol, fromRow, col, row);
@@ -485,12 +491,14 @@ class Painter {
   // ones between them, where the cursor enters (its first changed cell) and
   // about where it leaves (after its last character, or where its trailing
   // blanks were erased from), with the colours it starts and ends in.
+ public:
   struct Piece {
     int row, from, to;
     int inCol, outCol;  // outCol -1: after column 80, where the cursor's column is unknown
     Cell head, tail;
   };
 
+ private:
   // The bytes of changing from the colours of `from` to what `to` needs.
   std::size_t colourStep(const Cell& from, const Cell& to) const {
     const bool f = !isBlank(to) && to.fg != from.fg;
@@ -508,6 +516,7 @@ class Painter {
   // frame's painting as a whole is still weighed against the other orders.
   static constexpr std::size_t kOrderUpTo = 60;
 
+ public:
   // The pieces of what is still wrong, in reading order.
   std::vector<Piece> pieces() const {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
@@ -534,9 +543,23 @@ class Painter {
     }
     return pieces;
   }
+  // Whether there are pieces to put in an order of their own (not too few,
+  // not too many); if not, painting them first changes nothing.
+  static bool ordered(const std::vector<Piece>& pieces) {
+    return !pieces.empty() && pieces.size() <= kOrderUpTo;
+  }
+  // The pieces this painting will find when it comes to order them, worked
+  // out once for the paintings that come to them from the same cells.
+  void knowPieces(const std::vector<Piece>* known) { knownPieces_ = known; }
+
+ private:
+  const std::vector<Piece>* knownPieces_ = nullptr;
 
   void paintPieces() {
-    const std::vector<Piece> pieces = this->pieces();
+    std::vector<Piece> found;
+    if (!knownPieces_) found = this->pieces();
+    const std::vector<Piece>& pieces = knownPieces_ ? *knownPieces_ : found;
+    knownPieces_ = nullptr;
     const std::size_t n = pieces.size();
     // The table of steps between pieces costs time in the square of their
     // number; a frame of many pieces (a first frame, a screen of scattered
@@ -598,13 +621,6 @@ class Painter {
   }
 
  public:
-  // Whether the pieces would be put in an order of their own (not too
-  // few, not too many); if not, painting them first changes nothing.
-  bool ordersPieces() const {
-    const std::size_t n = pieces().size();
-    return n > 0 && n <= kOrderUpTo;
-  }
-
   // Whether the erase pass erases anything; if not, the paintings with it
   // are the same as those without.
   bool erasesAny() const {
@@ -718,7 +734,7 @@ class Painter {
 
   void put(int c, int r) {
     const Cell& cell = frame_->at(c, r);
-    appendUtf8(out_, cp437ToUnicode(cell.ch));
+    out_.append(kCodeFacts.utf8[cell.ch].data(), cellBytes(cell));
     show(c, r, cell);
     st_.curRow = r;
     // Autowrap is off: at the last column the cursor stays put (or, on some
@@ -755,7 +771,7 @@ class Painter {
     return rewriteCost(fromCol, col, row);
   }
 
-  std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
+  [[gnu::always_inline]] std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
     // Each rewrite is weighed only up to what would make it cheaper than
     // the best so far (this runs for every pair of pieces).
@@ -1153,10 +1169,12 @@ struct Candidate {
 // `start` has written what comes before the painting (a clear), up to
 // bodyStart, and maybe more of it already (the erase pass).
 Candidate paintFrom(const Painter& start, std::size_t bodyStart, bool afterClear,
-                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts) {
+                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts,
+                    const std::vector<Painter::Piece>* pieces = nullptr) {
   Painter p = start;
   p.limit(limit);
   p.shareShifts(&shifts);
+  p.knowPieces(pieces);
   p.paint(how);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
@@ -1211,14 +1229,21 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   // Paintings that would only repeat another (an erase pass with nothing to
   // erase, pieces with no order of their own) are left out.
-  const bool erases = start.erasesAny(), orders = start.ordersPieces();
+  const bool erases = start.erasesAny();
+  const std::vector<Painter::Piece> startPieces = start.pieces();
+  const bool orders = Painter::ordered(startPieces);
   // The erase pass from the top is the same in every painting that starts
   // with it: it is made once and the paintings go on from a copy. Where it
   // leaves pieces with no order of their own, ordering them after it would
   // only repeat the rows after it.
   Painter erased = start;
   if (erases) erased.eraseRowEnds(1);
-  const bool ordersErased = erases && erased.ordersPieces();
+  // The erase pass leaves the same cells wrong whatever row it starts from
+  // (each row's erase depends on that row alone): one set of pieces for
+  // every painting that orders them after it.
+  const std::vector<Painter::Piece> erasedPieces =
+      erases ? erased.pieces() : std::vector<Painter::Piece>{};
+  const bool ordersErased = erases && Painter::ordered(erasedPieces);
   // The erase pass may also start lower and come round to the top (one row
   // move back up) so that it ends in the first row of text: then the pieces
   // start there where they would start with a jump from the foot of the
@@ -1253,9 +1278,12 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
     const PaintOptions& how = trials[k];
     PaintOptions after = how;
     after.erasedFirst = false;
+    const std::vector<Painter::Piece>* pieces = !how.ordered      ? nullptr
+                                                : how.erasedFirst ? &erasedPieces
+                                                                  : &startPieces;
     Candidate c = how.erasedFirst && how.eraseFrom == 1
-                      ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
-                      : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
+                      ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts, pieces)
+                      : paintFrom(start, bodyStart, afterClear, how, bound(), shifts, pieces);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
