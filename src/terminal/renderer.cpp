@@ -301,6 +301,41 @@ struct ShiftCache {
   std::array<std::uint8_t, Screen::kRows + 1> used{}, next{};
 };
 
+// Where the runs of a row of the frame end, found once for all paintings of
+// the frame as their rows come to be painted: for each cell the last column
+// of the run of one background it is in, and for a blank the last column of
+// the run of blanks in that background it starts.
+class RowRuns {
+ public:
+  explicit RowRuns(const Screen& frame) : frame_(&frame) {}
+  int end(int c, int r) { return row(r)[static_cast<std::size_t>(c)].end; }
+  int blanksEnd(int c, int r) { return row(r)[static_cast<std::size_t>(c)].blanksEnd; }
+
+ private:
+  struct Ends {
+    std::uint8_t end, blanksEnd;
+  };
+  using Row = std::array<Ends, Screen::kCols + 2>;
+  const Row& row(int r) {
+    Row& ends = rows_[static_cast<std::size_t>(r)];
+    if (known_[static_cast<std::size_t>(r)]) return ends;
+    known_[static_cast<std::size_t>(r)] = true;
+    for (int c = Screen::kCols; c >= 1; --c) {
+      const Cell& cell = frame_->at(c, r);
+      const bool sameBg = c < Screen::kCols && frame_->at(c + 1, r).bg == cell.bg;
+      const Ends& next = ends[static_cast<std::size_t>(c + 1)];
+      Ends& e = ends[static_cast<std::size_t>(c)];
+      e.end = static_cast<std::uint8_t>(sameBg ? next.end : c);
+      e.blanksEnd = static_cast<std::uint8_t>(
+          sameBg && isBlank(cell) && isBlank(frame_->at(c + 1, r)) ? next.blanksEnd : c);
+    }
+    return ends;
+  }
+  const Screen* frame_;
+  std::array<bool, Screen::kRows + 1> known_{};
+  std::array<Row, Screen::kRows + 1> rows_;  // left uninitialised until known
+};
+
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
 // on copies and the cheaper one kept.
@@ -342,6 +377,7 @@ class Painter {
   // set it: it stops there, marked lost.
   void limit(std::size_t n) { limit_ = n; }
   void shareShifts(ShiftCache* cache) { shifts_ = cache; }
+  void shareRuns(RowRuns* runs) { runs_ = runs; }
   bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
   // The cursor is hidden while the frame is drawn after a jump, so that it
@@ -436,8 +472,7 @@ class Painter {
     int col = 1;
     while (col <= Screen::kCols) {
       const int bg = frame_->at(col, r).bg;
-      int end = col;
-      while (end < Screen::kCols && frame_->at(end + 1, r).bg == bg) ++end;
+      const int end = runs_->end(col, r);
       if (onlyBg >= 0 && bg != onlyBg) {
         col = end + 1;
         continue;
@@ -852,10 +887,7 @@ class Painter {
   // cells take the background just set. Returns the column after the run.
   int blankRun(int c, int r) {
     const Cell& cell = frame_->at(c, r);
-    int end = c;
-    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) &&
-           frame_->at(end + 1, r).bg == cell.bg)
-      ++end;
+    const int end = runs_->blanksEnd(c, r);
     int last = end;
     while (!changed(last, r)) --last;
     moveTo(c, r);
@@ -1074,6 +1106,7 @@ class Painter {
   int wrongTextAll_ = 0;                            // and of all of them
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
   ShiftCache* shifts_ = nullptr;
+  RowRuns* runs_ = nullptr;                   // set for every painting
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
 
@@ -1169,11 +1202,12 @@ struct Candidate {
 // `start` has written what comes before the painting (a clear), up to
 // bodyStart, and maybe more of it already (the erase pass).
 Candidate paintFrom(const Painter& start, std::size_t bodyStart, bool afterClear,
-                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts,
+                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts, RowRuns& runs,
                     const std::vector<Painter::Piece>* pieces = nullptr) {
   Painter p = start;
   p.limit(limit);
   p.shareShifts(&shifts);
+  p.shareRuns(&runs);
   p.knowPieces(pieces);
   p.paint(how);
   std::string bytes = std::move(p.out());
@@ -1216,6 +1250,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   start.out() = prefix;
   const std::size_t bodyStart = prefix.size();
   ShiftCache shifts;
+  RowRuns runs(frame);
   // After a clear of the screen alone the row by row painting never beat
   // the others on any scripted session (what follows a clear is a whole
   // screen): it is made for an update, where it is the one kept when it is
@@ -1223,7 +1258,7 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   Candidate best;
   best.lost = true;
   if (!afterClear || st.wide) {
-    best = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
+    best = paintFrom(start, bodyStart, afterClear, {}, limit, shifts, runs);
     if (!best.lost && best.bytes.size() < 100) return best;
   }
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
@@ -1281,9 +1316,10 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
     const std::vector<Painter::Piece>* pieces = !how.ordered      ? nullptr
                                                 : how.erasedFirst ? &erasedPieces
                                                                   : &startPieces;
-    Candidate c = how.erasedFirst && how.eraseFrom == 1
-                      ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts, pieces)
-                      : paintFrom(start, bodyStart, afterClear, how, bound(), shifts, pieces);
+    Candidate c =
+        how.erasedFirst && how.eraseFrom == 1
+            ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts, runs, pieces)
+            : paintFrom(start, bodyStart, afterClear, how, bound(), shifts, runs, pieces);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;
