@@ -98,11 +98,6 @@ const std::string& bgParam(int bg, ColourMode mode) {
   return colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
 }
 
-// A control sequence whose count parameter may be left out when it is 1.
-std::string csiCount(int n, char final) {
-  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
-}
-
 // The length of cursorTo's sequence, worked out without building it: the
 // painter weighs thousands of moves a frame.
 constexpr int digits(int n) {
@@ -178,9 +173,22 @@ constexpr MoveLengths kMoveLengths = makeMoveLengths();
                                 kMoveLengths.horizontal[fromCol < 1 ? 0 : fromCol][col]);
 }
 
+// A positive number in decimal, without building a string for it.
+void appendNumber(std::string& out, int n) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  out.append(p, static_cast<std::size_t>(end - p));
+}
+
+// A control sequence whose count parameter may be left out when it is 1.
 void appendCount(std::string& out, int n, char final) {
   out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
+  if (n != 1) appendNumber(out, n);
   out += final;
 }
 
@@ -198,8 +206,11 @@ void appendCursorTo(std::string& out, int fromCol, int fromRow, int col, int row
   const std::size_t absolute = absoluteLength(col, row);
   if (fromRow < 1 || absolute <= verticalLength(fromRow, row) + horizontalLength(fromCol, col)) {
     out += "\x1b[";
-    if (row != 1 || col != 1) out += std::to_string(row);
-    if (col != 1) out += ";" + std::to_string(col);
+    if (row != 1 || col != 1) appendNumber(out, row);
+    if (col != 1) {
+      out += ';';
+      appendNumber(out, col);
+    }
     out += 'H';
     return;
   }
@@ -304,12 +315,26 @@ struct ShiftCache {
 // Where the runs of a row of the frame end, found once for all paintings of
 // the frame as their rows come to be painted: for each cell the last column
 // of the run of one background it is in, and for a blank the last column of
-// the run of blanks in that background it starts.
+// the run of blanks in that background it starts. Also the frame's
+// backgrounds in screen order, for the paintings by background.
 class RowRuns {
  public:
   explicit RowRuns(const Screen& frame) : frame_(&frame) {}
   int end(int c, int r) { return row(r)[static_cast<std::size_t>(c)].end; }
   int blanksEnd(int c, int r) { return row(r)[static_cast<std::size_t>(c)].blanksEnd; }
+  const std::vector<int>& backgrounds() {
+    if (!backgrounds_.empty()) return backgrounds_;
+    std::array<bool, 256> seen{};
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const std::uint8_t bg = frame_->at(c, r).bg;
+        if (!seen[bg]) {
+          seen[bg] = true;
+          backgrounds_.push_back(bg);
+        }
+      }
+    return backgrounds_;
+  }
 
  private:
   struct Ends {
@@ -334,6 +359,7 @@ class RowRuns {
   const Screen* frame_;
   std::array<bool, Screen::kRows + 1> known_{};
   std::array<Row, Screen::kRows + 1> rows_;  // left uninitialised until known
+  std::vector<int> backgrounds_;
 };
 
 // Writes the differences between what the terminal shows and the frame. It
@@ -344,7 +370,8 @@ class Painter {
   Painter(TerminalState st, const Screen& frame, ColourMode mode, int cursorCol, int cursorRow)
       : st_(std::move(st)),
         frame_(&frame),
-        mode_(mode),
+        fgParams_(colourParams().fg[mode == ColourMode::Ansi16 ? 0 : 1].data()),
+        bgParams_(colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1].data()),
         cursorCol_(cursorCol),
         cursorRow_(cursorRow) {
     // The characters to be written, in reading order: where the text colour
@@ -432,19 +459,9 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      std::array<bool, 256> seen{};
-      if (st_.bg >= 0) {
-        order.push_back(st_.bg);
-        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
-      }
-      for (int r = 1; r <= Screen::kRows; ++r)
-        for (int c = 1; c <= Screen::kCols; ++c) {
-          const std::uint8_t bg = frame_->at(c, r).bg;
-          if (!seen[bg]) {
-            seen[bg] = true;
-            order.push_back(bg);
-          }
-        }
+      if (st_.bg >= 0) order.push_back(st_.bg);
+      for (int bg : runs_->backgrounds())
+        if (bg != (st_.bg & 0xFF)) order.push_back(bg);
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
           if (wrongIn(r) > 0) paintRow(r, bg);
@@ -539,8 +556,8 @@ class Painter {
     const bool f = !isBlank(to) && to.fg != from.fg;
     const bool b = to.bg != from.bg;
     if (!f && !b) return 0;
-    return 3 + (f ? fgParam(to.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
-           (b ? bgParam(to.bg, mode_).size() : 0);
+    return 3 + (f ? fgParams_[to.fg & 15].size() : 0) + (f && b ? 1 : 0) +
+           (b ? bgParams_[to.bg & 7].size() : 0);
   }
 
   // The pieces in the order that the cursor moves and colour changes
@@ -752,9 +769,9 @@ class Painter {
       }
     }
     out_ += "\x1b[";
-    if (f) out_ += fgParam(cell.fg, mode_);
+    if (f) out_ += fgParams_[cell.fg & 15];
     if (f && b) out_ += ';';
-    if (b) out_ += bgParam(cell.bg, mode_);
+    if (b) out_ += bgParams_[cell.bg & 7];
     out_ += 'm';
     if (f) st_.fg = cell.fg;
     if (b) st_.bg = cell.bg;
@@ -905,7 +922,10 @@ class Painter {
       return last + 1;
     }
     const int upTo = eraseLine < erase ? Screen::kCols : last;
-    out_ += eraseLine < erase ? std::string("\x1b[K") : csiCount(n, 'X');
+    if (eraseLine < erase)
+      out_ += "\x1b[K";
+    else
+      appendCount(out_, n, 'X');
     for (int k = c; k <= upTo; ++k) show(k, r, frame_->at(k, r));
     return upTo + 1;
   }
@@ -1020,22 +1040,22 @@ class Painter {
     if (sh.k > 0) {
       moveTo(sh.from, r);
       drawn();
-      out_ += csiCount(n, 'P');
+      appendCount(out_, n, 'P');
       for (int x = sh.from; x <= sh.to; ++x)
         st_.shown.at(x, r) = before[static_cast<std::size_t>(x + n)];
       moveTo(sh.to + 1, r);
-      out_ += csiCount(n, '@');
+      appendCount(out_, n, '@');
       for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
     } else {
       moveTo(sh.from - n, r);
       drawn();
-      out_ += csiCount(n, '@');
+      appendCount(out_, n, '@');
       for (int x = sh.from; x <= sh.to; ++x)
         st_.shown.at(x, r) = before[static_cast<std::size_t>(x - n)];
       for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
       if (sh.to < Screen::kCols) {
         moveTo(sh.to + 1, r);
-        out_ += csiCount(n, 'P');
+        appendCount(out_, n, 'P');
         // Only the cells pulled in at the right edge are new; those left of
         // the cursor stay.
         for (int x = std::max(sh.to + 1, Screen::kCols - n + 1); x <= Screen::kCols; ++x)
@@ -1089,7 +1109,8 @@ class Painter {
 
   TerminalState st_;
   const Screen* frame_;
-  ColourMode mode_;
+  const std::string* fgParams_;  // the mode's SGR parameters by colour
+  const std::string* bgParams_;
   std::string out_;
   std::vector<std::uint16_t> textAhead_;  // cells (row-major) with text to write at the start
   int cursorCol_, cursorRow_;
