@@ -6,6 +6,7 @@
 
 #include "networks/network_roads.h"
 #include "report/band_match.h"
+#include "report/golden_section.h"
 #include "state/constants.h"
 
 namespace zv::report {
@@ -201,27 +202,10 @@ std::optional<BestQ> bestWorkingQ(const NetworkRecord& rec, const Termination& l
   std::sort(peaks.begin(), peaks.end(),
             [&](std::size_t a, std::size_t b) { return scores[a] > scores[b]; });
   if (peaks.size() > kRefined) peaks.resize(kRefined);
-  constexpr double g = 0.6180339887498949;
-  for (std::size_t k : peaks) {
-    double a = us[k == 0 ? 0 : k - 1], b = us[std::min(k + 1, us.size() - 1)];
-    double c = b - g * (b - a), d = a + g * (b - a);
-    double sc = score(c), sd = score(d);
-    for (int it = 0; it < kGoldenSteps; ++it) {
-      if (sc > sd) {
-        b = d;
-        d = c;
-        sd = sc;
-        c = b - g * (b - a);
-        sc = score(c);
-      } else {
-        a = c;
-        c = d;
-        sc = sd;
-        d = a + g * (b - a);
-        sd = score(d);
-      }
-    }
-  }
+  // Each peak refined between its neighbours; score() keeps the best design.
+  for (std::size_t k : peaks)
+    goldenSectionMinimum([&](double u) { return -score(u); }, us[k == 0 ? 0 : k - 1],
+                         us[std::min(k + 1, us.size() - 1)], kGoldenSteps);
   if (!best) {
     missing = "no answer across the range builds a design";
     return std::nullopt;
