@@ -2,7 +2,8 @@
 // computes: the plan of the parts as bought and wound, the 10,200 builds,
 // the corners, the histogram, the sensitivity and the trimmer search, for
 // network A's three parts (Cc, Ct, L) with the realisation's losses.
-// Target: 5 ms on one core.
+// Target: 5 ms on one core; with a band the builds are taken at 21
+// frequencies across it as well.
 #include <benchmark/benchmark.h>
 
 #include <complex>
@@ -48,6 +49,28 @@ void ToleranceSectionThreeParts(benchmark::State& state) {
   state.counters["yield_20db_pct"] = 100 * yield20;
 }
 BENCHMARK(ToleranceSectionThreeParts)->Unit(benchmark::kMillisecond);
+
+// The same with a band of 97 to 103 MHz: every build also at the 21
+// frequencies across it (the lowest limit missed at an edge ends a build's
+// scan there).
+void ToleranceSectionThreePartsWithBand(benchmark::State& state) {
+  const report::BuiltCircuit c = threePartNetwork();
+  report::ToleranceRun run;
+  run.bandLo = 97e6;
+  run.bandHi = 103e6;
+  double yield20 = 0;
+  for (auto _ : state) {
+    const report::TolerancePlan plan =
+        report::tolerancePlan(c.rec, c.lossy, c.replaced, c.rec.tolerancePercent);
+    const report::ToleranceSection t =
+        report::toleranceAnalysis(plan.parts, plan.varied, c.load, c.device, c.rec.f0, run);
+    benchmark::DoNotOptimize(t.yields.data());
+    yield20 = *t.yields.back().band;
+    state.counters["band_yield_10db_pct"] = 100 * *t.yields.front().band;
+  }
+  state.counters["band_yield_20db_pct"] = 100 * yield20;
+}
+BENCHMARK(ToleranceSectionThreePartsWithBand)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -22,7 +22,9 @@ run() {
       >screen.txt 2>stderr.txt; echo $? >rc.txt) || true
 }
 for f in "$here"/tests/sessions/*.keys; do
-  run "$(basename "$f" .keys)" "$(grep -av '^#' "$f"; printf x)"
+  # The x keeps the trailing Returns a command substitution would strip.
+  keys=$(grep -av '^#' "$f"; printf x)
+  run "$(basename "$f" .keys)" "${keys%x}"
 done
 # One key string a line, printf escapes allowed (\n Return, \x10 Ctrl-P).
 if [[ -f "$here/tools/snapshot_extra.keys" ]]; then
@@ -30,6 +32,7 @@ if [[ -f "$here/tools/snapshot_extra.keys" ]]; then
   while IFS= read -r line; do
     [[ -z "$line" || "$line" == \#* ]] && continue
     n=$((n + 1))
-    run "extra-$n" "$(printf "$line")"
+    printf -v keys "$line"
+    run "extra-$n" "$keys"
   done <"$here/tools/snapshot_extra.keys"
 fi

@@ -54,8 +54,10 @@ constexpr const char* kHelp =
     "\n"
     "--band F1:F2 (MHz, F1 below F2) adds to a network's report and record its\n"
     "match across that band: the worst return loss of the design as built, the\n"
-    "working Q that gives the best worst return loss, and the Bode-Fano bound of\n"
-    "the load and of the device (F1 and F2 should lie either side of f0).\n"
+    "working Q that gives the best worst return loss, the Bode-Fano bound of the\n"
+    "load and of the device, and the share of the random builds whose worst\n"
+    "return loss across it reaches each limit (F1 and F2 should lie either side\n"
+    "of f0).\n"
     "\n"
     "At 'All Four or One S Parameter' the key t reads a two-port Touchstone file\n"
     "(.s2p) instead of typed values, interpolated at the working frequency and\n"
@@ -146,6 +148,13 @@ struct Options {
 // it, a tolerance below 100 % (which would leave a capacitor no value);
 // --band F1:F2 (or --band=F1:F2), F1 and F2 in MHz, positive, finite and F1
 // below F2.
+// A positive finite number with nothing after it, else NaN.
+double positive(const std::string& t) {
+  char* end = nullptr;
+  const double v = t.empty() ? NAN : std::strtod(t.c_str(), &end);
+  return !t.empty() && *end == '\0' && std::isfinite(v) && v > 0 ? v : NAN;
+}
+
 Options parseOptions(int argc, char** argv) {
   Options o;
   auto fail = [&o](std::string why) {
@@ -161,55 +170,43 @@ Options parseOptions(int argc, char** argv) {
     if (name == "-h" || name == "--help" || name == "--version") {
       if (hasValue) fail(name + " takes no value");
       (name == "--version" ? o.version : o.help) = true;
-    } else if (name == "--power" || name == "--tolerance") {
-      const bool isPower = name == "--power";
-      bool& seen = isPower ? power : tolerance;
+    } else if (name == "--power" || name == "--tolerance" || name == "--band") {
+      const bool isPower = name == "--power", isBand = name == "--band";
+      bool& seen = isPower ? power : isBand ? band : tolerance;
       if (seen) fail(name + " is given twice");
       seen = true;
-      const char* what =
-          isPower ? "a positive number of watts" : "a percentage above 0 and below 100";
       std::string value;
       if (hasValue) {
         value = arg.substr(eq + 1);
       } else if (i + 1 < argc) {
         value = argv[++i];
       } else {
-        fail(name + " needs " + what);
+        fail(name + (isPower  ? " needs a positive number of watts"
+                     : isBand ? " needs two frequencies in MHz, F1:F2"
+                              : " needs a percentage above 0 and below 100"));
         continue;
       }
-      char* end = nullptr;
-      const double v = value.empty() ? 0 : std::strtod(value.c_str(), &end);
-      if (value.empty() || *end != '\0' || !std::isfinite(v) || !(v > 0) || (!isPower && v >= 100))
-        fail(name + " needs " + what + ", not '" + value + "'");
-      else
-        (isPower ? o.powerW : o.tolerancePercent) = v;
-    } else if (name == "--band") {
-      if (band) fail("--band is given twice");
-      band = true;
-      std::string value;
-      if (hasValue) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
+      const std::string was = ", not '" + value + "'";
+      if (isBand) {
+        const auto colon = value.find(':');
+        const double f1 = colon == std::string::npos ? NAN : positive(value.substr(0, colon));
+        const double f2 = colon == std::string::npos ? NAN : positive(value.substr(colon + 1));
+        if (!std::isfinite(f1) || !std::isfinite(f2))
+          fail("--band needs two positive frequencies in MHz as F1:F2" + was);
+        else if (!(f1 < f2))
+          fail("--band needs F1 below F2" + was);
+        else
+          o.bandLoHz = f1 * 1e6, o.bandHiHz = f2 * 1e6;
       } else {
-        fail("--band needs two frequencies in MHz, F1:F2");
-        continue;
-      }
-      const auto colon = value.find(':');
-      auto mhz = [](const std::string& t) {
-        char* end = nullptr;
-        const double f = t.empty() ? NAN : std::strtod(t.c_str(), &end);
-        return !t.empty() && *end == '\0' && std::isfinite(f) && f > 0 ? f : NAN;
-      };
-      const double f1 = colon == std::string::npos ? NAN : mhz(value.substr(0, colon));
-      const double f2 = colon == std::string::npos ? NAN : mhz(value.substr(colon + 1));
-      if (!std::isfinite(f1) || !std::isfinite(f2))
-        fail("--band needs two positive frequencies in MHz as F1:F2, not '" + value + "'");
-      else if (!(f1 < f2))
-        fail("--band needs F1 below F2, not '" + value + "'");
-      else {
-        o.bandLoHz = f1 * 1e6;
-        o.bandHiHz = f2 * 1e6;
+        const double v = positive(value);
+        if (isPower && std::isfinite(v))
+          o.powerW = v;
+        else if (isPower)
+          fail("--power needs a positive number of watts" + was);
+        else if (std::isfinite(v) && v < 100)
+          o.tolerancePercent = v;
+        else
+          fail("--tolerance needs a percentage above 0 and below 100" + was);
       }
     } else if (!arg.empty() && arg[0] == '-') {
       fail("unknown option '" + arg + "'");

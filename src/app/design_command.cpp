@@ -11,6 +11,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -483,19 +484,22 @@ class RequestReader {
 // The port as its entry dialogue takes the values typed, in both forms.
 // The device's parallel form is taken from its series form afterwards, as
 // the device entry does.
-void enterPort(const PortRequest& p, double omega, double& Rs, double& Xs, double& Rp, double& Xp) {
+std::complex<double> enterPort(const PortRequest& p, double omega, double& Rs, double& Xs,
+                               double& Rp, double& Xp) {
+  std::complex<double> typed;
   switch (p.form) {
     case PortRequest::Form::Series:
-      (void)typedSeries(p.a, p.b, Rs, Xs);
+      (void)typedSeries(p.a, p.b, Rs, Xs, &typed);
       seriesToParallel(Rs, Xs, Rp, Xp);
       break;
     case PortRequest::Form::Parallel:
-      (void)typedParallelReactance(p.a, p.b, Rp, Xp);
+      (void)typedParallelReactance(p.a, p.b, Rp, Xp, &typed);
       parallelToSeries(Rp, Xp, Rs, Xs);
       break;
     case PortRequest::Form::ParallelC:
       Rp = p.a + kTypedZero;
       (void)typedParallelCapacitance(p.b, omega, Xp);
+      typed = typedParallel(p.a, Rp, Xp, Xp);
       parallelToSeries(Rp, Xp, Rs, Xs);
       break;
     case PortRequest::Form::TwoPort:
@@ -503,18 +507,20 @@ void enterPort(const PortRequest& p, double omega, double& Rs, double& Xs, doubl
     case PortRequest::Form::Touchstone:
       // As the one-port entry takes its file: as if typed, without the
       // typed-zero offsets of the magnitude prompt.
-      reflectionTaken(p.a, p.b, Rs, Xs);
+      reflectionTaken(p.a, p.b, Rs, Xs, &typed);
       seriesToParallel(Rs, Xs, Rp, Xp);
       break;
     case PortRequest::Form::Reflection:
     case PortRequest::Form::ReflectionDb: {
-      double m = 0;
-      (void)typedReflectionMagnitude(p.a, p.form == PortRequest::Form::ReflectionDb, m);
+      double m = 0, mTyped = 0;
+      (void)typedReflectionMagnitude(p.a, p.form == PortRequest::Form::ReflectionDb, m, &mTyped);
       reflectionTaken(m, p.b, Rs, Xs);
+      typed = typedReflection(mTyped, p.b, {Rs, Xs});
       seriesToParallel(Rs, Xs, Rp, Xp);
       break;
     }
   }
+  return typed;
 }
 
 bool parallelForm(const PortRequest& p) {
@@ -778,7 +784,9 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
   st.freq = workingFrequency(rq.frequencyMhz * 1000000);
   st.loadName = (rq.load.name + "        ").substr(0, 8);
   st.loadParallelEntry = parallelForm(rq.load);
-  enterPort(rq.load, st.freq.omega, st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+  const std::complex<double> loadTyped =
+      enterPort(rq.load, st.freq.omega, st.loadRs, st.loadXs, st.loadRp, st.loadXp);
+  st.loadTyped = TypedPort{{st.loadRs, st.loadXs}, loadTyped};
   // A measured load goes with the design (the device's file does not).
   st.loadMeasured = rq.load.measured;
   st.loadFile = rq.load.file;
@@ -796,7 +804,9 @@ DesignOutcome designWithFiles(const DesignRequest& rq, const std::string& title,
   } else {
     st.devName = rq.device.name;
     st.devParallelEntry = parallelForm(rq.device);
-    enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
+    const std::complex<double> devTyped =
+        enterPort(rq.device, st.freq.omega, st.devRs, st.devXs, st.devRp, st.devXp);
+    st.devTyped = TypedPort{{st.devRs, st.devXs}, devTyped};
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     deviceAccepted(s);
   }

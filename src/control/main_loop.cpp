@@ -1,6 +1,7 @@
 #include "control/main_loop.h"
 
 #include <cmath>
+#include <complex>
 
 #include "amplifier/conjugate_match.h"
 #include "amplifier/gain_circles.h"
@@ -131,27 +132,34 @@ void deviceEntry(Session& s) {
     const bool onePortFile = k == 't';
     const bool zForm = !(k == 's' || onePortFile);
     st.devParallelEntry = false;
+    std::complex<double> typed;
+    // The amplifier designer's device is computed, not typed.
+    bool computed = false;
     if (zForm) {
       k = askKey(s, "  Series or Parallel Form (S/p) = ");
       st.devParallelEntry = k == 'p';
       if (!st.devParallelEntry) {
-        enterSeriesForm(s, st.devRs, st.devXs);
+        enterSeriesForm(s, st.devRs, st.devXs, &typed);
       } else {
-        enterParallelForm(s, st.devRp, st.devXp);
+        enterParallelForm(s, st.devRp, st.devXp, &typed);
         parallelToSeries(st.devRp, st.devXp, st.devRs, st.devXs);
       }
     } else if (onePortFile) {
       std::vector<MeasuredLoadPoint> measured;
       std::string file;
-      if (!enterOnePortFile(s, st.devRs, st.devXs, measured, file))
-        enterReflection(s, st.devRs, st.devXs);
+      if (!enterOnePortFile(s, st.devRs, st.devXs, measured, file, &typed))
+        enterReflection(s, st.devRs, st.devXs, &typed);
     } else {
       k = askKey(s, "  All Four or One S Parameter (F/o) = ");
-      if (k == 'o')
-        enterReflection(s, st.devRs, st.devXs);
-      else
+      if (k == 'o') {
+        enterReflection(s, st.devRs, st.devXs, &typed);
+      } else {
+        computed = true;
         amplifierBranch(s, k == 't');
+      }
     }
+    st.devTyped.reset();
+    if (!computed) st.devTyped = TypedPort{{st.devRs, st.devXs}, typed};
     seriesToParallel(st.devRs, st.devXs, st.devRp, st.devXp);
     if (askKey(s, "Do You Want Change Device Impedance (y/N) = ") != 'y') break;
   }

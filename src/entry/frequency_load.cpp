@@ -27,25 +27,27 @@ void enterFrequencyAndLoad(Session& s) {
     st.loadFile.clear();
     st.loadMeasured.clear();
     st.loadParallelEntry = false;
+    std::complex<double> typed;
     // 't': the reflection measured, from a one-port file; an empty name
     // types it instead.
     if (formatKey == 't' &&
-        enterOnePortFile(s, st.loadRs, st.loadXs, st.loadMeasured, st.loadFile)) {
+        enterOnePortFile(s, st.loadRs, st.loadXs, st.loadMeasured, st.loadFile, &typed)) {
       seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
     } else if (formatKey == 's' || formatKey == 't') {
-      enterReflection(s, st.loadRs, st.loadXs);
+      enterReflection(s, st.loadRs, st.loadXs, &typed);
       seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
     } else {
       const int formKey = askKey(s, "Series or Parallel Form (S/p) = ");
       st.loadParallelEntry = formKey == 'p';
       if (formKey == 'p') {
-        enterParallelForm(s, st.loadRp, st.loadXp);
+        enterParallelForm(s, st.loadRp, st.loadXp, &typed);
         parallelToSeries(st.loadRp, st.loadXp, st.loadRs, st.loadXs);
       } else {
-        enterSeriesForm(s, st.loadRs, st.loadXs);
+        enterSeriesForm(s, st.loadRs, st.loadXs, &typed);
         seriesToParallel(st.loadRs, st.loadXs, st.loadRp, st.loadXp);
       }
     }
+    st.loadTyped = TypedPort{{st.loadRs, st.loadXs}, typed};
     if (askKey(s, "  Do You Want Change Load Impedance (y/N) = ") != 'y') return;
   }
 }

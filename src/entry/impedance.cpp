@@ -9,6 +9,16 @@
 
 namespace zv {
 
+// The series form of a reflection m at phiDeg degrees as typed, with the
+// program's own pi as the entry takes it; `used` where it has no resistance
+// or no finite value (|G| = 1).
+std::complex<double> typedReflection(double m, double phiDeg, std::complex<double> used) {
+  double Rs = 0, Xs = 0;
+  reflectionToSeries(m, phiDeg * kProgramPi / 180, Rs, Xs);
+  if (!(std::isfinite(Rs) && std::isfinite(Xs)) || Rs == 0) return used;
+  return {Rs, Xs};
+}
+
 void seriesToParallel(double Rs, double Xs, double& Rp, double& Xp) {
   Rp = (Rs * Rs + Xs * Xs) / Rs;
   Xp = (Xs * Xs + Rs * Rs) / Xs;
@@ -28,14 +38,33 @@ void reflectionToSeries(double m, double phi, double& Rs, double& Xs) {
   Xs = ((2 * m * std::sin(phi)) * 50) / D;
 }
 
-bool typedSeries(double R, double X, double& Rs, double& Xs) {
+bool typedSeries(double R, double X, double& Rs, double& Xs, std::complex<double>* typed) {
   Rs = R + kTypedZero;
   Xs = X - kTypedZero;
-  return Xs != 0;
+  if (Xs == 0) return false;
+  // A load of no resistance takes no power: the stand-in keeps one.
+  if (typed) *typed = {R != 0 ? R : Rs, X};
+  return true;
 }
 
-bool typedParallelReactance(double R, double X, double& Rp, double& Xp) {
-  return typedSeries(R, X, Rp, Xp);
+std::complex<double> typedParallel(double R, double Rp, double Xtyped, double Xp) {
+  double Rs = 0, Xs = 0;
+  // A resistance or a reactance of 0 across the side is a short: only the
+  // stand-ins give it an impedance.
+  if (R != 0 && Xtyped != 0)
+    parallelToSeries(R, Xtyped, Rs, Xs);
+  else
+    parallelToSeries(Rp, Xp, Rs, Xs);
+  return {Rs, Xs};
+}
+
+bool typedParallelReactance(double R, double X, double& Rp, double& Xp,
+                            std::complex<double>* typed) {
+  Rp = R + kTypedZero;
+  Xp = X - kTypedZero;
+  if (Xp == 0) return false;
+  if (typed) *typed = typedParallel(R, Rp, X, Xp);
+  return true;
 }
 
 bool typedParallelCapacitance(double Cpf, double omega, double& Xp) {
@@ -44,7 +73,8 @@ bool typedParallelCapacitance(double Cpf, double omega, double& Xp) {
   return true;
 }
 
-bool typedReflectionMagnitude(double typed, bool inDb, double& m) {
+bool typedReflectionMagnitude(double typed, bool inDb, double& m, double* mTyped) {
+  if (mTyped) *mTyped = inDb ? std::exp(std::log(10.0) * typed / 20) : typed;
   m = typed;
   if (m == 0) m = kTypedZero;
   if (inDb) m = std::exp(std::log(10.0) * m / 20);
@@ -57,12 +87,22 @@ bool typedReflectionMagnitude(double typed, bool inDb, double& m) {
   return std::fabs(m) != 1;
 }
 
-void enterSeriesForm(Session& s, double& Rs, double& Xs) {
+void reflectionTaken(double m, double phiDeg, double& Rs, double& Xs, std::complex<double>* typed) {
+  const double mTyped = m;
+  double phi = phiDeg;
+  if (m == 0) m = 1e-06;
+  if (phi == 0) phi = -1e-06;
+  phi = phi * kProgramPi / 180;
+  reflectionToSeries(m, phi, Rs, Xs);
+  if (typed) *typed = typedReflection(mTyped, phiDeg, {Rs, Xs});
+}
+
+void enterSeriesForm(Session& s, double& Rs, double& Xs, std::complex<double>* typed) {
   double R = 0, X = 0;
   readValue(s, R, 0, 1e+12, "  Series Resistance (Ohm) = ");
   do {
     readValue(s, X, -1e+12, 1e+12, "  Series Reactance (Ohm) (Capac. Negative) = ");
-  } while (!typedSeries(R, X, Rs, Xs));
+  } while (!typedSeries(R, X, Rs, Xs, typed));
 }
 
 void enterParallelCapacitance(Session& s, double& Xp) {
@@ -72,7 +112,7 @@ void enterParallelCapacitance(Session& s, double& Xp) {
   } while (!typedParallelCapacitance(C, s.st.freq.omega, Xp));
 }
 
-void enterParallelForm(Session& s, double& Rp, double& Xp) {
+void enterParallelForm(Session& s, double& Rp, double& Xp, std::complex<double>* typed) {
   double R = 0, X = 0;
   readValue(s, R, 0, 1e+12, "  Parallel Resistance (Ohm) = ");
   Rp = R + kTypedZero;
@@ -80,33 +120,28 @@ void enterParallelForm(Session& s, double& Rp, double& Xp) {
   if (k == 'r') {
     do {
       readValue(s, X, -1e+12, 1e+12, "  Parallel Reactance (Ohm) (Capac. Negative) = ");
-    } while (!typedParallelReactance(R, X, Rp, Xp));
+    } while (!typedParallelReactance(R, X, Rp, Xp, typed));
   } else {
     enterParallelCapacitance(s, Xp);
+    if (typed) *typed = typedParallel(R, Rp, Xp, Xp);
   }
 }
 
-void enterReflection(Session& s, double& Rs, double& Xs) {
+void enterReflection(Session& s, double& Rs, double& Xs, std::complex<double>* typed) {
   const int dbKey = askKey(s, "  Magnitude in dB ? (y/N) = ");
   s.writeLn();
-  double typed = 0, m = 0, phi = 0;
+  double entry = 0, m = 0, mTyped = 0, phi = 0;
   do {
-    readValue(s, typed, -100, 100, "  Magnitude = ");
-  } while (!typedReflectionMagnitude(typed, dbKey == 'y', m));
+    readValue(s, entry, -100, 100, "  Magnitude = ");
+  } while (!typedReflectionMagnitude(entry, dbKey == 'y', m, &mTyped));
   readValue(s, phi, -180, 180, std::string("  Phase angle (") + std::string(kDeg) + ") = ");
   takeReflection(s, m, phi, Rs, Xs);
+  if (typed) *typed = typedReflection(mTyped, phi, {Rs, Xs});
 }
 
-void reflectionTaken(double m, double phiDeg, double& Rs, double& Xs) {
-  double phi = phiDeg;
-  if (m == 0) m = 1e-06;
-  if (phi == 0) phi = -1e-06;
-  phi = phi * kProgramPi / 180;
-  reflectionToSeries(m, phi, Rs, Xs);
-}
-
-void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs) {
-  reflectionTaken(m, phiDeg, Rs, Xs);
+void takeReflection(Session& s, double m, double phiDeg, double& Rs, double& Xs,
+                    std::complex<double>* typed) {
+  reflectionTaken(m, phiDeg, Rs, Xs, typed);
   selectPanel(s, Panel::ImpedanceLine);
   s.write(" Z = " + fitted(Rs, 8, 1, 10) + " " + (Xs < 0 ? "-" : "+") + " j " +
           fitted(std::fabs(Xs), 8, 1, 10) + " ohm");

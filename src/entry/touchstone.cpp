@@ -133,7 +133,7 @@ void enterTouchstoneFile(Session& s) {
 }
 
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,
-                      std::string& file) {
+                      std::string& file, std::complex<double>* typed) {
   std::string path;
   TouchstoneData data;
   TouchstonePoint p;
@@ -141,7 +141,7 @@ bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLo
   const OnePortTaken t = onePortTaken(path, data, p);
   measured = t.measured;
   file = t.file;
-  takeReflection(s, t.magnitude, t.angleDeg, Rs, Xs);
+  takeReflection(s, t.magnitude, t.angleDeg, Rs, Xs, typed);
   return true;
 }
 

@@ -28,10 +28,11 @@ void enterTouchstoneFile(Session& s);
 // Asks "  Touchstone File (.s1p) = " until a one-port file is accepted and
 // sets Rs + jXs from its reflection at the working frequency, shown on the
 // impedance line as a typed reflection is; `measured` gets every point of
-// the file referred to 50 ohm and `file` its name. False on an empty answer,
-// with nothing changed.
+// the file referred to 50 ohm and `file` its name; `typed`, where given,
+// the reflection's series form without the stand-ins for zeros. False on an
+// empty answer, with nothing changed.
 bool enterOnePortFile(Session& s, double& Rs, double& Xs, std::vector<MeasuredLoadPoint>& measured,
-                      std::string& file);
+                      std::string& file, std::complex<double>* typed = nullptr);
 
 // The file at `path` read as `want`-port data and its values at `hz`, or
 // why it cannot be used (the same refusals the prompt shows).

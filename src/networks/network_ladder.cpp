@@ -45,10 +45,16 @@ void recordNetwork(DesignState& st, const DesignPorts& saved) {
   rec.devParallel = st.devParallelEntry;
   // With a compensation capacitor in the ladder the state holds the
   // compensated side; the side as entered is the copy taken at acceptance.
-  rec.loadUsed = {st.Rl, st.loadXs};
-  rec.devUsed = {st.devRs, st.devXs};
-  rec.loadEntered = rec.c4Used ? std::complex<double>(saved.Rl, saved.loadXs) : rec.loadUsed;
-  rec.devEntered = rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : rec.devUsed;
+  // Each is stated as typed: the stand-ins for typed zeros and the markers
+  // of a compensated side's "no reactance" are the dialogue's, not the
+  // user's (their share of the match is below 1e-8 in Gamma).
+  const std::complex<double> load(st.Rl, st.loadXs), dev(st.devRs, st.devXs);
+  rec.loadEntered =
+      asTyped(st.loadTyped, rec.c4Used ? std::complex<double>(saved.Rl, saved.loadXs) : load);
+  rec.devEntered =
+      asTyped(st.devTyped, rec.c3Used ? std::complex<double>(saved.devRs, saved.devXs) : dev);
+  rec.loadUsed = rec.c4Used ? asTyped(std::nullopt, load) : rec.loadEntered;
+  rec.devUsed = rec.c3Used ? asTyped(std::nullopt, dev) : rec.devEntered;
   // A load measured from a file goes with the design; the report uses it
   // while its value at f0 is the load the network matched.
   for (const MeasuredLoadPoint& p : st.loadMeasured)
@@ -62,6 +68,17 @@ void recordNetwork(DesignState& st, const DesignPorts& saved) {
   if (rec.c3Used) rec.parts.push_back({"C3", lad.c3});
   st.record.network = std::move(rec);
 }
+
+namespace {
+
+// The design record of the road's results, with the road's start and
+// answers for the report to run it again.
+void recordRoad(DesignState& st, const DesignPorts& saved, const Road& r) {
+  recordNetwork(st, saved);
+  if (st.record.network) st.record.network->road = roadRecord(r);
+}
+
+}  // namespace
 
 void keepRoadStep(DesignState& st, const DesignPorts& saved, RoadStep step, const Road& r) {
   const double w = r.ports.omega;
@@ -166,9 +183,14 @@ void keepRoadStep(DesignState& st, const DesignPorts& saved, RoadStep step, cons
           break;
       }
       break;
+    case RoadStep::C4Stray:
+      // Network C asks C4's stray after its last pass: the design now has
+      // C4 as corrected.
+      if (r.network == 'c') recordRoad(st, saved, r);
+      break;
     case RoadStep::PassDone:
       // The results on screen are the design now, whatever is asked next.
-      recordNetwork(st, saved);
+      recordRoad(st, saved, r);
       break;
     default:
       break;

@@ -8,6 +8,7 @@
 
 #include "entry/impedance.h"
 #include "state/design_state.h"
+#include "state/network_table.h"
 
 namespace zv {
 
@@ -78,6 +79,60 @@ double ScriptedRoad::strayNh(const Road&, Stray which) {
     default:
       return a_.LstrayNh;
   }
+}
+
+RoadRecord roadRecord(const Road& r) {
+  const RoadPorts& p = r.ports;
+  RoadRecord a;
+  a.omega = p.omega;
+  a.loadRs = p.load.Rs;
+  a.loadXs = p.load.Xs;
+  a.loadRp = p.load.Rp;
+  a.loadXp = p.load.Xp;
+  a.devRs = p.device.Rs;
+  a.devXs = p.device.Xs;
+  a.devRp = p.device.Rp;
+  a.devXp = p.device.Xp;
+  a.Qrl = p.Qrl;
+  a.Qd = p.Qd;
+  a.wantC3 = r.device.c3Used;
+  a.CtPf = r.CtPf;
+  a.designQPath = r.network == 'c' && r.c.designQPath;
+  a.LstrayNh = r.LstrayNh;
+  a.LstrayC3Nh = r.LstrayC3Nh;
+  a.LstrayC4Nh = r.LstrayC4Nh;
+  a.workingQ = r.workingQ;
+  return a;
+}
+
+RoadPorts portsOf(const RoadRecord& a) {
+  return {a.omega,
+          {a.loadRs, a.loadXs, a.loadRp, a.loadXp},
+          {a.devRs, a.devXs, a.devRp, a.devXp},
+          a.Qrl,
+          a.Qd};
+}
+
+RoadAnswers answersOf(const RoadRecord& a) {
+  RoadAnswers r;
+  r.wantC3 = a.wantC3;
+  r.workingQ = a.workingQ;
+  r.CtPf = a.CtPf;
+  r.LstrayNh = a.LstrayNh;
+  r.LstrayC3Nh = a.LstrayC3Nh;
+  r.LstrayC4Nh = a.LstrayC4Nh;
+  return r;
+}
+
+std::vector<RecordPart> roadParts(const Road& r) {
+  const NetworkDescription* d = describeNetwork(r.ladder.network, r.ladder.variant);
+  if (d == nullptr || r.ladder.core.size() != d->elements.size()) return {};
+  std::vector<RecordPart> parts;
+  if (d->canCarryC4 && r.load.useC4) parts.push_back({"C4", r.ladder.c4});
+  for (std::size_t k = 0; k < r.ladder.core.size(); ++k)
+    parts.push_back({d->elements[k].name, r.ladder.core[k]});
+  if (d->canCarryC3 && r.device.c3Used) parts.push_back({"C3", r.ladder.c3});
+  return parts;
 }
 
 Road designRoad(char network, const RoadPorts& ports, const RoadAnswers& answers) {
@@ -197,7 +252,8 @@ struct Walk {
   bool wStep(int branch, const Port& load, double Rl) {
     const Port& d = r.device.matched;
     if (!positive({d.Rs, d.Rp, Rl, load.Rp})) return stop(kNegative);
-    const NetworkWInput in = networkWInput(branch, load, Rl, d);
+    NetworkWInput in = networkWInput(branch, load, Rl, d);
+    in.split = io.wSplit(r);
     r.ladder.network = 'w';
     r.ladder.variant = in.variant;
     r.built = in.variant != 0;

@@ -21,6 +21,7 @@
 #include "networks/network_d.h"
 #include "networks/network_e.h"
 #include "networks/network_w.h"
+#include "state/design_record.h"
 #include "state/ladder_element.h"
 
 namespace zv {
@@ -167,6 +168,9 @@ class RoadDialogue {
   virtual bool askAgain(const Road& r, RoadAsk what) = 0;
   // Another pass with other answers (A to E)?
   virtual bool anotherPass(const Road& r) = 0;
+  // Network W: where its two sections meet (NetworkWInput::split); the
+  // screen never asks and the sections meet at the geometric mean.
+  virtual double wSplit(const Road&) { return 0; }
   // A step's results.
   virtual void report(RoadStep, const Road&) {}
   // The network cannot be built for these ports: the road ends here.
@@ -185,6 +189,7 @@ struct RoadAnswers {
   double LstrayNh = 0;  // of the network's capacitors
   double LstrayC3Nh = 0;
   double LstrayC4Nh = 0;
+  double wSplit = 0;  // network W: where its sections meet (0: the geometric mean)
 };
 
 // The dialogue of a script: answers each question from `answers`, asks
@@ -199,10 +204,23 @@ class ScriptedRoad : public RoadDialogue {
   double strayNh(const Road&, Stray which) override;
   bool askAgain(const Road&, RoadAsk) override { return false; }
   bool anotherPass(const Road&) override { return false; }
+  double wSplit(const Road&) override { return a_.wSplit; }
 
  private:
   RoadAnswers a_;
 };
+
+// What the road started from and the answers it ended with, for the
+// report to run it again (RoadRecord).
+RoadRecord roadRecord(const Road& r);
+// The ports and the answers of a recorded road.
+RoadPorts portsOf(const RoadRecord& a);
+RoadAnswers answersOf(const RoadRecord& a);
+
+// The road's ladder as the design record names its parts, load to device:
+// C4 first and C3 last where the network carries them and they were used.
+// Empty where the road left no ladder of the network's elements.
+std::vector<RecordPart> roadParts(const Road& r);
 
 // The road of `network` from the ports with the answers given: one pass.
 // A working Q at or below the least one ends the road unbuilt, with r.Qm

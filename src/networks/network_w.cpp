@@ -15,6 +15,31 @@ namespace zv {
 NetworkWResult computeNetworkW(const NetworkWInput& in) {
   NetworkWResult r{};
   r.variant = in.variant;
+  if (in.split > 0 && in.split < 1) {
+    // Each section its own Q: the device's between Rd and Rm, the load's
+    // between Rm and Rl.
+    const double lo = std::min(in.Rd, in.Rl), hi = std::max(in.Rd, in.Rl);
+    r.Rm = std::exp((1 - in.split) * std::log(lo) + in.split * std::log(hi));
+    if (in.variant == 1) {
+      const double qd = std::sqrt(std::max(0.0, in.Rd / r.Rm - 1));
+      const double ql = std::sqrt(std::max(0.0, r.Rm / in.Rl - 1));
+      r.netX1 = qd * r.Rm;
+      r.netX2 = 1 / (qd / in.Rd + 1 / in.Xd);
+      r.netX3 = ql * in.Rl - in.Xl;
+      r.netX4 = r.Rm / ql;
+      r.q = std::max(qd, ql);
+    } else {
+      const double qd = std::sqrt(std::max(0.0, r.Rm / in.Rd - 1));
+      const double ql = std::sqrt(std::max(0.0, in.Rl / r.Rm - 1));
+      r.netX1 = qd * in.Rd - in.Xd;
+      r.netX2 = r.Rm / qd;
+      r.netX3 = ql * r.Rm;
+      r.netX4 = 1 / (ql / in.Rl + 1 / in.Xl);
+      r.q = std::max(qd, ql);
+    }
+    r.workingQ = r.q / 2;
+    return r;
+  }
   r.Rm = std::sqrt(in.Rd * in.Rl);
   if (in.variant == 1) {
     r.q = std::sqrt(std::max(0.0, r.Rm / in.Rl - 1));

@@ -15,14 +15,20 @@ namespace zv {
 // device absorbs the device's series reactance (Rd its series resistance);
 // C2 across the load absorbs the load's parallel reactance (Rl its parallel
 // resistance).
+// The two sections meet at Rm = sqrt(Rd Rl) unless `split` places the
+// middle resistance elsewhere between them: Rm = Rlow^(1 - split)
+// Rhigh^split (0 < split < 1; 0: the geometric mean). Away from the mean
+// one section's Q rises above the other's, and the network's working Q is
+// half the larger.
 struct NetworkWInput {
   int variant;    // 1 or 2
   double Rd, Xd;  // device: (devRp, devXp) for variant 1, (devRs, devXs) for 2
   double Rl, Xl;  // load: (Rl, loadXs) for variant 1, (loadRp, loadXp) for 2
+  double split = 0;
 };
 struct NetworkWResult {
   int variant;
-  double Rm, q;
+  double Rm, q;     // q: the larger of the two sections' Qs
   double netX1;     // XL1
   double netX2;     // Xc1
   double netX3;     // XL2

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/golden_section.h"
 #include "state/constants.h"
 
 namespace zv::report {
@@ -38,25 +39,7 @@ BandWorst worstInBand(const std::vector<Part>& parts, const Termination& load,
   // Golden-section search between the neighbours of the lowest scan point.
   double a = fs[best == 0 ? 0 : best - 1], b = fs[std::min(best + 1, fs.size() - 1)];
   if (b > a && std::isfinite(bestRl)) {
-    constexpr double g = 0.6180339887498949;
-    double c = b - g * (b - a), d = a + g * (b - a);
-    double rc = rl(c), rd = rl(d);
-    for (int it = 0; it < 60 && b - a > 1e-9 * f0; ++it) {
-      if (rc < rd) {
-        b = d;
-        d = c;
-        rd = rc;
-        c = b - g * (b - a);
-        rc = rl(c);
-      } else {
-        a = c;
-        c = d;
-        rc = rd;
-        d = a + g * (b - a);
-        rd = rl(d);
-      }
-    }
-    const double m = rc < rd ? c : d;
+    const double m = goldenSectionMinimum(rl, a, b, 60, 1e-9 * f0);
     if (rl(m) < bestRl) {
       bestRl = rl(m);
       at = m;

@@ -50,6 +50,7 @@ BandMatch bandMatch(const BuiltCircuit& c) {
       inRun = !measured;
     }
   }
+  b.best = bestWorkingQ(c.rec, c.load, c.device, b.f1, b.f2, f0, b.bestMissing);
   b.boundLoadDb = bodeFanoBoundDb(c.loadModel, b.f1, b.f2);
   b.boundDeviceDb = bodeFanoBoundDb(c.device, b.f1, b.f2);
   return b;
@@ -156,7 +157,12 @@ BuiltCircuit buildCircuit(const NetworkRecord& rec) {
   c.rlE24Db = returnLossWithE24(c.lossless, c.loadModel, c.device, f0);
   c.rlE24LossyDb = returnLossWithE24(c.lossy, c.loadModel, c.device, f0);
   const TolerancePlan plan = tolerancePlan(c.rec, c.lossy, c.replaced, rec.tolerancePercent);
-  c.tolerance = toleranceAnalysis(plan.parts, plan.varied, c.load, c.device, f0);
+  ToleranceRun run;
+  if (band) {
+    run.bandLo = rec.bandLoHz;
+    run.bandHi = rec.bandHiHz;
+  }
+  c.tolerance = toleranceAnalysis(plan.parts, plan.varied, c.load, c.device, f0, run);
   c.tolerance.capacitorPercent = rec.tolerancePercent;
   if (band) c.band = bandMatch(c);
   return c;

@@ -27,11 +27,14 @@ std::string impedance(Complex z) {
          fixed(std::fabs(z.imag()), 0, 3) + " &Omega;";
 }
 
-std::string row(std::initializer_list<std::string> cells, bool head = false) {
+std::string row(const std::vector<std::string>& cells, bool head = false) {
   std::string out = "<tr>";
   for (const std::string& c : cells)
     out += (head ? "<th>" : "<td>") + c + (head ? "</th>" : "</td>");
   return out + "</tr>\n";
+}
+std::string row(std::initializer_list<std::string> cells, bool head = false) {
+  return row(std::vector<std::string>(cells), head);
 }
 
 const char* kindText(Element::Kind k) { return kindNames(k).text; }
@@ -425,10 +428,32 @@ void toleranceSection(std::string& out, const BuiltCircuit& c) {
       (t.lossy ? ", with the realisation's losses" : ", the parts lossless") +
       ". Every part at the value it is built with: " + rlText(t.nominalDb) + " at f0.</p>\n<ul>\n";
   for (const VariedPart& v : t.parts) out += "<li>" + variedText(v) + "</li>\n";
-  out += "</ul>\n<table>\n" + row({"Return loss at f0", "Share of builds", "Standard error"}, true);
-  for (const YieldFigure& y : t.yields)
-    out += row({"&ge; " + fixed(y.limitDb, 0, 0) + " dB", percent(y.atF0), percent(y.atF0Se)});
-  out += "</table>\n<table>\n" + row({"Corner build", "Return loss at f0"}, true) +
+  const bool band = t.bandPoints > 0;
+  out += "</ul>\n<table>\n";
+  if (band)
+    out += row({"Return loss", "Share of builds at f0", "Standard error",
+                "Share of builds across the band", "Standard error"},
+               true);
+  else
+    out += row({"Return loss at f0", "Share of builds", "Standard error"}, true);
+  for (const YieldFigure& y : t.yields) {
+    std::vector<std::string> cells{"&ge; " + fixed(y.limitDb, 0, 0) + " dB", percent(y.atF0),
+                                   percent(y.atF0Se)};
+    if (band && y.band && y.bandSe) {
+      cells.push_back(percent(*y.band));
+      cells.push_back(percent(*y.bandSe));
+    }
+    out += row(cells);
+  }
+  out += "</table>\n";
+  if (band) {
+    const int d = mhzDecimals(c.rec.f0);
+    out += "<p>Across the band a build counts where its worst return loss on " +
+           std::to_string(t.bandPoints) + " frequencies evenly from " +
+           fixed(t.bandLo * 1e-6, 0, d) + " to " + fixed(t.bandHi * 1e-6, 0, d) +
+           " MHz (both edges included) reaches the limit.</p>\n";
+  }
+  out += "<table>\n" + row({"Corner build", "Return loss at f0"}, true) +
          row({"Every part at the top of its range", rlText(t.cornerPlusDb)}) +
          row({"Every part at the bottom of its range", rlText(t.cornerMinusDb)}) + "</table>\n";
   out += returnLossHistogramSvg(t.histogram, t.trials);
@@ -470,6 +495,70 @@ std::string boundText(const std::optional<double>& db, const Termination& t) {
          " (" + modelText(t) + ")";
 }
 
+// The best design's answer where it is not the working Q itself.
+std::string bestAnswerText(const BestQ& q) {
+  switch (q.search.answer) {
+    case SearchedAnswer::TuningCt:
+      return " (Ct typed as " + fixed(q.answer, 0, 2) + " pF)";
+    case SearchedAnswer::WSplit:
+      return " (the sections meeting at " + fixed(q.wMiddleOhm, 0, 2) + " Ohm)";
+    default:
+      return "";
+  }
+}
+
+std::string bestPartsText(const std::vector<Part>& parts) {
+  std::string out;
+  for (const Part& p : parts) {
+    if (!out.empty()) out += ", ";
+    out += "<b>" + htmlEscape(p.name) + "</b> " +
+           engineering(p.e.value, isCapacitor(p.e.kind) ? "F" : "H");
+  }
+  return out + " (to fit, strays as typed)";
+}
+
+// How the best working Q was found, and where it lies against the screen's
+// least.
+std::string bestSearchText(const BestQ& q, char network) {
+  const QSearch& s = q.search;
+  std::string out =
+      "The best working Q is found by running the network's own design steps "
+      "again, the design's other answers kept, ";
+  switch (s.answer) {
+    case SearchedAnswer::WorkingQ:
+      out += "for working Qs from just above Qm = " + fixed(s.roadLeastQ, 0, 3) +
+             " (the least the screen takes) to " + fixed(s.hi, 0, 2);
+      break;
+    case SearchedAnswer::DesignQ:
+      out += "on the design-Q path the design took, for design Qs from " + fixed(s.lo, 0, 3) +
+             " to " + fixed(s.hi, 0, 2);
+      break;
+    case SearchedAnswer::TuningCt:
+      out += "on the plain path the design took, for a tuning capacitance Ct typed from " +
+             fixed(s.lo, 0, 2) + " to " + fixed(s.hi, 0, 2) +
+             " pF (the range that keeps that path; the working Q follows from it)";
+      break;
+    case SearchedAnswer::WSplit:
+      out +=
+          "for its two sections meeting anywhere between the two resistances (the screen's "
+          "design meets at their geometric mean; the working Q is half the larger section's "
+          "Q)";
+      break;
+  }
+  out += ": " + std::to_string(q.designs) +
+         " designs, each scored by its worst return loss across the band, the parts lossless "
+         "as built.";
+  if (q.belowScreenMinimum) {
+    out += network == 'c'
+               ? " <b>It lies below the Minim. Design Q the screen shows (" +
+                     fixed(q.screenMinimumQ, 0, 2) + ")</b>; the screen takes any design Q but 0."
+               : " <b>It lies below the Minim. Working Q the screen shows (" +
+                     fixed(q.screenMinimumQ, 0, 2) +
+                     ")</b>; the screen takes any working Q above Qm.";
+  }
+  return out;
+}
+
 // The match across the band the command line gave.
 void networkBandSection(std::string& out, const BuiltCircuit& c) {
   const BandMatch& b = *c.band;
@@ -483,6 +572,15 @@ void networkBandSection(std::string& out, const BuiltCircuit& c) {
   out += "<table>\n";
   out += row({"Worst return loss, parts lossless", worstText(b.lossless, d)});
   if (b.lossy) out += row({"Worst return loss with the losses", worstText(*b.lossy, d)});
+  if (b.best) {
+    const BestQ& q = *b.best;
+    out +=
+        row({"Best working Q across the band",
+             "<b>" + fixed(q.q, 0, 2) + "</b>" + bestAnswerText(q) + ": " + worstText(q.worst, d)});
+    out += row({"Its parts", bestPartsText(q.parts)});
+  } else {
+    out += row({"Best working Q across the band", "none: " + htmlEscape(b.bestMissing)});
+  }
   out += row({"Bode-Fano bound of the load", boundText(b.boundLoadDb, c.loadModel)});
   out += row({"Bode-Fano bound of the device", boundText(b.boundDeviceDb, c.device)});
   out +=
@@ -492,6 +590,7 @@ void networkBandSection(std::string& out, const BuiltCircuit& c) {
       "figure is a bound, not a target: no lossless network of any number of parts holds a "
       "better return loss across the whole band for that load or device model, and a few "
       "parts reach well below it.";
+  if (b.best) out += " " + bestSearchText(*b.best, c.rec.network);
   if (b.measuredLoad && b.modelled.empty())
     out += " The load is taken as measured (" + htmlEscape(c.rec.loadFile) +
            ") across the whole band.";

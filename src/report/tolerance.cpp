@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 #include "resonators/air_coil.h"
 
@@ -127,6 +128,30 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
   std::vector<double> drawn(N * P);
   std::vector<Complex> gamma(N);
   std::vector<double> rl(N), norm2(N);
+  // Across a band: the load and the device at each of its frequencies, and
+  // each build's largest |Gamma|^2 among them.
+  const bool band = run.bandHi > run.bandLo && run.bandLo > 0;
+  struct BandPoint {
+    double f;
+    Complex zL, zD;
+  };
+  std::vector<BandPoint> bandPoints;
+  if (band) {
+    t.bandLo = run.bandLo;
+    t.bandHi = run.bandHi;
+    t.bandPoints = kBandYieldPoints;
+    // The edges first: a build's worst usually lies at one of them, and a
+    // build below the lowest limit there needs no more points.
+    auto point = [&](double f) { return BandPoint{f, load.at(f), device.at(f)}; };
+    bandPoints.push_back(point(run.bandLo));
+    bandPoints.push_back(point(run.bandHi));
+    for (int k = 1; k + 1 < kBandYieldPoints; ++k)
+      bandPoints.push_back(
+          point(run.bandLo + (run.bandHi - run.bandLo) * k / (kBandYieldPoints - 1)));
+  }
+  const double failsAll =
+      std::pow(10.0, -*std::min_element(std::begin(kYieldLimitsDb), std::end(kYieldLimitsDb)) / 10);
+  std::vector<double> bandNorm2(band ? N : 0);
   for (std::size_t i = 0; i < N; ++i) {
     for (std::size_t k = 0; k < P; ++k) {
       const VariedPart& v = varied[k];
@@ -135,15 +160,33 @@ ToleranceSection toleranceAnalysis(const std::vector<Part>& parts,
     gamma[i] = gammaAt(work, zL, zD, f0);
     norm2[i] = std::norm(gamma[i]);
     rl[i] = returnLossDb(std::sqrt(norm2[i]));
+    if (band) {
+      // A point that gives no number counts as no match at all.
+      double worst = 0;
+      for (const BandPoint& b : bandPoints) {
+        const double g2 = std::norm(reflection(inputImpedance(work, b.zL, b.f, f0), b.zD));
+        worst = std::isnan(g2) ? INFINITY : std::max(worst, g2);
+        if (worst > failsAll) break;
+      }
+      bandNorm2[i] = worst;
+    }
   }
-  for (double limit : kYieldLimitsDb) {
+  auto share = [N](const std::vector<double>& g2s, double limit) {
     const double g2 = std::pow(10.0, -limit / 10);
     std::size_t pass = 0;
-    for (std::size_t i = 0; i < N; ++i) pass += norm2[i] <= g2;
+    for (double v : g2s) pass += v <= g2;
+    const double p = static_cast<double>(pass) / static_cast<double>(N);
+    return std::pair{p, std::sqrt(p * (1 - p) / static_cast<double>(N))};
+  };
+  for (double limit : kYieldLimitsDb) {
     YieldFigure y;
     y.limitDb = limit;
-    y.atF0 = static_cast<double>(pass) / static_cast<double>(N);
-    y.atF0Se = std::sqrt(y.atF0 * (1 - y.atF0) / static_cast<double>(N));
+    std::tie(y.atF0, y.atF0Se) = share(norm2, limit);
+    if (band) {
+      const auto [p, se] = share(bandNorm2, limit);
+      y.band = p;
+      y.bandSe = se;
+    }
     t.yields.push_back(y);
   }
 

@@ -89,6 +89,10 @@ struct ToleranceSection {
   bool lossy = false;
   double nominalDb = 0;  // every part at the value it is built with
   std::vector<YieldFigure> yields;
+  // The band the yields' `band` figures are for (0: none) and the
+  // frequencies each build was taken at across it.
+  double bandLo = 0, bandHi = 0;
+  int bandPoints = 0;
   double cornerPlusDb = 0, cornerMinusDb = 0;  // every part at the top / bottom of its range
   ReturnLossHistogram histogram;
   std::vector<SensitivityRow> sensitivity;  // the largest effect first
@@ -96,9 +100,16 @@ struct ToleranceSection {
   std::optional<Trimmer> trimmer;
 };
 
+// The frequencies, evenly from F1 to F2 with both edges, on which each
+// build's worst return loss across a band is taken.
+inline constexpr int kBandYieldPoints = 21;
+
 struct ToleranceRun {
   std::uint64_t seed = kToleranceSeed;
   int trials = kToleranceTrials;
+  // A band (Hz) whose worst return loss the yields are given for too (0:
+  // none).
+  double bandLo = 0, bandHi = 0;
 };
 
 // The run over `parts` (load to device, at the values they are built with)

@@ -57,6 +57,22 @@ struct RealisationRecord {
   std::optional<WoundCoil> coil, coil2;
 };
 
+// What a network's road started from and the answers it was given, so that
+// the report can run it again with another working Q: the ports (omega,
+// each side's series and parallel form, the Q figures shown beside them)
+// and the answers besides the working Q.
+struct RoadRecord {
+  double omega = 0;  // 0: not recorded
+  double loadRs = 0, loadXs = 0, loadRp = 0, loadXp = 0;
+  double devRs = 0, devXs = 0, devRp = 0, devXp = 0;
+  double Qrl = 0, Qd = 0;
+  bool wantC3 = false;
+  double CtPf = 0;           // network C's tuning capacitance as typed
+  bool designQPath = false;  // network C took the design-Q path
+  double LstrayNh = 0, LstrayC3Nh = 0, LstrayC4Nh = 0;
+  double workingQ = 0;  // as answered (C: the design Q on its design-Q path)
+};
+
 // A network as designed, with everything the report needs.
 struct NetworkRecord {
   char network = 0;   // 'a' .. 'e', 'w'
@@ -87,6 +103,7 @@ struct NetworkRecord {
   // from a file, and the file's name.
   std::vector<std::pair<double, std::complex<double>>> loadMeasured;
   std::string loadFile;
+  RoadRecord road;
 };
 
 // One of the amplifier's L-match sections as the designer showed it: a

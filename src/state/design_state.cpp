@@ -1,11 +1,19 @@
 #include "state/design_state.h"
 
+#include <cmath>
+
 #include "screen/format.h"
 #include "state/constants.h"
 
 namespace zv {
 
 WorkingFrequency workingFrequency(double hz) { return {hz, kProgramTwoPi * hz, 299776000 / hz}; }
+
+std::complex<double> asTyped(const std::optional<TypedPort>& t, std::complex<double> z) {
+  if (t && t->entered == z) return t->typed;
+  if (std::fabs(z.imag()) <= kTypedZero) z.imag(0);
+  return z;
+}
 
 DesignPorts portsOf(const DesignState& st) {
   return {st.devRs,  st.devXs,  st.devRp,  st.devXp,  st.Rl,

@@ -32,6 +32,19 @@ struct WorkingFrequency {
 };
 WorkingFrequency workingFrequency(double hz);
 
+// A side as typed: the series form of the typed values without the
+// entry's stand-ins for typed zeros (`typed`), beside the series form the
+// entry made of them and the design computes with (`entered`).
+struct TypedPort {
+  std::complex<double> entered, typed;
+};
+
+// The side the fields z describe, as the files state it: as typed while z
+// is still what the entry made of `t`; otherwise z, a reactance no larger
+// than the stand-in for a typed zero (or a compensation's marker of none)
+// taken as none.
+std::complex<double> asTyped(const std::optional<TypedPort>& t, std::complex<double> z);
+
 struct DesignState {
   // Working conditions.
   WorkingFrequency freq;
@@ -61,6 +74,10 @@ struct DesignState {
   // it was typed): every point of the file, in ascending frequency.
   std::string loadFile;
   std::vector<MeasuredLoadPoint> loadMeasured;
+
+  // The load and the device as the user typed them (see TypedPort), while
+  // their fields hold what the entry made of it.
+  std::optional<TypedPort> loadTyped, devTyped;
 
   // The compensation capacitors in use for the design on screen: C4 across
   // the load (the load fields then hold the compensated load), C3 across the

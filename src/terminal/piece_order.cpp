@@ -80,12 +80,12 @@ std::vector<std::size_t> cheapestPieceOrder(const StepTable& step) {
   };
   // Nearest first.
   std::vector<std::size_t> order;
-  std::vector<bool> taken(n, false);
+  std::vector<char> taken(n, 0);
   for (std::size_t at = n; order.size() < n;) {
     std::size_t best = n;
     for (std::size_t b = 0; b < n; ++b)
       if (!taken[b] && (best == n || step.at(at, b) < step.at(at, best))) best = b;
-    taken[best] = true;
+    taken[best] = 1;
     order.push_back(best);
     at = best;
   }

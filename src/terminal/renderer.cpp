@@ -18,16 +18,21 @@ constexpr int kPcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 std::size_t utf8Length(char32_t u) { return u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4; }
 
-// Per character code: whether it shows as a blank, and its UTF-8 length;
-// looked up for every cell of every painting tried.
+// Per character code: whether it shows as a blank, its UTF-8 length and
+// bytes; looked up for every cell of every painting tried.
 struct CodeFacts {
   std::array<bool, 256> blank{};
   std::array<std::uint8_t, 256> bytes{};
+  std::array<std::array<char, 4>, 256> utf8{};
   CodeFacts() {
     for (int c = 0; c < 256; ++c) {
+      const auto i = static_cast<std::size_t>(c);
       const char32_t u = cp437ToUnicode(static_cast<std::uint8_t>(c));
-      blank[static_cast<std::size_t>(c)] = u == U' ';
-      bytes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(utf8Length(u));
+      blank[i] = u == U' ';
+      bytes[i] = static_cast<std::uint8_t>(utf8Length(u));
+      std::string text;
+      appendUtf8(text, u);
+      std::copy(text.begin(), text.end(), utf8[i].begin());
     }
   }
 };
@@ -91,11 +96,6 @@ const std::string& fgParam(int fg, ColourMode mode) {
 
 const std::string& bgParam(int bg, ColourMode mode) {
   return colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1][static_cast<std::size_t>(bg & 7)];
-}
-
-// A control sequence whose count parameter may be left out when it is 1.
-std::string csiCount(int n, char final) {
-  return n == 1 ? std::string("\x1b[") + final : "\x1b[" + std::to_string(n) + final;
 }
 
 // The length of cursorTo's sequence, worked out without building it: the
@@ -162,7 +162,8 @@ constexpr MoveLengths makeMoveLengths() {
 }
 constexpr MoveLengths kMoveLengths = makeMoveLengths();
 
-std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
+[[gnu::always_inline]] inline std::size_t cursorToLength(int fromCol, int fromRow, int col,
+                                                         int row) {
   const bool onScreen = col >= 1 && col <= Screen::kCols && row >= 1 && row <= Screen::kRows &&
                         fromRow <= Screen::kRows && fromCol <= Screen::kCols;
   if (!onScreen) return cursorToLengthWorkedOut(fromCol, fromRow, col, row);
@@ -172,9 +173,22 @@ std::size_t cursorToLength(int fromCol, int fromRow, int col, int row) {
                                 kMoveLengths.horizontal[fromCol < 1 ? 0 : fromCol][col]);
 }
 
+// A positive number in decimal, without building a string for it.
+void appendNumber(std::string& out, int n) {
+  char digits[12];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  out.append(p, static_cast<std::size_t>(end - p));
+}
+
+// A control sequence whose count parameter may be left out when it is 1.
 void appendCount(std::string& out, int n, char final) {
   out += "\x1b[";
-  if (n != 1) out += std::to_string(n);
+  if (n != 1) appendNumber(out, n);
   out += final;
 }
 
@@ -192,8 +206,11 @@ void appendCursorTo(std::string& out, int fromCol, int fromRow, int col, int row
   const std::size_t absolute = absoluteLength(col, row);
   if (fromRow < 1 || absolute <= verticalLength(fromRow, row) + horizontalLength(fromCol, col)) {
     out += "\x1b[";
-    if (row != 1 || col != 1) out += std::to_string(row);
-    if (col != 1) out += ";" + std::to_string(col);
+    if (row != 1 || col != 1) appendNumber(out, row);
+    if (col != 1) {
+      out += ';';
+      appendNumber(out, col);
+    }
     out += 'H';
     return;
   }
@@ -295,6 +312,56 @@ struct ShiftCache {
   std::array<std::uint8_t, Screen::kRows + 1> used{}, next{};
 };
 
+// Where the runs of a row of the frame end, found once for all paintings of
+// the frame as their rows come to be painted: for each cell the last column
+// of the run of one background it is in, and for a blank the last column of
+// the run of blanks in that background it starts. Also the frame's
+// backgrounds in screen order, for the paintings by background.
+class RowRuns {
+ public:
+  explicit RowRuns(const Screen& frame) : frame_(&frame) {}
+  int end(int c, int r) { return row(r)[static_cast<std::size_t>(c)].end; }
+  int blanksEnd(int c, int r) { return row(r)[static_cast<std::size_t>(c)].blanksEnd; }
+  const std::vector<int>& backgrounds() {
+    if (!backgrounds_.empty()) return backgrounds_;
+    std::array<bool, 256> seen{};
+    for (int r = 1; r <= Screen::kRows; ++r)
+      for (int c = 1; c <= Screen::kCols; ++c) {
+        const std::uint8_t bg = frame_->at(c, r).bg;
+        if (!seen[bg]) {
+          seen[bg] = true;
+          backgrounds_.push_back(bg);
+        }
+      }
+    return backgrounds_;
+  }
+
+ private:
+  struct Ends {
+    std::uint8_t end, blanksEnd;
+  };
+  using Row = std::array<Ends, Screen::kCols + 2>;
+  const Row& row(int r) {
+    Row& ends = rows_[static_cast<std::size_t>(r)];
+    if (known_[static_cast<std::size_t>(r)]) return ends;
+    known_[static_cast<std::size_t>(r)] = true;
+    for (int c = Screen::kCols; c >= 1; --c) {
+      const Cell& cell = frame_->at(c, r);
+      const bool sameBg = c < Screen::kCols && frame_->at(c + 1, r).bg == cell.bg;
+      const Ends& next = ends[static_cast<std::size_t>(c + 1)];
+      Ends& e = ends[static_cast<std::size_t>(c)];
+      e.end = static_cast<std::uint8_t>(sameBg ? next.end : c);
+      e.blanksEnd = static_cast<std::uint8_t>(
+          sameBg && isBlank(cell) && isBlank(frame_->at(c + 1, r)) ? next.blanksEnd : c);
+    }
+    return ends;
+  }
+  const Screen* frame_;
+  std::array<bool, Screen::kRows + 1> known_{};
+  std::array<Row, Screen::kRows + 1> rows_;  // left uninitialised until known
+  std::vector<int> backgrounds_;
+};
+
 // Writes the differences between what the terminal shows and the frame. It
 // owns its copy of the terminal's state, so that alternatives can be tried
 // on copies and the cheaper one kept.
@@ -303,7 +370,8 @@ class Painter {
   Painter(TerminalState st, const Screen& frame, ColourMode mode, int cursorCol, int cursorRow)
       : st_(std::move(st)),
         frame_(&frame),
-        mode_(mode),
+        fgParams_(colourParams().fg[mode == ColourMode::Ansi16 ? 0 : 1].data()),
+        bgParams_(colourParams().bg[mode == ColourMode::Ansi16 ? 0 : 1].data()),
         cursorCol_(cursorCol),
         cursorRow_(cursorRow) {
     // The characters to be written, in reading order: where the text colour
@@ -336,6 +404,7 @@ class Painter {
   // set it: it stops there, marked lost.
   void limit(std::size_t n) { limit_ = n; }
   void shareShifts(ShiftCache* cache) { shifts_ = cache; }
+  void shareRuns(RowRuns* runs) { runs_ = runs; }
   bool lost() const { return lost_; }
   TerminalState& state() { return st_; }
   // The cursor is hidden while the frame is drawn after a jump, so that it
@@ -390,19 +459,9 @@ class Painter {
     } else {
       // The background already set first, then the others in screen order.
       std::vector<int> order;
-      std::array<bool, 256> seen{};
-      if (st_.bg >= 0) {
-        order.push_back(st_.bg);
-        seen[static_cast<std::size_t>(st_.bg & 0xFF)] = true;
-      }
-      for (int r = 1; r <= Screen::kRows; ++r)
-        for (int c = 1; c <= Screen::kCols; ++c) {
-          const std::uint8_t bg = frame_->at(c, r).bg;
-          if (!seen[bg]) {
-            seen[bg] = true;
-            order.push_back(bg);
-          }
-        }
+      if (st_.bg >= 0) order.push_back(st_.bg);
+      for (int bg : runs_->backgrounds())
+        if (bg != (st_.bg & 0xFF)) order.push_back(bg);
       for (int bg : order)
         for (int r = 1; r <= Screen::kRows && !over(); ++r)
           if (wrongIn(r) > 0) paintRow(r, bg);
@@ -430,8 +489,7 @@ class Painter {
     int col = 1;
     while (col <= Screen::kCols) {
       const int bg = frame_->at(col, r).bg;
-      int end = col;
-      while (end < Screen::kCols && frame_->at(end + 1, r).bg == bg) ++end;
+      const int end = runs_->end(col, r);
       if (onlyBg >= 0 && bg != onlyBg) {
         col = end + 1;
         continue;
@@ -485,19 +543,21 @@ class Painter {
   // ones between them, where the cursor enters (its first changed cell) and
   // about where it leaves (after its last character, or where its trailing
   // blanks were erased from), with the colours it starts and ends in.
+ public:
   struct Piece {
     int row, from, to;
     int inCol, outCol;  // outCol -1: after column 80, where the cursor's column is unknown
     Cell head, tail;
   };
 
+ private:
   // The bytes of changing from the colours of `from` to what `to` needs.
   std::size_t colourStep(const Cell& from, const Cell& to) const {
     const bool f = !isBlank(to) && to.fg != from.fg;
     const bool b = to.bg != from.bg;
     if (!f && !b) return 0;
-    return 3 + (f ? fgParam(to.fg, mode_).size() : 0) + (f && b ? 1 : 0) +
-           (b ? bgParam(to.bg, mode_).size() : 0);
+    return 3 + (f ? fgParams_[to.fg & 15].size() : 0) + (f && b ? 1 : 0) +
+           (b ? bgParams_[to.bg & 7].size() : 0);
   }
 
   // The pieces in the order that the cursor moves and colour changes
@@ -508,6 +568,7 @@ class Painter {
   // frame's painting as a whole is still weighed against the other orders.
   static constexpr std::size_t kOrderUpTo = 60;
 
+ public:
   // The pieces of what is still wrong, in reading order.
   std::vector<Piece> pieces() const {
     constexpr int kJoin = 4;  // unchanged cells a piece spans: crossed by rewriting them
@@ -534,9 +595,23 @@ class Painter {
     }
     return pieces;
   }
+  // Whether there are pieces to put in an order of their own (not too few,
+  // not too many); if not, painting them first changes nothing.
+  static bool ordered(const std::vector<Piece>& pieces) {
+    return !pieces.empty() && pieces.size() <= kOrderUpTo;
+  }
+  // The pieces this painting will find when it comes to order them, worked
+  // out once for the paintings that come to them from the same cells.
+  void knowPieces(const std::vector<Piece>* known) { knownPieces_ = known; }
+
+ private:
+  const std::vector<Piece>* knownPieces_ = nullptr;
 
   void paintPieces() {
-    const std::vector<Piece> pieces = this->pieces();
+    std::vector<Piece> found;
+    if (!knownPieces_) found = this->pieces();
+    const std::vector<Piece>& pieces = knownPieces_ ? *knownPieces_ : found;
+    knownPieces_ = nullptr;
     const std::size_t n = pieces.size();
     // The table of steps between pieces costs time in the square of their
     // number; a frame of many pieces (a first frame, a screen of scattered
@@ -598,13 +673,6 @@ class Painter {
   }
 
  public:
-  // Whether the pieces would be put in an order of their own (not too
-  // few, not too many); if not, painting them first changes nothing.
-  bool ordersPieces() const {
-    const std::size_t n = pieces().size();
-    return n > 0 && n <= kOrderUpTo;
-  }
-
   // Whether the erase pass erases anything; if not, the paintings with it
   // are the same as those without.
   bool erasesAny() const {
@@ -701,9 +769,9 @@ class Painter {
       }
     }
     out_ += "\x1b[";
-    if (f) out_ += fgParam(cell.fg, mode_);
+    if (f) out_ += fgParams_[cell.fg & 15];
     if (f && b) out_ += ';';
-    if (b) out_ += bgParam(cell.bg, mode_);
+    if (b) out_ += bgParams_[cell.bg & 7];
     out_ += 'm';
     if (f) st_.fg = cell.fg;
     if (b) st_.bg = cell.bg;
@@ -718,7 +786,7 @@ class Painter {
 
   void put(int c, int r) {
     const Cell& cell = frame_->at(c, r);
-    appendUtf8(out_, cp437ToUnicode(cell.ch));
+    out_.append(kCodeFacts.utf8[cell.ch].data(), cellBytes(cell));
     show(c, r, cell);
     st_.curRow = r;
     // Autowrap is off: at the last column the cursor stays put (or, on some
@@ -755,7 +823,7 @@ class Painter {
     return rewriteCost(fromCol, col, row);
   }
 
-  std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
+  [[gnu::always_inline]] std::size_t moveCost(int fromCol, int fromRow, int col, int row) const {
     if (fromCol == col && fromRow == row) return 0;
     // Each rewrite is weighed only up to what would make it cheaper than
     // the best so far (this runs for every pair of pieces).
@@ -836,10 +904,7 @@ class Painter {
   // cells take the background just set. Returns the column after the run.
   int blankRun(int c, int r) {
     const Cell& cell = frame_->at(c, r);
-    int end = c;
-    while (end < Screen::kCols && isBlank(frame_->at(end + 1, r)) &&
-           frame_->at(end + 1, r).bg == cell.bg)
-      ++end;
+    const int end = runs_->blanksEnd(c, r);
     int last = end;
     while (!changed(last, r)) --last;
     moveTo(c, r);
@@ -857,7 +922,10 @@ class Painter {
       return last + 1;
     }
     const int upTo = eraseLine < erase ? Screen::kCols : last;
-    out_ += eraseLine < erase ? std::string("\x1b[K") : csiCount(n, 'X');
+    if (eraseLine < erase)
+      out_ += "\x1b[K";
+    else
+      appendCount(out_, n, 'X');
     for (int k = c; k <= upTo; ++k) show(k, r, frame_->at(k, r));
     return upTo + 1;
   }
@@ -972,22 +1040,22 @@ class Painter {
     if (sh.k > 0) {
       moveTo(sh.from, r);
       drawn();
-      out_ += csiCount(n, 'P');
+      appendCount(out_, n, 'P');
       for (int x = sh.from; x <= sh.to; ++x)
         st_.shown.at(x, r) = before[static_cast<std::size_t>(x + n)];
       moveTo(sh.to + 1, r);
-      out_ += csiCount(n, '@');
+      appendCount(out_, n, '@');
       for (int x = sh.to + 1; x <= sh.to + n; ++x) st_.shown.at(x, r) = unknown;
     } else {
       moveTo(sh.from - n, r);
       drawn();
-      out_ += csiCount(n, '@');
+      appendCount(out_, n, '@');
       for (int x = sh.from; x <= sh.to; ++x)
         st_.shown.at(x, r) = before[static_cast<std::size_t>(x - n)];
       for (int x = sh.from - n; x < sh.from; ++x) st_.shown.at(x, r) = unknown;
       if (sh.to < Screen::kCols) {
         moveTo(sh.to + 1, r);
-        out_ += csiCount(n, 'P');
+        appendCount(out_, n, 'P');
         // Only the cells pulled in at the right edge are new; those left of
         // the cursor stay.
         for (int x = std::max(sh.to + 1, Screen::kCols - n + 1); x <= Screen::kCols; ++x)
@@ -1041,7 +1109,8 @@ class Painter {
 
   TerminalState st_;
   const Screen* frame_;
-  ColourMode mode_;
+  const std::string* fgParams_;  // the mode's SGR parameters by colour
+  const std::string* bgParams_;
   std::string out_;
   std::vector<std::uint16_t> textAhead_;  // cells (row-major) with text to write at the start
   int cursorCol_, cursorRow_;
@@ -1058,6 +1127,7 @@ class Painter {
   int wrongTextAll_ = 0;                            // and of all of them
   int slidesFrom_ = Screen::kRows + 1;              // the row pass may slide rows from here down
   ShiftCache* shifts_ = nullptr;
+  RowRuns* runs_ = nullptr;                   // set for every painting
   std::array<std::uint16_t, 8> aheadFrom_{};  // per background: where its search in textAhead_ is
   std::array<std::uint16_t, Screen::kRows + 2> rowAhead_{};  // the first of row r in textAhead_
 
@@ -1153,10 +1223,13 @@ struct Candidate {
 // `start` has written what comes before the painting (a clear), up to
 // bodyStart, and maybe more of it already (the erase pass).
 Candidate paintFrom(const Painter& start, std::size_t bodyStart, bool afterClear,
-                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts) {
+                    const PaintOptions& how, std::size_t limit, ShiftCache& shifts, RowRuns& runs,
+                    const std::vector<Painter::Piece>* pieces = nullptr) {
   Painter p = start;
   p.limit(limit);
   p.shareShifts(&shifts);
+  p.shareRuns(&runs);
+  p.knowPieces(pieces);
   p.paint(how);
   std::string bytes = std::move(p.out());
   if (p.hide()) {
@@ -1198,32 +1271,39 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
   start.out() = prefix;
   const std::size_t bodyStart = prefix.size();
   ShiftCache shifts;
-  Candidate rows = paintFrom(start, bodyStart, afterClear, {}, limit, shifts);
-  if (!rows.lost && rows.bytes.size() < 100) return rows;
-  Candidate best = std::move(rows);
+  RowRuns runs(frame);
+  // After a clear of the screen alone the row by row painting never beat
+  // the others on any scripted session (what follows a clear is a whole
+  // screen): it is made for an update, where it is the one kept when it is
+  // short, and in a wide window.
+  Candidate best;
+  best.lost = true;
+  if (!afterClear || st.wide) {
+    best = paintFrom(start, bodyStart, afterClear, {}, limit, shifts, runs);
+    if (!best.lost && best.bytes.size() < 100) return best;
+  }
   auto bound = [&] { return std::min(limit, cost(best, frame, mode)); };
   // Paintings that would only repeat another (an erase pass with nothing to
   // erase, pieces with no order of their own) are left out.
-  const bool erases = start.erasesAny(), orders = start.ordersPieces();
+  const bool erases = start.erasesAny();
+  const std::vector<Painter::Piece> startPieces = start.pieces();
+  const bool orders = Painter::ordered(startPieces);
   // The erase pass from the top is the same in every painting that starts
-  // with it: it is made once and the paintings go on from a copy.
+  // with it: it is made once and the paintings go on from a copy. Where it
+  // leaves pieces with no order of their own, ordering them after it would
+  // only repeat the rows after it.
   Painter erased = start;
   if (erases) erased.eraseRowEnds(1);
-  for (const PaintOptions& how :
-       {PaintOptions{.byBackground = true}, PaintOptions{.erasedFirst = true},
-        PaintOptions{.byBackground = true, .erasedFirst = true}, PaintOptions{.ordered = true},
-        PaintOptions{.erasedFirst = true, .ordered = true}}) {
-    if ((how.erasedFirst && !erases) || (how.ordered && !how.erasedFirst && !orders)) continue;
-    PaintOptions after = how;
-    after.erasedFirst = false;
-    Candidate c = how.erasedFirst ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts)
-                                  : paintFrom(start, bodyStart, afterClear, how, bound(), shifts);
-    if (costsLess(c, best, frame, mode)) best = std::move(c);
-  }
-  // The erase pass may also start lower and come round to the top (one
-  // row move back up) so that it ends beside the first row of text: then
-  // the pieces start with a line feed where they would start with a jump
-  // from the foot of the pass.
+  // The erase pass leaves the same cells wrong whatever row it starts from
+  // (each row's erase depends on that row alone): one set of pieces for
+  // every painting that orders them after it.
+  const std::vector<Painter::Piece> erasedPieces =
+      erases ? erased.pieces() : std::vector<Painter::Piece>{};
+  const bool ordersErased = erases && Painter::ordered(erasedPieces);
+  // The erase pass may also start lower and come round to the top (one row
+  // move back up) so that it ends in the first row of text: then the pieces
+  // start there where they would start with a jump from the foot of the
+  // pass.
   int firstText = 0;
   for (int r = 1; r <= Screen::kRows && firstText == 0; ++r)
     for (int c = 1; c <= Screen::kCols; ++c)
@@ -1231,11 +1311,36 @@ Candidate cheapest(const TerminalState& st, const std::string& prefix, const Scr
         firstText = r;
         break;
       }
-  for (int from = std::max(2, firstText); erases && from <= std::min(firstText + 1, Screen::kRows);
-       ++from) {
-    Candidate c = paintFrom(start, bodyStart, afterClear,
-                            PaintOptions{.erasedFirst = true, .ordered = true, .eraseFrom = from},
-                            bound(), shifts);
+  // Left out too, since on every scripted session in both colour modes
+  // another painting costs as little wherever they do: the erase pass
+  // followed by the rows (the pieces ordered after it cover the same rows
+  // for less), the erase pass ending a row above the first text (a line
+  // feed more than ending in it), and after a clear the erase pass with one
+  // background at a time (a clear leaves one background, and few colour
+  // changes to save) and the erase pass started lower (the screens after a
+  // clear have text in their first row).
+  std::array<PaintOptions, 5> trials;
+  std::size_t count = 0;
+  trials[count++] = PaintOptions{.byBackground = true};
+  if (erases && !afterClear)
+    trials[count++] = PaintOptions{.byBackground = true, .erasedFirst = true};
+  if (orders) trials[count++] = PaintOptions{.ordered = true};
+  if (ordersErased) trials[count++] = PaintOptions{.erasedFirst = true, .ordered = true};
+  if (erases && firstText > 0 && !afterClear)
+    trials[count++] = PaintOptions{.erasedFirst = true,
+                                   .ordered = true,
+                                   .eraseFrom = std::clamp(firstText + 1, 2, Screen::kRows)};
+  for (std::size_t k = 0; k < count; ++k) {
+    const PaintOptions& how = trials[k];
+    PaintOptions after = how;
+    after.erasedFirst = false;
+    const std::vector<Painter::Piece>* pieces = !how.ordered      ? nullptr
+                                                : how.erasedFirst ? &erasedPieces
+                                                                  : &startPieces;
+    Candidate c =
+        how.erasedFirst && how.eraseFrom == 1
+            ? paintFrom(erased, bodyStart, afterClear, after, bound(), shifts, runs, pieces)
+            : paintFrom(start, bodyStart, afterClear, how, bound(), shifts, runs, pieces);
     if (costsLess(c, best, frame, mode)) best = std::move(c);
   }
   return best;

@@ -127,5 +127,51 @@ TEST(Road, NetworksThatCannotBeBuiltSaySo) {
   }
 }
 
+// Network W's sections can meet anywhere between the two resistances: each
+// split still presents the device's conjugate at f0 (the ladder terminated
+// by the load), the working Q is half the larger section's Q and least at
+// the geometric mean, where the design is the screen's own.
+TEST(Road, NetworkWSplitsAnywhereBetweenItsResistancesAndStillMatches) {
+  struct Case {
+    std::complex<double> load, device;
+    int variant;
+  };
+  const Case cases[] = {{{50, 0}, {10, -5}, 2}, {{50, 0}, {200, -80}, 1}, {{30, -20}, {8, 0}, 2}};
+  for (const Case& c : cases) {
+    const RoadPorts ports = roadPortsAt(kHz, c.load, c.device);
+    const Road screen = designRoad('w', ports, {});
+    ASSERT_TRUE(screen.built);
+    EXPECT_EQ(screen.ladder.variant, c.variant);
+    for (double split : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+      RoadAnswers a;
+      a.wSplit = split;
+      const Road r = designRoad('w', ports, a);
+      ASSERT_TRUE(r.built) << split;
+      const double f = ports.omega / (2 * M_PI);
+      const std::complex<double> zIn = inputImpedance(roadLadder(r), c.load, f);
+      EXPECT_LT(std::abs(matchReflection(zIn, c.device)), 1e-9) << split << " " << zIn;
+      // The resistances the sections transform between: the device's
+      // parallel one and the load's series one for the first variant, the
+      // device's series and the load's parallel one for the second.
+      const double rd = c.variant == 1 ? ports.device.Rp : ports.device.Rs;
+      const double rl = c.variant == 1 ? ports.load.Rs : ports.load.Rp;
+      const double lo = std::min(rd, rl), hi = std::max(rd, rl);
+      auto sectionQ = [&](double end) {
+        return std::sqrt(std::max(end, r.w.Rm) / std::min(end, r.w.Rm) - 1);
+      };
+      const double qDevice = sectionQ(rd), qLoad = sectionQ(rl);
+      EXPECT_NEAR(r.w.Rm, std::pow(lo, 1 - split) * std::pow(hi, split), 1e-9 * hi);
+      EXPECT_NEAR(r.workingQ, std::max(qDevice, qLoad) / 2, 1e-9);
+      EXPECT_GE(r.workingQ, screen.workingQ * (1 - 1e-12));
+      if (split == 0.5) {
+        EXPECT_NEAR(r.workingQ, screen.workingQ, 1e-12);
+        for (std::size_t k = 0; k < r.ladder.core.size(); ++k)
+          EXPECT_NEAR(r.ladder.core[k].value, screen.ladder.core[k].value,
+                      1e-9 * std::fabs(screen.ladder.core[k].value));
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv

@@ -365,6 +365,109 @@ TEST(Figures, AResistiveLoadAndTheTypedFrequencyAreWrittenAsTyped) {
   EXPECT_EQ(rows, 241);
 }
 
+// The load and the device in the record and the netlist are the values
+// typed, in each form of entry, without the 1e-06 stand-ins the dialogues
+// compute with for typed zeros; a side compensated by C4 or C3 is used with
+// no reactance (not its marker's 1e-06 or -1e-12). The netlist with these
+// ends still simulates as the match the screen shows.
+TEST(Figures, TheLoadAndTheDeviceAreWrittenAsTypedInEveryForm) {
+  const struct {
+    const char* name;
+    const char* keys;
+    Complex load, device;          // as typed, series form
+    Complex loadUsed, deviceUsed;  // as the network matched them
+    double rLoad, rDevice;         // the netlist's resistors of the models
+  } cases[] = {
+      {"series",
+       "x145\nANT\nzs50\n0\nnnDEV\nzs10\n-5\nnb4\n0\nn\x10",
+       {50, 0},
+       {10, -5},
+       {50, 0},
+       {10, -5},
+       50,
+       10},
+      // 200 || j150 is 72 + j96, 30 || -j40 is 19.2 - j14.4.
+      {"parallel",
+       "x145\nANT\nzp200\nr150\nnnDEV\nzp30\nr-40\nnb4\n0\nn\x10",
+       {72, 96},
+       {19.2, -14.4},
+       {72, 96},
+       {19.2, -14.4},
+       200,
+       30},
+      // A zero reflection is 50 ohm, 0.5 at 0 degrees 150 ohm, both real.
+      {"reflection",
+       "x145\nANT\nsn0\n0\nnnDEV\nson0.5\n0\nnd2\n0\nn\x10",
+       {50, 0},
+       {150, 0},
+       {50, 0},
+       {150, 0},
+       50,
+       150},
+      // C4 leaves the load's parallel resistance (30^2 + 40^2) / 30, C3 the
+      // device's (8^2 + 12^2) / 8, each with no reactance.
+      {"compensated",
+       "x100\nload\nzs30\n40\nnndut\nzs8\n12\nnay1.5\n3\n2\n4\n\x10",
+       {30, 40},
+       {8, 12},
+       {2500.0 / 30, 0},
+       {26, 0},
+       30,
+       8},
+  };
+  int k = 0;
+  for (const auto& c : cases) {
+    const BatchRun r = runIn(c.keys, "astyped" + std::to_string(k++));
+    ASSERT_TRUE(r.files.count(".json") && r.files.count(".cir")) << c.name << r.err;
+    const Json j = record(r);
+    auto expectSide = [&](const Json& z, Complex want, double tol, const char* what) {
+      EXPECT_NEAR(z["r_ohm"].n, want.real(), tol) << c.name << " " << what;
+      EXPECT_NEAR(z["x_ohm"].n, want.imag(), tol) << c.name << " " << what;
+      if (want.imag() == 0) {
+        EXPECT_EQ(z["x_ohm"].n, 0) << c.name << " " << what;
+      }
+    };
+    expectSide(j["load"]["entered"], c.load, 1e-12, "load");
+    expectSide(j["device"]["entered"], c.device, 1e-12, "device");
+    // The compensated sides are computed from the stand-in values.
+    expectSide(j["load"]["used"], c.loadUsed, 1e-5, "load used");
+    expectSide(j["device"]["used"], c.deviceUsed, 1e-5, "device used");
+    const std::string& cir = r.files.at(".cir");
+    for (const auto& [name, value] : {std::pair{"Rload", c.rLoad}, std::pair{"Rdev", c.rDevice}}) {
+      bool found = false;
+      for (const NetlistPart& p : passiveParts(cir))
+        if (p.name == name) {
+          found = true;
+          EXPECT_EQ(p.value, value) << c.name << " " << name;
+        }
+      EXPECT_TRUE(found) << c.name << " " << name << "\n" << cir;
+    }
+    EXPECT_EQ(j["return_loss_f0_lossless_db"].n, 99.9) << c.name;
+    if (zv::test::haveSimulator()) {
+      EXPECT_GT(zv::test::simulatedReturnLoss(cir, "astyped" + std::to_string(k)), 60) << c.name;
+    }
+  }
+}
+
+// Network C asks C4's stray inductance after its passes: the record is of
+// C4 as corrected for it, as the screen shows it. The fitted part in series
+// with its stray gives C4's reactance, the screen's Xc4, at f0.
+TEST(Figures, NetworkCsRecordHasC4WithTheStrayTypedAfterThePasses) {
+  const BatchRun r = runIn(
+      "x9.549\nL\nzs1280\n17.6\nnnBFR96\nzs6.47\n97.5\nnc8.4\n15.8\n6.8\nn7.6\n\x10", "c4stray");
+  ASSERT_TRUE(r.files.count(".json") && r.files.count(".txt")) << r.err;
+  EXPECT_NE(r.files.at(".txt").find(" Lstray = 7.6 nH:"), std::string::npos) << r.files.at(".txt");
+  EXPECT_NE(r.files.at(".txt").find(" Xc4 = 93108.5 Ohm"), std::string::npos);
+  const Json j = record(r);
+  const Json& c4 = j["elements"].a.at(0);
+  ASSERT_EQ(c4["name"].s, "C4");
+  EXPECT_EQ(c4["stray_h"].n, 7.6e-9);
+  const double w = 2 * kPi * j["frequency_hz"].n;
+  const double x = w * 7.6e-9 - 1 / (w * c4["fitted_value"].n);
+  EXPECT_NEAR(x, -93108.5, 0.05);
+  EXPECT_NE(r.files.at(".cir").find(" 7.6e-09 ; stray inductance\n"), std::string::npos);
+}
+
 // Network W has no Qm: its record and page show none, whatever a network D
 // before it left.
 TEST(Figures, NetworkWsRecordHasNoQm) {
@@ -390,7 +493,7 @@ TEST(Figures, ThePageStatesTheProgramTheTimeTheDesignAndTheComment) {
                            t.substr(18, 2) + ":" + t.substr(20, 2) + ":" + t.substr(22, 2);
   const std::size_t summary =
       html.find("<p><b>ZARVOLIN " + j["version"].s + "</b>, " + when +
-                ". Network B at 145.000000 MHz: load ANT 50.000 &minus; j0.000 &Omega;, device DEV "
+                ". Network B at 145.000000 MHz: load ANT 50.000 + j0.000 &Omega;, device DEV "
                 "10.000 &minus; j5.000 &Omega;, working Q 4.00.</p>");
   ASSERT_NE(summary, std::string::npos) << html.substr(0, 1200);
   EXPECT_LT(summary, screen);

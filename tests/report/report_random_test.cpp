@@ -64,6 +64,19 @@ void checkFiles(const ReportFiles& files, const std::string& keys, const zv::tes
       ASSERT_TRUE(e.find("built_as")) << keys << " " << e["name"].s;
       ASSERT_GE(e["built_as"]["value"].n, 0) << keys << " " << e["name"].s;
     }
+  // The standard values and the builds' ranges are of the parts as built.
+  if (const zv::test::Json* e24 = j.find("e24")) {
+    for (const zv::test::Json& p : (*e24)["parts"].a) {
+      if (p["value"].kind == zv::test::Json::Null) continue;
+      ASSERT_GE(p["value"].n, 0) << keys << " " << p["name"].s;
+    }
+  }
+  const zv::test::Json* tol = j.find("tolerance");
+  if (const zv::test::Json* ranges = tol ? tol->find("coil_range_h") : nullptr) {
+    for (const zv::test::Json& p : ranges->a)
+      for (const char* v : {"value", "from", "to"})
+        ASSERT_GE(p[v].n, 0) << keys << " " << p["name"].s;
+  }
   if (!files.touchstone.empty()) {
     ASSERT_FALSE(test::showsNonFinite(files.touchstone)) << keys;
     TouchstoneData data;
@@ -111,6 +124,46 @@ TEST(ReportRandom, EveryReportOfARandomSessionHoldsOnlyNumbers) {
     if (j) ++reports;
   }
   EXPECT_GT(reports, 100) << reports;  // enough runs stop with a design on screen
+}
+
+// Random sessions printed with a band around f0: the band section and the
+// band's yields hold numbers too, and the network's road, run again from
+// what the screen recorded, gives the design on screen (else there would be
+// no best working Q).
+TEST(ReportRandom, EveryBandReportOfARandomSessionHoldsOnlyNumbers) {
+  std::mt19937 rng(20270103);
+  const std::string nets = "abcdew";
+  int reports = 0, withBest = 0;
+  const zv::test::Json schema = schemaOfTheRecord();
+  for (int run = 0; run < 150; ++run) {
+    std::string keys = zv::test::upToChoice(number(rng, 0.5, 500), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000), number(rng, 0.1, 1000),
+                                            number(rng, -1000, 1000));
+    keys += nets[static_cast<std::size_t>(run) % nets.size()];
+    keys += randomAnswers(rng);
+    zv::test::ProgramRun r(keys);
+    std::uniform_real_distribution<double> side(0.002, 0.4);
+    const double f0 = r.st().freq.hz;
+    r.t.s.st.bandOptionLoHz = f0 * (1 - side(rng));
+    r.t.s.st.bandOptionHiHz = f0 * (1 + side(rng));
+    const auto files = designReportFiles(r.t.s, "zarvolin-20270305-070809", "");
+    if (!files) continue;
+    zv::test::Json j;
+    checkFiles(*files, keys, schema, j);
+    if (HasFatalFailure()) return;
+    const zv::test::Json* band = j.find("band");
+    if (!band || !j.find("elements")) continue;
+    ASSERT_EQ(files->html.find("do not give the design"), std::string::npos) << keys;
+    if (files->html.find("no answer across the range builds a design") == std::string::npos) {
+      ASSERT_EQ((*band)["best_q"].kind, zv::test::Json::Number) << keys;
+      ++withBest;
+    }
+    for (const zv::test::Json& y : j["tolerance"]["yield"].a)
+      ASSERT_EQ(y["band"].kind, zv::test::Json::Number) << keys;
+    ++reports;
+  }
+  EXPECT_GT(reports, 25) << reports;
+  EXPECT_GT(withBest, reports / 2) << withBest;
 }
 
 // Random sessions with a load measured at a few random frequencies around

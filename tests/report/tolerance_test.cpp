@@ -201,6 +201,63 @@ TEST(Tolerance, ACoilsTurnsGiveTheInductanceItWasWoundFor) {
   }
 }
 
+// Across a band: the share of the square whose worst return loss on the
+// band's 21 frequencies (edges included) reaches each limit, computed here
+// with the L-section's own formula; a centred band holds f0 on its grid, so
+// no build does better across it than at f0; a band shrunk onto f0 gives
+// the yields at f0.
+TEST(Tolerance, TheBandsYieldIsTheExactShareOfTheSquareAcrossTheBand) {
+  const double f1 = 860e6, f2 = 940e6;
+  auto worstRl = [&](double L, double Cap) {
+    double worst = INFINITY;
+    for (int k = 0; k < kBandYieldPoints; ++k) {
+      const double w = 2 * M_PI * (f1 + (f2 - f1) * k / (kBandYieldPoints - 1));
+      const C zIn = 1.0 / (C(0, w * Cap) + 1.0 / C(10, w * L));
+      worst = std::min(worst, -20 * std::log10(std::abs((zIn - 50.0) / (zIn + 50.0))));
+    }
+    return worst;
+  };
+  constexpr int M = 500;
+  const double L0 = 3.5368e-9, C0 = 7.0736e-12, tol = 0.05;
+  std::vector<double> exact(3, 0);
+  for (int i = 0; i < M; ++i)
+    for (int j = 0; j < M; ++j) {
+      const double rl = worstRl(L0 * (1 + tol * (2 * (i + 0.5) / M - 1)),
+                                C0 * (1 + tol * (2 * (j + 0.5) / M - 1)));
+      for (std::size_t k = 0; k < 3; ++k) exact[k] += rl >= kYieldLimitsDb[k];
+    }
+  for (double& p : exact) p /= double(M) * M;
+  // Between all and none, so that the comparison means something.
+  EXPECT_GT(exact[2], 0.05);
+  EXPECT_LT(exact[2], 0.95);
+  const LSection s = lSection(L0, C0, tol);
+  ToleranceRun run;
+  run.bandLo = f1;
+  run.bandHi = f2;
+  const ToleranceSection t = toleranceAnalysis(s.parts, s.varied, s.load, s.device, kF, run);
+  EXPECT_EQ(t.bandPoints, kBandYieldPoints);
+  ASSERT_EQ(t.yields.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const YieldFigure& y = t.yields[k];
+    ASSERT_TRUE(y.band && y.bandSe);
+    const double se = std::sqrt(exact[k] * (1 - exact[k]) / kToleranceTrials);
+    // The midpoint rule's own error along the boundary is below 0.1 %.
+    EXPECT_NEAR(*y.band, exact[k], 4 * se + 1e-3) << y.limitDb;
+    EXPECT_NEAR(*y.bandSe, std::sqrt(*y.band * (1 - *y.band) / kToleranceTrials), 1e-12);
+    EXPECT_LE(*y.band, y.atF0) << y.limitDb;
+  }
+  // The same builds at f0 as without a band.
+  const ToleranceSection plain = toleranceAnalysis(s.parts, s.varied, s.load, s.device, kF);
+  for (std::size_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(t.yields[k].atF0, plain.yields[k].atF0);
+    EXPECT_FALSE(plain.yields[k].band);
+  }
+  run.bandLo = kF * (1 - 1e-9);
+  run.bandHi = kF * (1 + 1e-9);
+  const ToleranceSection narrow = toleranceAnalysis(s.parts, s.varied, s.load, s.device, kF, run);
+  for (const YieldFigure& y : narrow.yields) EXPECT_NEAR(*y.band, y.atF0, 2.0 / kToleranceTrials);
+}
+
 // A design record of the E24 L-section as a network's print-screen has it.
 NetworkRecord lSectionRecord() {
   NetworkRecord r;
