@@ -385,6 +385,11 @@ class RequestReader {
       fail("match",
            "must be \"conjugate\" or {gain_db, gamma_l_mag, gamma_l_deg}, not " + m.dump());
     }
+    if (o.contains("shunt_ohm")) {
+      r.amplifier.shuntOhm = num(o, "", "shunt_ohm", 0, 1000000000);
+      // A resistor of 0 ohm shorts the output: its prompt asks again.
+      if (r.amplifier.shuntOhm == 0) fail("shunt_ohm", "= 0 is refused: it shorts the output");
+    }
     if (o.contains("port")) {
       const json& p = o.at("port");
       if (p != "input" && p != "output")
@@ -414,7 +419,8 @@ class RequestReader {
     if (!o.is_object()) fail("", "a request must be a JSON object, not " + o.dump());
     onlyKeys(o, "",
              {"frequency_mhz", "load", "device", "network", "working_q", "ct_pf", "c3", "stray_nh",
-              "c3_stray_nh", "c4_stray_nh", "realisation", "match", "port", "comment", "title"});
+              "c3_stray_nh", "c4_stray_nh", "realisation", "match", "port", "shunt_ohm", "comment",
+              "title"});
     DesignRequest r;
     for (const char* k : {"frequency_mhz", "load", "device"})
       if (!o.contains(k)) fail(k, "is missing");
@@ -427,7 +433,7 @@ class RequestReader {
       amplifier(o, r);
       if (!o.contains("network")) return r;
     } else {
-      for (const char* k : {"match", "port"})
+      for (const char* k : {"match", "port", "shunt_ohm"})
         if (o.contains(k)) fail(k, "is asked for a two-port device (S-parameters) only");
     }
     if (!o.contains("network")) fail("network", "is missing");
@@ -660,13 +666,11 @@ std::string realise(Session& s, const RealisationRequest& r) {
 // by then); past those the dialogue's next question ends it (InputExhausted).
 class AnswerKeys final : public Keyboard {
  public:
-  AnswerKeys(std::string script, std::function<std::string()> more)
+  using More = std::function<std::string()>;
+  AnswerKeys(std::string script, std::vector<More> more)
       : script_(std::move(script)), more_(std::move(more)) {}
   int readKey() override {
-    if (pos_ >= script_.size() && more_) {
-      script_ += more_();
-      more_ = nullptr;
-    }
+    while (pos_ >= script_.size() && next_ < more_.size()) script_ += more_[next_++]();
     if (pos_ >= script_.size()) throw InputExhausted{};
     const int c = static_cast<unsigned char>(script_[pos_++]);
     return c == '\n' ? key::kReturn : c;
@@ -674,8 +678,8 @@ class AnswerKeys final : public Keyboard {
 
  private:
   std::string script_;
-  std::function<std::string()> more_;
-  std::size_t pos_ = 0;
+  std::vector<More> more_;
+  std::size_t next_ = 0, pos_ = 0;
 };
 
 // The device entry of a two-port device answered from the request: its name,
@@ -695,8 +699,21 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     for (double v : d.s) keys += typed(v);
   }
   DesignState& st = s.st;
-  AnswerKeys answers(keys, [&]() -> std::string {
-    const std::string gain = "g" + typed(a.gainDb) + typed(a.gammaLMag) + typed(a.gammaLDeg);
+  const std::string gain = "g" + typed(a.gainDb) + typed(a.gammaLMag) + typed(a.gammaLDeg);
+  bool shuntRefused = false;
+  // A device not stable at f0 first gets its resistor; after it the
+  // dialogue asks whether another resistor or a gain is wanted, when it is
+  // still not stable.
+  auto shunt = [&]() -> std::string {
+    if (a.shuntOhm == 0) return {};
+    if (st.stability.K >= 1) {
+      shuntRefused = true;
+      return {};
+    }
+    return "r" + typed(a.shuntOhm);
+  };
+  auto match = [&]() -> std::string {
+    const std::string again = a.shuntOhm > 0 && st.stability.K < 1 ? "n" : "";
     if (st.stability.K >= 1) {
       if (a.port == 0) return {};
       // With a network to follow, the device is kept as the amplifier
@@ -706,8 +723,9 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     }
     // Not stable: no conjugate match, gain circles only, and no way on to a
     // network but a shunt resistor.
-    return a.conjugate || rq.network != 0 ? std::string() : gain;
-  });
+    return a.conjugate || rq.network != 0 ? std::string() : again + gain;
+  };
+  AnswerKeys answers(keys, {shunt, match});
   s.keys = &answers;
   s.now = [] { return DateTime{}; };
   try {
@@ -715,6 +733,8 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     if (rq.network != 0) return {};
   } catch (const InputExhausted&) {
     const std::string prompt = panelText(s, Panel::PromptLine);
+    if (shuntRefused)
+      return "the device is stable (K >= 1): no shunt resistor is offered; " + prompt;
     if ((prompt.rfind("Do You Want Change Device", 0) == 0 ||
          prompt.rfind("New Res.or Gain Value", 0) == 0) &&
         st.record.amplifier && rq.network == 0)

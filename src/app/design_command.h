@@ -54,6 +54,9 @@ struct AmplifierRequest {
   bool conjugate = true;
   double gainDb = 0, gammaLMag = 0, gammaLDeg = 0;
   char port = 0;  // 'i', 'o'; 0: not given
+  // A resistor across the output of a device not stable at f0, tried before
+  // the match (ohm; 0: none).
+  double shuntOhm = 0;
 };
 
 struct DesignRequest {

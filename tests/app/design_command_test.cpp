@@ -258,7 +258,8 @@ std::string recordNumber(const BinaryRun& run, int n) {
 
 // The amplifier designer's print-screens of the amplifier sessions, each as
 // a request for its two-port device: the conjugate match and the
-// constant-gain design, of a device stable at f0 and of one that is not.
+// constant-gain design, of a device stable at f0 and of one that is not
+// (with a shunt resistor that makes it stable, too).
 TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
   const std::string fet =
       R"("device": {"name": "FET", "s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04,
@@ -285,6 +286,9 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
       {"amplifier_unstable", 2,
        "{" + load + ", " + unstable +
            R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}})"},
+      {"amplifier_unstable", 5,
+       "{" + load + ", " + unstable +
+           R"(, "shunt_ohm": 200, "match": "conjugate", "port": "output"})"},
   };
   // And a device from a two-port file, read at the amplifier's own prompt.
   const std::string s2p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/ma_ghz.s2p";
@@ -316,6 +320,8 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
            R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}, "network": "A",
            "working_q": 3})",
        "the device is not stable (K < 1): no network follows"},
+      {"{" + load + ", " + fet + R"(, "shunt_ohm": 200, "match": "conjugate", "port": "input"})",
+       "the device is stable (K >= 1): no shunt resistor is offered"},
   };
   for (const auto& [request, says] : refused) {
     const zv::DesignOutcome o =
