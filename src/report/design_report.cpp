@@ -489,8 +489,15 @@ std::string worstText(const BandWorst& w, int d) {
          (w.vswr >= 999 ? std::string("&gt; 999") : fixed(w.vswr, 0, 3)) + ")";
 }
 
+constexpr double kBoundShownDb = 100;
+
 std::string boundText(const std::optional<double>& db, const Termination& t) {
   if (!db) return "none: the model has no reactance (" + modelText(t) + ")";
+  // A reactance this small beside its resistance leaves the bound thousands
+  // of dB away: true, but no figure a builder can read as one.
+  if (*db > kBoundShownDb)
+    return "above " + fixed(kBoundShownDb, 0, 0) + " dB: no practical limit across this band (" +
+           modelText(t) + ")";
   return "&le; " + fixed(*db, 0, 2) + " dB, VSWR &ge; " + fixed(vswrOfReturnLoss(*db), 0, 3) +
          " (" + modelText(t) + ")";
 }

@@ -311,6 +311,23 @@ TEST(BandMatch, WithoutTheOptionThereIsNoSectionAndABandBesideF0IsSaid) {
   EXPECT_FALSE(j["band"]["f0_inside"].b);
 }
 
+// A device whose reactance is tiny beside its resistance has a bound
+// thousands of dB away: the record keeps the number, the page says the band
+// sets it no practical limit instead of printing it.
+TEST(BandMatch, ABoundFarAboveAnyMatchIsSaidToSetNoLimit) {
+  const zv::test::BatchRun r =
+      zv::test::runIn("x5.03\nLOAD50\nzs21.8\n1310\nnnQ1\nzs952\n38.3\nnw6\ny6\n4.8\nq\x10",
+                      "farbound", {}, "--band 4.9:5.2");
+  ASSERT_TRUE(r.files.count(".json")) << r.err;
+  const zv::test::Json j = zv::test::JsonReader(r.files.at(".json")).parse();
+  EXPECT_GT(j["band"]["bode_fano_device_db"].n, 1000);
+  EXPECT_LT(j["band"]["bode_fano_load_db"].n, 100);
+  const std::string& html = r.files.at(".html");
+  EXPECT_NE(html.find("Bode-Fano bound of the device</td><td>above 100 dB: no practical limit"),
+            std::string::npos);
+  EXPECT_NE(html.find("Bode-Fano bound of the load</td><td>&le; 7.61 dB"), std::string::npos);
+}
+
 // Through the binary, each network varies its own answer: network C its Ct
 // on the plain path and its design Q on the design-Q path, W where its
 // sections meet; a best Q below the screen's proposal is said on the page.
