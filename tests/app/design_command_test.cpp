@@ -310,6 +310,16 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
     EXPECT_EQ(design.rc, 0) << design.err;
     EXPECT_EQ(untimed(design.out), untimed(record));
   }
+  // A network after a gain design, for the device impedance it hands on.
+  const zv::DesignOutcome after = zv::designFromRequest(
+      zv::parseDesignRequests(
+          "{" + load + ", " + bjt +
+          R"(, "match": {"gain_db": 12, "gamma_l_mag": 0.3, "gamma_l_deg": 40}, "port": "output",
+              "network": "B", "working_q": 4})")
+          .at(0),
+      "T", zv::DesignOptions{});
+  ASSERT_TRUE(after.ok) << after.record.substr(0, 400);
+  EXPECT_EQ(nlohmann::json::parse(after.record)["network"], "B");
   // What the dialogue would not take.
   const std::vector<std::pair<std::string, std::string>> refused{
       {"{" + load + ", " + fet + R"(, "match": "conjugate"})",
