@@ -596,13 +596,15 @@ std::string minimumLine(const char* what, double q) {
   return std::string("Minim. ") + what + " = " + fitted(q, 4, 1, 10);
 }
 
-// A value typed at a prompt: the shortest text that reads back as the same
-// number.
-std::string typed(double v) {
+// The shortest text that reads back as the same number.
+std::string shortest(double v) {
   char buf[32];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr) + "\n";
+  return std::string(buf, r.ptr);
 }
+
+// A value typed at a prompt.
+std::string typed(double v) { return shortest(v) + "\n"; }
 
 // The realisation dialogue's answers as the keys it reads: the choice, each
 // element's dimensions and Qu, no change of dimensions, and for the menus of
@@ -997,6 +999,21 @@ int designCommand(const std::vector<std::string>& args, DesignOptions opts) {
     std::fprintf(stderr, "zarvolin design: %s\n", e.what());
     return 64;
   }
+  // A band is matched across around the working frequency: a request's f0
+  // outside it is a request the band cannot be applied to.
+  if (opts.bandLoHz > 0)
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      const double f0 = requests[i].frequencyMhz * 1e6;
+      if (f0 > opts.bandLoHz && f0 < opts.bandHiHz) continue;
+      const std::string which =
+          requests.size() > 1 ? "request " + std::to_string(i + 1) : "request";
+      std::fprintf(stderr,
+                   "zarvolin design: %s: frequency_mhz %s lies outside --band %s:%s (the band "
+                   "must hold the working frequency)\n",
+                   which.c_str(), shortest(requests[i].frequencyMhz).c_str(),
+                   shortest(opts.bandLoHz * 1e-6).c_str(), shortest(opts.bandHiHz * 1e-6).c_str());
+      return 64;
+    }
   // A line resonator reads its bandwidth from the data tables, found as
   // the run finds them.
   for (const DesignRequest& rq : requests) {

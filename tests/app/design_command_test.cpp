@@ -361,6 +361,17 @@ TEST(DesignCommand, SharedOptionsAreTakenAsInTheDialogue) {
   const BinaryRun plain = runBinary("design", request, "plain");
   const BinaryRun banded = runBinary("design --band 140:150", request, "banded");
   EXPECT_NE(plain.out, banded.out) << "--band changed nothing";
+  // A band that does not hold the request's working frequency is refused,
+  // for the request it does not hold, before anything is designed.
+  const std::string both = std::string("[") + request + ", " +
+                           R"({"frequency_mhz": 160, "load": {"r_ohm": 50, "x_ohm": 0},
+      "device": {"r_ohm": 10, "x_ohm": -5}, "network": "B", "working_q": 4}])";
+  const BinaryRun away = runBinary("design --band 140:150", both, "away");
+  EXPECT_EQ(away.rc, 64);
+  EXPECT_EQ(away.out, "");
+  EXPECT_NE(away.err.find("request 2: frequency_mhz 160 lies outside --band 140:150"),
+            std::string::npos)
+      << away.err;
 }
 
 TEST(DesignCommand, ArraysAndLinesGiveOneRecordEach) {
