@@ -16,7 +16,7 @@
 #include "entry/impedance.h"
 #include "entry/s_parameters.h"
 #include "entry/touchstone.h"
-#include "networks/networks.h"
+#include "networks/road_screen.h"
 #include "resonators/air_coil.h"
 #include "resonators/helical_resonator.h"
 #include "resonators/line_resonators.h"

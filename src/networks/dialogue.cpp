@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "networks/networks.h"
+#include "networks/road_screen.h"
 #include "screen/figure_text.h"
 #include "screen/format.h"
 #include "screen/panels.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "networks/compensation_calc.h"
-#include "networks/networks.h"
 
 namespace zv {
 

@@ -1,5 +1,8 @@
+// The network a road designed, kept as the design state and the record
+// hold it.
+#include "networks/network_ladder.h"
+
 #include "networks/ladder.h"
-#include "networks/networks.h"
 #include "state/constants.h"
 #include "state/network_table.h"
 

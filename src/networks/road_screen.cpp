@@ -2,6 +2,8 @@
 // questions on the prompt line and writes each step's results into the
 // panels, keeping the design state and the design record up to date as the
 // results appear.
+#include "networks/road_screen.h"
+
 #include <cmath>
 
 #include "networks/compensation_calc.h"
@@ -9,9 +11,9 @@
 #include "networks/network_c.h"
 #include "networks/network_d.h"
 #include "networks/network_e.h"
+#include "networks/network_ladder.h"
 #include "networks/network_roads.h"
 #include "networks/network_w.h"
-#include "networks/networks.h"
 #include "screen/format.h"
 #include "screen/panels.h"
 #include "screen/prompt.h"

@@ -43,7 +43,7 @@ inline ElementKindNames kindNames(LadderElement::Kind k) {
 // its elements between load and device, and the compensation capacitors C3
 // (across the device) and C4 (across the load), each with its stray
 // inductance. Whether C3 and C4 are in use is told by the design state's
-// markers; lastNetworkLadder (networks.h) puts the pieces together.
+// markers; lastNetworkLadder (network_ladder.h) puts the pieces together.
 struct NetworkLadder {
   char network = 0;  // 'a' .. 'e', 'w'; 0 before any design
   int variant = 0;   // network W: 1 (device resistance larger) or 2; 0 = none computed

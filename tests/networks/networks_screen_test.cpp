@@ -11,8 +11,9 @@
 #include "control/main_loop.h"
 #include "entry/impedance.h"
 #include "networks/ladder.h"
+#include "networks/network_ladder.h"
 #include "networks/network_roads.h"
-#include "networks/networks.h"
+#include "networks/road_screen.h"
 #include "program_run.h"
 #include "screen/format.h"
 
