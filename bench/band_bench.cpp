@@ -8,6 +8,7 @@
 #include <string>
 
 #include "networks/network_roads.h"
+#include "report/best_q.h"
 #include "report/built_circuit.h"
 #include "state/constants.h"
 

@@ -1,11 +1,12 @@
 // The working Q that matches best across a band: the network's own road run
 // again from the design's start with one answer changed, each design scored
 // by its worst return loss across the band.
+#include "report/best_q.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "networks/network_roads.h"
-#include "report/band_match.h"
 #include "report/golden_section.h"
 #include "state/constants.h"
 

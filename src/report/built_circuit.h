@@ -10,6 +10,7 @@
 
 #include "report/amplifier_band.h"
 #include "report/band_match.h"
+#include "report/best_q.h"
 #include "report/charts.h"
 #include "report/circuit.h"
 #include "report/stress.h"
@@ -30,6 +31,21 @@ struct StandardValue {
   double value = 0;  // the part to fit
   std::optional<double> e12, e24;
   bool replaced = false;  // built in place of a negative part
+};
+
+// The design's match across the band the command line gave.
+struct BandMatch {
+  double f1 = 0, f2 = 0;  // Hz
+  bool f0Inside = true;   // f1 < f0 < f2
+  BandWorst lossless;
+  std::optional<BandWorst> lossy;  // with the realisation's losses, where known
+  // The parts of the band where a measured load's file does not reach (or
+  // its points are unusable) and the load's f0 model stands in.
+  std::vector<std::pair<double, double>> modelled;
+  bool measuredLoad = false;  // the band evaluation used a measured load
+  std::optional<double> boundLoadDb, boundDeviceDb;
+  std::optional<BestQ> best;
+  std::string bestMissing;  // why there is no best Q, when there is none
 };
 
 // The network as it is built and everything the files report of it.

@@ -15,6 +15,7 @@
 #include "batch_run.h"
 #include "json_reader.h"
 #include "networks/network_roads.h"
+#include "report/best_q.h"
 #include "report/built_circuit.h"
 #include "report/design_report.h"
 #include "report/json_record.h"
