@@ -268,7 +268,7 @@ class RequestReader {
 
   // A line resonator: each key the line dialogues ask for with these
   // values, and no other.
-  RealisationRequest line(const json& o) const {
+  RealisationRequest line(const json& o, char nw) const {
     const std::string path = "realisation.";
     RealisationRequest r;
     r.kind = 'l';
@@ -300,6 +300,16 @@ class RequestReader {
       keys.push_back("qu_ct");
       r.quCt = nonZero(o, path, "qu_ct", 0, r.lineForm == 'c' ? 1e12 : 1e6);
     }
+    // Only network A's line is offered the three-quarter-wave extension.
+    if (nw == 'a') {
+      keys.push_back("three_quarter_wave");
+      if (o.contains("three_quarter_wave")) {
+        const json& t = o.at("three_quarter_wave");
+        if (!t.is_boolean())
+          fail(path + "three_quarter_wave", "must be true or false, not " + t.dump());
+        r.threeQuarterWave = t.get<bool>();
+      }
+    }
     for (auto it = o.begin(); it != o.end(); ++it) {
       bool known = false;
       for (const char* k : keys) known = known || it.key() == k;
@@ -318,7 +328,7 @@ class RequestReader {
     const json& k = o.at("kind");
     if (k != "coil" && k != "helix" && k != "line")
       fail("realisation.kind", "= " + k.dump() + " is not one of \"coil\", \"helix\", \"line\"");
-    if (k == "line") return line(o);
+    if (k == "line") return line(o, nw);
     RealisationRequest r;
     r.kind = k == "coil" ? 'c' : 'h';
     // Network W realises both its inductors, one after the other.
@@ -618,10 +628,10 @@ std::string realisationKeys(const RealisationRequest& r, char network) {
     if (r.lineForm == 's') keys += typed(r.thickness);
     if (r.er == 1) keys += typed(r.quCt);
     // No other dimensions, no other line; for A, B and W no other choice,
-    // and for A no three-quarter-wave line.
+    // and for A the three-quarter-wave line or not.
     keys += "nn";
     if (network == 'a' || network == 'b' || network == 'w') keys += "n";
-    if (network == 'a') keys += "n";
+    if (network == 'a') keys += r.threeQuarterWave ? "y" : "n";
     return keys;
   }
   auto element = [&](double dim, double length, double qu) {

@@ -44,6 +44,8 @@ struct RealisationRequest {
   double zc = 0, er = 0;
   char lineForm = 0;
   double size = 0, otherSize = 0, thickness = 0, quCt = 0;
+  // Network A's line extended to a three-quarter-wave line (its y/N).
+  bool threeQuarterWave = false;
 };
 
 // The amplifier designer's answers for a two-port device: the conjugate

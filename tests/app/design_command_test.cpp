@@ -111,11 +111,23 @@ std::string schemaErrors(const std::string& file, const std::string& json) {
   return out;
 }
 
+// The n-th record a run's print-screens wrote (1: the first), by the
+// numbers after their stamp.
+std::string recordNumber(const BinaryRun& run, int n) {
+  static const std::regex title(R"re("title": "zarvolin-\d{8}-\d{6}(-(\d+))?")re");
+  for (const std::string& r : run.records) {
+    std::smatch m;
+    if (std::regex_search(r, m, title) && (m[2].matched ? std::stoi(m[2]) : 1) == n) return r;
+  }
+  return {};
+}
+
 struct SessionCase {
   std::string name;     // a session file, or a case of keys of its own
   std::string keys;     // the dialogue's answers, with a print-screen of the design
   std::string comment;  // the print-screen's comment
   std::string request;  // the same design as a request
+  int record = 0;       // the run's n-th record (1: the first); 0: by the comment
 };
 
 // Every session file whose print-screen holds a network design (the
@@ -151,6 +163,14 @@ std::vector<SessionCase> sessionCases() {
            "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
            "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 1,
            "form": "coax", "outer_mm": 20, "qu_ct": 1000}})"},
+      // The line extended to three quarters of a wave, printed at the
+      // message that sends the design on to network C.
+      {"resonators_three_quarter", sessionKeys("resonators_three_quarter"), "",
+       R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
+           "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
+           "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 1,
+           "form": "coax", "outer_mm": 20, "qu_ct": 1000, "three_quarter_wave": true}})",
+       2},
       {"b_strip_line",
        " 100\nload\nzs50\n0\nnndut\nzs10\n0\nnb3\n0\nnl50\n4.5\nns1.6\n0\nnnn\x10qqq\n\nq", "",
        R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
@@ -235,7 +255,8 @@ TEST(DesignCommand, EachSessionDesignGivesThePrintScreensRecord) {
   for (const SessionCase& c : sessionCases()) {
     SCOPED_TRACE(c.name);
     if (!sessions.count(c.name)) sessions[c.name] = runBinary("", c.keys, "s-" + c.name);
-    const std::string record = networkRecord(sessions[c.name], c.comment);
+    const std::string record = c.record > 0 ? recordNumber(sessions[c.name], c.record)
+                                            : networkRecord(sessions[c.name], c.comment);
     ASSERT_FALSE(record.empty()) << "the session wrote no network record";
     EXPECT_EQ(schemaErrors("design-request.schema.json", c.request), "");
     const BinaryRun design = runBinary("design", c.request, "d-" + c.name);
@@ -243,17 +264,6 @@ TEST(DesignCommand, EachSessionDesignGivesThePrintScreensRecord) {
     EXPECT_EQ(untimed(design.out), untimed(record));
     EXPECT_TRUE(design.files.empty()) << "design wrote files without --out";
   }
-}
-
-// The n-th record a run's print-screens wrote (1: the first), by the
-// numbers after their stamp.
-std::string recordNumber(const BinaryRun& run, int n) {
-  static const std::regex title(R"re("title": "zarvolin-\d{8}-\d{6}(-(\d+))?")re");
-  for (const std::string& r : run.records) {
-    std::smatch m;
-    if (std::regex_search(r, m, title) && (m[2].matched ? std::stoi(m[2]) : 1) == n) return r;
-  }
-  return {};
 }
 
 // The amplifier designer's print-screens of the amplifier sessions, each as
@@ -494,6 +504,12 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
            "\"form\": \"coax\", \"outer_mm\": 20, \"qu_ct\": 500}}",
        "'realisation.qu_ct' is not asked for this line (asked here: kind, zc_ohm, er, form, "
        "outer_mm)"},
+      {"{\"frequency_mhz\": 145, " + base +
+           ", \"working_q\": 4, \"realisation\": {\"kind\": \"line\", \"zc_ohm\": 50, \"er\": 2, "
+           "\"form\": \"coax\", \"outer_mm\": 20, \"three_quarter_wave\": true}}",
+       "'realisation.three_quarter_wave' is not asked for this line"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3, "realisation": {"kind": "line", "zc_ohm": 50, "er": 2, "form": "coax", "outer_mm": 20, "three_quarter_wave": "yes"}})",
+       "'realisation.three_quarter_wave' must be true or false, not \"yes\""},
       {"{\"frequency_mhz\": 145, " + base +
            ", \"working_q\": 4, \"realisation\": {\"kind\": \"coil\", \"diameter_mm\": 0, "
            "\"length_mm\": 3, \"qu_ct\": 9}}",
