@@ -380,10 +380,22 @@ class RequestReader {
             fail(k,
                  "is asked for a network only (a two-port device without \"network\" gets "
                  "its amplifier designed)");
-    if (!o.contains("match")) fail("match", "is missing (\"conjugate\" or {gain_db, ...})");
+    if (!o.contains("match"))
+      fail("match",
+           "is missing (\"conjugate\", \"complete_network\", \"stability\" or {gain_db, ...})");
     const json& m = o.at("match");
     if (m == "conjugate") {
       r.amplifier.conjugate = true;
+    } else if (m == "complete_network") {
+      r.amplifier.conjugate = false;
+      r.amplifier.complete = true;
+    } else if (m == "stability") {
+      r.amplifier.conjugate = false;
+      r.amplifier.stabilityOnly = true;
+      // Nothing is matched: no port is asked and no network follows.
+      for (const char* k : {"port", "network"})
+        if (o.contains(k))
+          fail(k, "is not asked with \"match\": \"stability\" (nothing is matched)");
     } else if (m.is_object()) {
       onlyKeys(m, "match.", {"gain_db", "gamma_l_mag", "gamma_l_deg"});
       for (const char* k : {"gain_db", "gamma_l_mag", "gamma_l_deg"})
@@ -394,7 +406,9 @@ class RequestReader {
       r.amplifier.gammaLDeg = num(m, "match.", "gamma_l_deg", 0, 180);
     } else {
       fail("match",
-           "must be \"conjugate\" or {gain_db, gamma_l_mag, gamma_l_deg}, not " + m.dump());
+           "must be \"conjugate\", \"complete_network\", \"stability\" or {gain_db, "
+           "gamma_l_mag, gamma_l_deg}, not " +
+               m.dump());
     }
     if (o.contains("shunt_ohm")) {
       r.amplifier.shuntOhm = num(o, "", "shunt_ohm", 0, 1000000000);
@@ -726,17 +740,20 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     return "r" + typed(a.shuntOhm);
   };
   auto match = [&]() -> std::string {
+    // The stability alone: the record stands at the dialogue's first
+    // question after it.
+    if (a.stabilityOnly) return {};
     const std::string again = a.shuntOhm > 0 && st.stability.K < 1 ? "n" : "";
     if (st.stability.K >= 1) {
       if (a.port == 0) return {};
       // With a network to follow, the device is kept as the amplifier
       // hands it on.
-      return std::string(1, a.port) + (a.conjugate ? std::string("m") : gain) +
-             (rq.network != 0 ? "n" : "");
+      const std::string how = a.complete ? std::string("c") : a.conjugate ? std::string("m") : gain;
+      return std::string(1, a.port) + how + (rq.network != 0 ? "n" : "");
     }
     // Not stable: no conjugate match, gain circles only, and no way on to a
     // network but a shunt resistor.
-    return a.conjugate || rq.network != 0 ? std::string() : again + gain;
+    return a.conjugate || a.complete || rq.network != 0 ? std::string() : again + gain;
   };
   AnswerKeys answers(keys, {shunt, match});
   s.keys = &answers;
@@ -752,12 +769,22 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
          prompt.rfind("New Res.or Gain Value", 0) == 0) &&
         st.record.amplifier && rq.network == 0)
       return {};
+    // The stability known: the port asked of a device stable at f0, the
+    // way on asked of one that is not.
+    if (a.stabilityOnly && st.record.amplifier &&
+        (prompt.rfind("Input or Output Circ.", 0) == 0 ||
+         prompt.rfind("Gain Circ.,Shunt Res.", 0) == 0))
+      return {};
     if (st.stability.K < 1 && rq.network != 0)
       return "the device is not stable (K < 1): no network follows its gain circles; " + prompt;
     if (st.stability.K >= 1 && a.port == 0)
       return "the device is stable (K >= 1): give \"port\" for " + prompt;
     if (st.stability.K < 1 && a.conjugate)
       return "the device is not stable (K < 1): no conjugate match; " + prompt;
+    if (st.stability.K < 1 && a.complete)
+      return "the device is not stable (K < 1): no conjugate match to hand on as a complete "
+             "network; " +
+             prompt;
     const std::string message = panelText(s, Panel::MessageLine);
     return message.empty() ? "asked again: " + prompt : message;
   }

@@ -50,10 +50,14 @@ struct RealisationRequest {
 
 // The amplifier designer's answers for a two-port device: the conjugate
 // match or a constant-gain design (gain and the load's reflection chosen),
-// each with its L-match; for a device stable at f0, the port the match is
-// designed for.
+// each with its L-match, the conjugate match without one, or no match; for
+// a device stable at f0, the port the match is designed for.
 struct AmplifierRequest {
   bool conjugate = true;
+  // The conjugate match handed on whole, without its L-match (the menu's
+  // c); or the device's stability only, recorded where the dialogue first
+  // asks how to go on, nothing matched.
+  bool complete = false, stabilityOnly = false;
   double gainDb = 0, gammaLMag = 0, gammaLDeg = 0;
   char port = 0;  // 'i', 'o'; 0: not given
   // A resistor across the output of a device not stable at f0, tried before

@@ -299,11 +299,31 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
       {"amplifier_unstable", 5,
        "{" + load + ", " + unstable +
            R"(, "shunt_ohm": 200, "match": "conjugate", "port": "output"})"},
+      // The stability alone: of the device as it is, with a resistor that
+      // leaves it unstable, and with one that makes it stable (its
+      // conjugate reflections shown, the port not yet chosen).
+      {"amplifier_unstable", 1, "{" + load + ", " + unstable + R"(, "match": "stability"})"},
+      {"amplifier_unstable", 3,
+       "{" + load + ", " + unstable + R"(, "shunt_ohm": 500, "match": "stability"})"},
+      {"amplifier_unstable", 4,
+       "{" + load + ", " + unstable + R"(, "shunt_ohm": 200, "match": "stability"})"},
+      // The conjugate match handed on whole (no L-match), and network B
+      // designed for the port it hands on.
+      {"complete", 1,
+       "{" + load + ", " + bjt + R"(, "match": "complete_network", "port": "input"})"},
+      {"complete_b", 1,
+       "{" + load + ", " + bjt +
+           R"(, "match": "complete_network", "port": "input", "network": "B", "working_q": 4,
+           "stray_nh": 0})"},
   };
   // And a device from a two-port file, read at the amplifier's own prompt.
   const std::string s2p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/ma_ghz.s2p";
+  const std::string bjtKeys =
+      "1100\nload\nzs50\n0\nnnBJT\nsfn0.5\n-150\n0.05\n30\n5\n80\n0.4\n-40\nic";
   std::map<std::string, BinaryRun> sessions{
-      {"s2p", runBinary("", "x100\nload\nzs50\n0\nnnDEV\nst" + s2p + "\nim\x10", "s-s2p")}};
+      {"s2p", runBinary("", "x100\nload\nzs50\n0\nnnDEV\nst" + s2p + "\nim\x10", "s-s2p")},
+      {"complete", runBinary("", bjtKeys + "\x10", "s-complete")},
+      {"complete_b", runBinary("", bjtKeys + "nb4\n0\nn\x10qqq\n\nq", "s-complete-b")}};
   const std::vector<Case> fromFile{{"s2p", 1,
                                     "{" + load + R"(, "device": {"name": "DEV", "touchstone": ")" +
                                         s2p + R"("}, "match": "conjugate", "port": "input"})"}};
@@ -336,6 +356,8 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
        "the device is stable (K >= 1): give \"port\""},
       {"{" + load + ", " + unstable + R"(, "match": "conjugate"})",
        "the device is not stable (K < 1): no conjugate match"},
+      {"{" + load + ", " + unstable + R"(, "match": "complete_network"})",
+       "the device is not stable (K < 1): no conjugate match to hand on as a complete network"},
       {"{" + load + ", " + unstable +
            R"(, "match": {"gain_db": 10, "gamma_l_mag": 0.4, "gamma_l_deg": 45}, "network": "A",
            "working_q": 3})",
@@ -496,6 +518,11 @@ TEST(DesignCommand, MalformedRequestsNameKeyValueAndRange) {
        "'working_q' is asked for a network only"},
       {"{\"frequency_mhz\": 145, " + base + ", \"working_q\": 4, \"match\": \"conjugate\"}",
        "'match' is asked for a two-port device (S-parameters) only"},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "stability", "port": "input"})",
+       "'port' is not asked with \"match\": \"stability\""},
+      {R"({"frequency_mhz": 100, "load": {"r_ohm": 50, "x_ohm": 0}, "device": {"s11_mag": 0.6, "s11_deg": -60, "s12_mag": 0.04, "s12_deg": 50, "s21_mag": 4, "s21_deg": 120, "s22_mag": 0.7, "s22_deg": -25}, "match": "complete"})",
+       "'match' must be \"conjugate\", \"complete_network\", \"stability\" or {gain_db, "
+       "gamma_l_mag, gamma_l_deg}, not \"complete\""},
       {"{\"frequency_mhz\": 145, " + base +
            ", \"working_q\": 4, \"realisation\": {\"kind\": \"wire\"}}",
        "'realisation.kind' = \"wire\" is not one of \"coil\", \"helix\", \"line\""},
