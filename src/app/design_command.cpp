@@ -747,9 +747,11 @@ std::string amplifierRoad(Session& s, const DesignRequest& rq) {
     if (st.stability.K >= 1) {
       if (a.port == 0) return {};
       // With a network to follow, the device is kept as the amplifier
-      // hands it on.
+      // hands it on; made stable by its resistor, it is asked first whether
+      // another resistor or gain is wanted.
       const std::string how = a.complete ? std::string("c") : a.conjugate ? std::string("m") : gain;
-      return std::string(1, a.port) + how + (rq.network != 0 ? "n" : "");
+      const std::string on = rq.network == 0 ? "" : a.shuntOhm > 0 ? "nn" : "n";
+      return std::string(1, a.port) + how + on;
     }
     // Not stable: no conjugate match, gain circles only, and no way on to a
     // network but a shunt resistor.

@@ -315,6 +315,11 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
        "{" + load + ", " + bjt +
            R"(, "match": "complete_network", "port": "input", "network": "B", "working_q": 4,
            "stray_nh": 0})"},
+      // A network after a device made stable by its resistor.
+      {"shunt_a", 1,
+       "{" + load + ", " + unstable +
+           R"(, "shunt_ohm": 200, "match": "conjugate", "port": "output", "network": "A",
+           "working_q": 4, "stray_nh": 0})"},
   };
   // And a device from a two-port file, read at the amplifier's own prompt.
   const std::string s2p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/ma_ghz.s2p";
@@ -323,7 +328,11 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
   std::map<std::string, BinaryRun> sessions{
       {"s2p", runBinary("", "x100\nload\nzs50\n0\nnnDEV\nst" + s2p + "\nim\x10", "s-s2p")},
       {"complete", runBinary("", bjtKeys + "\x10", "s-complete")},
-      {"complete_b", runBinary("", bjtKeys + "nb4\n0\nn\x10qqq\n\nq", "s-complete-b")}};
+      {"complete_b", runBinary("", bjtKeys + "nb4\n0\nn\x10qqq\n\nq", "s-complete-b")},
+      {"shunt_a", runBinary("",
+                            "1100\nload\nzs50\n0\nnnBJT\nsfn0.6\n-120\n0.08\n40\n4\n90\n0.5\n-"
+                            "60\nr200\nomnna4\n0\nn\x10qqq\n\nq",
+                            "s-shunt-a")}};
   const std::vector<Case> fromFile{{"s2p", 1,
                                     "{" + load + R"(, "device": {"name": "DEV", "touchstone": ")" +
                                         s2p + R"("}, "match": "conjugate", "port": "input"})"}};
