@@ -76,13 +76,10 @@ inline std::vector<Frame> framesOfKeys(std::string keys) {
   return rec.frames;
 }
 
-// The keys of one session file as the program gets them: every whole line
-// that begins with '#' (a note on what the keys drive) left out.
-inline std::string sessionKeys(const std::string& name) {
-  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string all = text.str();
+// Keys as the program gets them from a session file: every whole line that
+// begins with '#' (a note on what the keys drive) left out, every other byte
+// kept as it stands.
+inline std::string withoutComments(const std::string& all) {
   std::string keys;
   for (std::size_t i = 0; i < all.size();) {
     const std::size_t end = all.find('\n', i);
@@ -91,6 +88,14 @@ inline std::string sessionKeys(const std::string& name) {
     i = next;
   }
   return keys;
+}
+
+// The keys of one session file as the program gets them.
+inline std::string sessionKeys(const std::string& name) {
+  std::ifstream in(sessionDir() / (name + ".keys"), std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return withoutComments(text.str());
 }
 
 // Every frame of one session file, from the black screen to its end.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "report/json_reader.h"
+#include "session_frames.h"
 
 namespace {
 
@@ -69,20 +70,6 @@ BinaryRun runBinary(const std::string& args, const std::string& stdinText, const
   r.err = slurp(dir / "err");
   fs::remove_all(dir);
   return r;
-}
-
-// The keys of a session file as the session test feeds them.
-std::string sessionKeys(const std::string& name) {
-  const std::string keys = slurp(fs::path(ZV_SOURCE_DIR) / "tests" / "sessions" / (name + ".keys"));
-  std::string out;
-  std::size_t i = 0;
-  while (i < keys.size()) {
-    const std::size_t end = keys.find('\n', i);
-    const std::size_t next = end == std::string::npos ? keys.size() : end + 1;
-    if (keys[i] != '#') out.append(keys, i, next - i);
-    i = next;
-  }
-  return out;
 }
 
 // The record with its time stamp (the title, the print-screen's stem) masked.
@@ -144,28 +131,28 @@ std::vector<SessionCase> sessionCases() {
           "stray_nh": 0)";
   const std::string s1p = std::string(ZV_SOURCE_DIR) + "/tests/touchstone/antenna.s1p";
   return {
-      {"calculators_choke", sessionKeys("calculators_choke"), "",
+      {"calculators_choke", zv::test::sessionKeys("calculators_choke"), "",
        "{\"frequency_mhz\": 14, " + e50 + "}"},
-      {"calculators_heatsink", sessionKeys("calculators_heatsink"), "",
+      {"calculators_heatsink", zv::test::sessionKeys("calculators_heatsink"), "",
        "{\"frequency_mhz\": 145, " + e50 + "}"},
-      {"calculators_wilkinson", sessionKeys("calculators_wilkinson"), "",
+      {"calculators_wilkinson", zv::test::sessionKeys("calculators_wilkinson"), "",
        "{\"frequency_mhz\": 145, " + e50 + "}"},
-      {"networks_c_paths", sessionKeys("networks_c_paths"), "",
+      {"networks_c_paths", zv::test::sessionKeys("networks_c_paths"), "",
        R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
            "device": {"name": "dut", "r_ohm": 200, "x_ohm": 0}, "network": "C",
            "ct_pf": 10, "stray_nh": 0})"},
-      {"screen_nothing_lost", sessionKeys("screen_nothing_lost"), "", a36 + "}"},
-      {"screen_nothing_lost", sessionKeys("screen_nothing_lost"),
+      {"screen_nothing_lost", zv::test::sessionKeys("screen_nothing_lost"), "", a36 + "}"},
+      {"screen_nothing_lost", zv::test::sessionKeys("screen_nothing_lost"),
        "Matching unit for the 3.6 MHz vertical, tuned with the bridge",
        a36 + R"(, "comment": "Matching unit for the 3.6 MHz vertical, tuned with the bridge"})"},
-      {"resonators_three_quarter", sessionKeys("resonators_three_quarter"), "",
+      {"resonators_three_quarter", zv::test::sessionKeys("resonators_three_quarter"), "",
        R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
            "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
            "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 1,
            "form": "coax", "outer_mm": 20, "qu_ct": 1000}})"},
       // The line extended to three quarters of a wave, printed at the
       // message that sends the design on to network C.
-      {"resonators_three_quarter", sessionKeys("resonators_three_quarter"), "",
+      {"resonators_three_quarter", zv::test::sessionKeys("resonators_three_quarter"), "",
        R"({"frequency_mhz": 100, "load": {"name": "load", "r_ohm": 50, "x_ohm": 0},
            "device": {"name": "dut", "r_ohm": 10, "x_ohm": 0}, "network": "A", "working_q": 3,
            "stray_nh": 0, "realisation": {"kind": "line", "zc_ohm": 50, "er": 1,
@@ -341,7 +328,8 @@ TEST(DesignCommand, EachAmplifierSessionDesignGivesThePrintScreensRecord) {
   for (const Case& c : all) {
     SCOPED_TRACE(std::string(c.session) + " " + std::to_string(c.record));
     if (!sessions.count(c.session))
-      sessions[c.session] = runBinary("", sessionKeys(c.session), std::string("s-") + c.session);
+      sessions[c.session] =
+          runBinary("", zv::test::sessionKeys(c.session), std::string("s-") + c.session);
     const std::string record = recordNumber(sessions[c.session], c.record);
     ASSERT_FALSE(record.empty());
     EXPECT_EQ(schemaErrors("design-request.schema.json", c.request), "");

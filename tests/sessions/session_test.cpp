@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "session_frames.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,25 +54,11 @@ struct BinaryRun {
   int rc;
 };
 
-// The keys as the program gets them: every whole line that begins with '#'
-// left out, every other byte kept as it stands.
-std::string withoutComments(const std::string& keys) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < keys.size()) {
-    const std::size_t end = keys.find('\n', i);
-    const std::size_t next = end == std::string::npos ? keys.size() : end + 1;
-    if (keys[i] != '#') out.append(keys, i, next - i);
-    i = next;
-  }
-  return out;
-}
-
 BinaryRun runBinary(const fs::path& keys) {
   const fs::path work = fs::temp_directory_path() / ("zv-session-" + std::to_string(::getpid()));
   fs::create_directories(work);
   const fs::path input = work / "keys";
-  std::ofstream(input, std::ios::binary) << withoutComments(slurp(keys));
+  std::ofstream(input, std::ios::binary) << zv::test::withoutComments(slurp(keys));
   const std::string cmd = "cd '" + work.string() + "' && '" + std::string(ZV_BINARY) + "' < '" +
                           input.string() + "' 2>/dev/null";
   BinaryRun r{{}, -1};
@@ -129,7 +117,7 @@ TEST(SessionKeys, CommentLinesAreLeftOut) {
       {"#only", ""},
       {"\n#\n\n", "\n\n"},
   };
-  for (const Case& c : cases) EXPECT_EQ(withoutComments(c.keys), c.fed) << c.keys;
+  for (const Case& c : cases) EXPECT_EQ(zv::test::withoutComments(c.keys), c.fed) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WholeSession, ::testing::ValuesIn(sessionNames()),
