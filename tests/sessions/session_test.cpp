@@ -73,19 +73,10 @@ BinaryRun runBinary(const fs::path& keys) {
   return r;
 }
 
-std::vector<std::string> sessionNames() {
-  std::vector<std::string> names;
-  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".keys") names.push_back(e.path().stem().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 class WholeSession : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeSession, FinalScreensMatch) {
-  const fs::path dir = fs::path(ZV_SOURCE_DIR) / "tests" / "sessions";
+  const fs::path dir = zv::test::sessionDir();
   const std::string name = GetParam();
   const BinaryRun r = runBinary(dir / (name + ".keys"));
   const fs::path expected = dir / (name + ".out");
@@ -120,7 +111,7 @@ TEST(SessionKeys, CommentLinesAreLeftOut) {
   for (const Case& c : cases) EXPECT_EQ(zv::test::withoutComments(c.keys), c.fed) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, WholeSession, ::testing::ValuesIn(sessionNames()),
+INSTANTIATE_TEST_SUITE_P(Scripts, WholeSession, ::testing::ValuesIn(zv::test::sessionNames()),
                          [](const ::testing::TestParamInfo<std::string>& p) {
                            std::string n = p.param;
                            for (char& c : n)
